@@ -1,18 +1,11 @@
 #include "net/cookie_merge.h"
 
+#include "net/http_text.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // Splits a cookie text at "; "; a separator at the very end yields no empty last part.
 std::vector<std::string> cookie_parts(const std::string& text)
@@ -46,6 +39,11 @@ bool is_deleted(const std::string& part)
            part.compare(part.size() - marker.size(), marker.size(), marker) == 0;
 }
 
+bool contains(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
 } // namespace
 
 std::string merge_cookies(const std::string& old, const std::string& fresh)
@@ -55,15 +53,18 @@ std::string merge_cookies(const std::string& old, const std::string& fresh)
     for (const auto& part : parts)
         fresh_names.push_back(cookie_name(part));
     for (const auto& part : cookie_parts(old)) {
-        if (std::find(fresh_names.begin(), fresh_names.end(), cookie_name(part)) ==
-            fresh_names.end())
+        if (!contains(fresh_names, cookie_name(part)))
             parts.push_back(part);
     }
     std::vector<std::string> kept;
     for (const auto& part : parts) {
-        if (!is_deleted(part) && std::find(kept.begin(), kept.end(), part) == kept.end())
+        if (!is_deleted(part) && !contains(kept, part))
             kept.push_back(part);
     }
+    // An empty part (an empty Set-Cookie value) may stay between cookies, but never at either
+    // end, where it would leave a separator dangling.
+    while (!kept.empty() && kept.back().empty())
+        kept.pop_back();
     std::string merged;
     for (const auto& part : kept) {
         if (!merged.empty())

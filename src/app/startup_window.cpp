@@ -1,0 +1,73 @@
+#include "app/startup_window.h"
+
+#include "app/application.h"
+#include "home/home_content.h"
+#include "home/picture_cache.h"
+#include "home/resource_update.h"
+#include "kit/window_kit.h"
+
+namespace {
+
+constexpr const char* window_name = "Initialize";
+constexpr const char* status_label = "标签_状态";
+constexpr const char* stage_timer = "时钟1";
+constexpr int stage_delay_ms = 500;
+constexpr int dot_passes = 30;
+constexpr int dot_interval_ms = 100;
+constexpr std::size_t max_dots = 10;
+
+} // namespace
+
+StartupWindow::StartupWindow(Application& app) : app_(app) {}
+
+void StartupWindow::open()
+{
+    UiKit& kit = app_.kit();
+    kit.load_window(window_name);
+    kit.play_window_animation(window_name,
+                              WindowAnimation{1000, 1, 19, -300, 70, true, true, false});
+    app_.set_paths(make_app_paths(app_.run_dir()));
+    create_app_directories(app_.paths());
+    app_.set_version_picture(version_picture(app_.content(), app_.run_dir()));
+    kit.set_picture("图片框_版本图", app_.version_picture());
+    app_.set_audio_quality_id(default_audio_quality_id);
+    kit.start_timer(window_name, stage_timer, stage_delay_ms, [this] { run_stages(); });
+}
+
+void StartupWindow::run_stages()
+{
+    UiKit& kit = app_.kit();
+    // The stages run once: the timer is stopped before anything else.
+    kit.kill_timer(window_name, stage_timer);
+    animate_dots();
+
+    const auto show_status = [&kit](const std::string& text) {
+        kit.set_text(status_label, text);
+        kit.process_events();
+    };
+    const std::string picture_folder = home_picture_folder(app_.run_dir());
+    auto carousel = run_home_stage(HomeList::Carousel, app_.content(), picture_folder, show_status);
+    auto picture_text =
+        run_home_stage(HomeList::PictureText, app_.content(), picture_folder, show_status);
+    app_.set_home_items(std::move(carousel), std::move(picture_text));
+    show_status("正在加载资源更新");
+    run_resource_update(app_.content(), show_status, app_.run_dir());
+
+    // The main window opens before this one goes, so the program never has no window.
+    app_.open_main_window();
+    kit.destroy_window(window_name);
+}
+
+void StartupWindow::animate_dots()
+{
+    UiKit& kit = app_.kit();
+    std::string dots;
+    for (int pass = 0; pass < dot_passes; ++pass) {
+        kit.process_events();
+        dots += '.';
+        kit.set_text(status_label, "正在初始化程序" + dots);
+        if (dots.size() > max_dots)
+            dots.clear();
+        kit.wait_pumping(dot_interval_ms);
+    }
+}

@@ -1,0 +1,65 @@
+#include "app/updater.h"
+
+#include "app/content_service.h"
+#include "data/file_paths.h"
+#include "data/md5.h"
+#include "platform/process_control.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string updater_name = "UpDate";
+
+bool has_digest(const std::string& path, const std::string& expected_md5)
+{
+    const auto bytes = read_file(path);
+    return bytes && md5_hex(*bytes) == expected_md5;
+}
+
+// Downloads the updater and puts it in place only when it is exactly the expected file.
+void download_updater(const ContentService& service, const std::string& expected_md5,
+                      const std::string& address, const std::string& path)
+{
+    const std::string bytes = service.fetch(address);
+    if (md5_hex(bytes) != expected_md5 || !write_file(path, bytes))
+        return;
+    std::error_code ignored;
+    fs::permissions(path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ignored);
+}
+
+} // namespace
+
+StartDecision decide_start(const ContentService& service, const std::string& own_version)
+{
+    StartDecision decision;
+    const std::string latest = service.value("version");
+    if (latest.empty())
+        return decision;
+    if (version_at_least(own_version, latest)) {
+        decision.open_start_window = true;
+        return decision;
+    }
+    decision.updater_md5 = service.call("Get_Update", "");
+    decision.updater_address = service.value("updateurl");
+    return decision;
+}
+
+bool run_updater(const ContentService& service, const std::string& expected_md5,
+                 const std::string& address, const std::string& run_dir)
+{
+    end_processes_named(updater_name);
+    const std::string path = run_dir + "/" + updater_name;
+    std::error_code error;
+    if (!expected_md5.empty() &&
+        (!fs::is_regular_file(path, error) || !has_digest(path, expected_md5)))
+        download_updater(service, expected_md5, address, path);
+    if (!fs::is_regular_file(path, error))
+        return false;
+    return start_detached(path, {"Automatic"}, run_dir);
+}

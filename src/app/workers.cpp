@@ -1,0 +1,30 @@
+#include "app/workers.h"
+
+Workers::~Workers()
+{
+    std::vector<Worker> running;
+    {
+        std::lock_guard guard(threads_lock_);
+        running.swap(workers_);
+    }
+    for (auto& worker : running)
+        worker.thread.join();
+}
+
+void Workers::start_worker(std::function<void(int)> routine, int argument)
+{
+    std::lock_guard guard(threads_lock_);
+    // Threads that have finished are joined here (at once) so the list stays short.
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!worker.finished->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([routine = std::move(routine), argument, finished] {
+        routine(argument);
+        finished->store(true);
+    });
+    workers_.push_back({std::move(thread), std::move(finished)});
+}

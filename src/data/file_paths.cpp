@@ -1,0 +1,141 @@
+#include "data/file_paths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, reporting whether the last buffered data reached the file system.
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string folder_of(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates a new, unused temporary file beside `path`; the kernel applies the umask to `mode`.
+int create_temporary(const std::string& path, mode_t mode, std::string& name)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string prefix = folder_of(path) + "/.tarnel-write-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + "-" + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool ensure_directory(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+std::string file_name_of(std::string_view path, bool with_extension)
+{
+    const auto separator = path.find_last_of("/\\");
+    const auto name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    if (with_extension)
+        return std::string(name);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find(' ', dot) != std::string_view::npos)
+        return std::string(name);
+    return std::string(name.substr(0, dot));
+}
+
+std::optional<std::string> read_file(const std::string& path)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info
+    {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    if (S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    while (true) {
+        const auto count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool write_file(const std::string& path, std::string_view bytes, bool owner_only)
+{
+    std::string temporary;
+    FileDescriptor file(create_temporary(path, owner_only ? 0600 : 0666, temporary));
+    if (!file.valid())
+        return false;
+    const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (file.close() && written && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+std::string sanitized_name(std::string_view text)
+{
+    std::string name(text);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+    if (name.empty() || name == "." || name == "..")
+        return "_";
+    return name;
+}

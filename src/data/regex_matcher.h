@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Regular-expression matching with the pattern syntax the features are written in (the
+// JavaScript/VBScript dialect: "\w", "[^...]", "\uXXXX"), on PCRE2 in UTF-8 mode. One `execute`
+// keeps its subject and every match until the next `execute`; the readers then pick matches and
+// capture groups by 1-based number. Positions are 0-based byte offsets into the subject.
+class RegexMatcher
+{
+public:
+    // Runs `pattern` over `subject`. "." always matches line breaks as well. With `global` every
+    // non-overlapping match is kept, otherwise only the first. With `translate_quote` every
+    // "#引号" in the pattern stands for a double quote. True when the pattern compiled and ran,
+    // whether or not anything matched; false for a bad pattern, a subject that is not valid
+    // UTF-8, or a match that exceeded the backtracking limit (no matches are kept then).
+    bool execute(std::string_view pattern, std::string_view subject, bool case_sensitive = false,
+                 bool multiline = true, bool global = true, bool translate_quote = false);
+
+    int match_count() const { return static_cast<int>(match_offsets_.size() / slots_per_match()); }
+
+    // Text of match `n`; empty when there is no such match. `position` receives its byte offset,
+    // or -1 when there is no such match.
+    std::string match_text(int n, int* position = nullptr) const;
+
+    // Text of capture group `g` of match `n`; empty when either does not exist or the group took
+    // no part in the match, and `position` is then -1.
+    std::string submatch_text(int n, int g, int* position = nullptr) const;
+
+private:
+    std::size_t slots_per_match() const { return 2 * (static_cast<std::size_t>(group_count_) + 1); }
+    std::string slice(int n, int g, int* position) const;
+
+    std::string subject_;
+    int group_count_ = 0;
+    // For every match, start and end of the whole match and then of each group, in that order.
+    std::vector<std::size_t> match_offsets_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A timestamp as display text. Ten digits are whole seconds, shown as the UTC+8 wall time
+// "yyyy-MM-dd HH:mm:ss" whatever the computer's zone; any other number of digits is
+// milliseconds, shown in the computer's zone as year-month-day HH:mm:ss with month and day
+// without a leading zero ("2021-2-5 10:20:30"). Empty text for an empty or non-numeric value.
+std::string unix_time_text(std::string_view timestamp);
+
+// Seconds as minutes and seconds, two digits each at least ("00:05", "01:05", "62:05").
+std::string duration_text(long long seconds);
+
+// The text strictly between the first `left` at or after the 1-based `start` and the next
+// `right` after it; empty when either marker is missing. "#引号" in a marker stands for a double
+// quote. `ignore_case` compares ASCII letters without regard to case.
+std::string text_between(std::string_view source, std::string_view left, std::string_view right,
+                         long long start = 1, bool ignore_case = false);
+
+// The text with every "#引号" replaced by a double quote, so that markers and patterns holding
+// quotes can be written without escaping.
+std::string translate_quote_marker(std::string_view text);
+
+// Standard Base64 with "=" padding and no line breaks.
+std::string base64_encode(std::string_view bytes);
+
+// The text with each of ? / \ < > * | : and the double quote replaced by its full-width form.
+std::string full_width_file_name(std::string_view text);
+
+// The text with every character that is not an ASCII digit or letter or a CJK ideograph from
+// U+4E00 to U+9FA5 replaced by "_" (one "_" per character; each byte of broken UTF-8 counts as
+// one character).
+std::string safe_file_name(std::string_view text);

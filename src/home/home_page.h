@@ -1,0 +1,36 @@
+#pragma once
+
+#include "home/carousel.h"
+#include "home/home_content.h"
+
+#include <vector>
+
+class UiKit;
+
+// Page 0 of the main window: the picture carousel with its title bar and switch buttons, turned
+// every five seconds while the page shows, and the picture-text list below it. Clicking a
+// picture or an entry opens its address.
+class HomePage
+{
+public:
+    HomePage(UiKit& kit, std::vector<HomeItem> carousel_items,
+             std::vector<HomeItem> picture_text_items);
+
+    // Puts both lists on screen and starts the carousel timer; called once by the main window.
+    void show();
+
+    int carousel_index() const { return carousel_.index(); }
+
+private:
+    void show_carousel();
+    void show_picture_text_list();
+    void show_item();
+    void turn();
+    void select(int button);
+    void start_timer();
+
+    UiKit& kit_;
+    std::vector<HomeItem> carousel_items_;
+    std::vector<HomeItem> picture_text_items_;
+    Carousel carousel_;
+};

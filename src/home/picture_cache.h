@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/run_directory.h"
+
+#include <optional>
+#include <string>
+
+class ContentService;
+
+// The bytes of the picture at `address`, kept on disk in `folder` under the address's file name.
+// A cached file is used as it is when no MD5 is expected or its upper-case MD5 equals
+// `expected_md5`; otherwise the address (resolved by the service) is fetched. A failed or empty
+// fetch never replaces a cached file, and a name that would leave the folder is never written:
+// the result is then the old file's bytes, or nothing.
+std::string cached_picture(const ContentService& service, const std::string& address,
+                           const std::string& folder,
+                           const std::optional<std::string>& expected_md5);
+
+// The start-up window's version picture: the service's "loginimg", cached in "Skin/Image/" and
+// never fetched again once there.
+std::string version_picture(const ContentService& service,
+                            const std::string& run_dir = run_directory());

@@ -1,0 +1,105 @@
+#include "home/resource_update.h"
+
+#include "app/app_paths.h"
+#include "app/content_service.h"
+#include "data/file_paths.h"
+#include "data/md5.h"
+#include "data/regex_matcher.h"
+#include "data/text_helpers.h"
+#include "home/home_content.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const char* const row_pattern = "<tr>\r\n      <td>(.*?)</td>\r\n      <td>(.*?)</td>\r\n"
+                                "      <td>(.*?)</td>\r\n      <td>(.*?)</td>\r\n"
+                                "      <td>(\\w*)</td>\r\n      <td>(.*?)</td>\r\n      </tr>";
+
+const QString date_key = QStringLiteral("Resources/Date");
+
+std::string settings_path(const std::string& run_dir)
+{
+    return run_dir + "/Configuration/Update.ini";
+}
+
+std::string stored_date(const std::string& run_dir)
+{
+    const QSettings settings(QString::fromStdString(settings_path(run_dir)), QSettings::IniFormat);
+    // An unquoted value with a comma reads as a list; put it back together.
+    return settings.value(date_key).toStringList().join(u',').toStdString();
+}
+
+void store_date(const std::string& run_dir, const std::string& date)
+{
+    ensure_directory(run_dir + "/Configuration/");
+    QSettings settings(QString::fromStdString(settings_path(run_dir)), QSettings::IniFormat);
+    settings.setValue(date_key, QString::fromStdString(date));
+    settings.sync();
+}
+
+struct ResourceRow
+{
+    std::string name;
+    std::string folder;
+    std::string md5;
+    std::string address;
+};
+
+bool needs_update(const std::string& path, const std::string& expected_md5)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return true;
+    const auto bytes = read_file(path);
+    return !bytes || md5_hex(*bytes) != expected_md5;
+}
+
+// Brings one skin file up to date; false when it could not be.
+bool update_row(const ContentService& service, const ResourceRow& row, const std::string& run_dir,
+                const std::function<void(const std::string&)>& show_status)
+{
+    // The page writes paths with backslashes, and both cells may hold them.
+    std::string path = run_dir + row.folder + row.name;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(run_dir.size()), path.end(), '\\', '/');
+    if (!path_stays_inside(run_dir + "/Skin/", path) || path.ends_with('/'))
+        return false;
+    if (!needs_update(path, row.md5))
+        return true;
+    show_status("正在更新资源 " + row.name);
+    const std::string target = std::filesystem::path(path).lexically_normal().string();
+    if (!ensure_directory(std::filesystem::path(target).parent_path().string()))
+        return false;
+    const std::string bytes = service.fetch(row.address);
+    return !bytes.empty() && write_file(target, bytes);
+}
+
+} // namespace
+
+void run_resource_update(const ContentService& service,
+                         const std::function<void(const std::string&)>& show_status,
+                         const std::string& run_dir)
+{
+    const std::string page = service.update_page();
+    const std::string date = text_between(page, "Incremental Updating:[", "]");
+    if (date == stored_date(run_dir))
+        return;
+    RegexMatcher rows;
+    bool all_done = rows.execute(row_pattern, page);
+    const int count = rows.match_count();
+    for (int i = 1; i <= count; ++i) {
+        show_status("正在加载资源数据 " + std::to_string(rounded_percent(i, count)) + "%");
+        const ResourceRow row{rows.submatch_text(i, 1), rows.submatch_text(i, 2),
+                              rows.submatch_text(i, 5), rows.submatch_text(i, 6)};
+        if (row.folder.find("Skin") == std::string::npos)
+            continue;
+        if (!update_row(service, row, run_dir, show_status))
+            all_done = false;
+    }
+    if (all_done)
+        store_date(run_dir, date);
+}

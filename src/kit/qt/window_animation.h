@@ -1,0 +1,10 @@
+#pragma once
+
+#include "kit/window_kit.h"
+
+class QWidget;
+
+// The opening animation of a window: it slides in from its offset place (style 2 slides
+// horizontally, any other style vertically) and fades in from the start alpha, with an
+// ease-out curve. Reversed, it slides away and fades out.
+void play_window_animation(QWidget* window, const WindowAnimation& how);

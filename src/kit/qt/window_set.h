@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUiLoader>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// The open windows, each loaded from its definition "<definitions>/<name>.ui" (a resource
+// folder such as ":/windows" or a directory), and their controls by object name (the window
+// itself included). A control name is looked up in the most recently loaded window first.
+class WindowSet : public QObject
+{
+public:
+    explicit WindowSet(QString definitions);
+    ~WindowSet() override;
+
+    const QString& definitions() const { return definitions_; }
+
+    // Loads and shows a window; a window of that name that is already open stays as it is.
+    QWidget* load(const std::string& name);
+    // Closes a window: its closing handler runs, its timers stop, it is deleted.
+    void destroy(const std::string& name);
+    QWidget* window(const std::string& name) const;
+    QWidget* newest_window() const;
+    void on_closing(const std::string& name, std::function<void()> handler);
+
+    QWidget* control(const std::string& name) const;
+    // Makes a control created at run time (a cloned tip box) known by `name`.
+    void add_control(const std::string& name, QWidget* control);
+    void remove_control(const std::string& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry
+    {
+        std::string name;
+        QPointer<QWidget> window;
+        QHash<QString, QPointer<QWidget>> controls;
+        std::function<void()> closing;
+    };
+
+    const Entry* find(const std::string& name) const;
+    Entry* find(const std::string& name);
+    Entry* entry_of(const QObject* window);
+    void closed(QObject* window);
+
+    QString definitions_;
+    QUiLoader loader_;
+    std::vector<Entry> windows_;
+};

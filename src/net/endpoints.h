@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// The addresses of every outside service and the extra CA certificate to trust. Compiled-in
+// defaults; the run directory's "Configuration/Endpoints.ini" may override any of them (section
+// [Hosts]: content, video_api, video_web, video_comment, passport, music, wallpaper_content,
+// wallpaper_main; section [Tls]: ca_file), which is how tests and offline demos use local servers.
+struct Endpoints
+{
+    std::string content;
+    std::string video_api;
+    std::string video_web;
+    std::string video_comment;
+    std::string passport;
+    std::string music;
+    std::string wallpaper_content;
+    std::string wallpaper_main;
+    // A PEM file of CA certificates trusted in addition to the system's; empty for none.
+    std::string ca_file;
+};
+
+// The compiled-in defaults overridden by the values of the given ini file (a missing file or key,
+// or an empty value, keeps the default).
+Endpoints load_endpoints(const std::string& ini_path);
+
+// The endpoints in force: those installed by use_endpoints, else the run directory's
+// "Configuration/Endpoints.ini", read at the first call. Safe to call from any thread; a returned
+// reference stays valid for the whole run.
+const Endpoints& endpoints();
+
+// Installs the given endpoints for the whole process (tests point the program at their servers).
+void use_endpoints(Endpoints chosen);

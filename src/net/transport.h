@@ -1,0 +1,23 @@
+#pragma once
+
+#include "net/web_fetch.h"
+
+#include <string>
+
+// What web_fetch hands a transport: the request, the header text it sends (defaults added, names
+// normalised) and the settings fixed for every request.
+struct TransportCall
+{
+    const WebRequest& request;
+    // The method code, 0 when the request's code is out of range.
+    int method;
+    std::string headers;
+    long timeout_seconds;
+    // Trusted besides the system's CA certificates; empty for none.
+    std::string ca_file;
+};
+
+// Performs the call and fills the response's body, headers and location. Returns the cookies the
+// server set as "a=1; b=2; ", ready to be merged into the caller's cookie text.
+std::string fetch_with_curl(const TransportCall& call, WebResponse& response);
+std::string fetch_with_qt(const TransportCall& call, WebResponse& response);

@@ -1,0 +1,53 @@
+#include "net/web_fetch.h"
+
+#include "net/cookie_merge.h"
+#include "net/endpoints.h"
+#include "net/http_text.h"
+#include "net/request_headers.h"
+#include "net/transport.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+constexpr long request_timeout_seconds = 15;
+
+// Only web addresses are fetched; the content service reads its file:// tree itself.
+bool is_web_address(const std::string& url)
+{
+    return find_no_case(url, "http://") == 0 || find_no_case(url, "https://") == 0;
+}
+
+int method_code(int method)
+{
+    return method >= 0 && method <= 7 ? method : 0;
+}
+
+} // namespace
+
+void init_web_requests()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+std::string web_fetch(WebRequest& request, WebResponse* response, WebTransport transport)
+{
+    WebResponse unused;
+    WebResponse& result = response != nullptr ? *response : unused;
+    result = WebResponse{};
+    if (is_web_address(request.url)) {
+        const int method = method_code(request.method);
+        const TransportCall call{
+            request, method,
+            normalise_header_names(with_default_headers(request.headers, request.url, method)),
+            request_timeout_seconds, endpoints().ca_file};
+        const std::string set_cookies = transport == WebTransport::Curl
+                                            ? fetch_with_curl(call, result)
+                                            : fetch_with_qt(call, result);
+        request.cookies = merge_cookies(request.cookies, set_cookies);
+    }
+    result.cookies = request.cookies;
+    return result.body;
+}

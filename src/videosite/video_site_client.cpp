@@ -1,0 +1,324 @@
+#include "videosite/video_site_client.h"
+
+#include "data/json_doc.h"
+#include "data/text_helpers.h"
+#include "net/endpoints.h"
+#include "net/web_fetch.h"
+#include "videosite/bv_number.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char* not_a_video_message = "请输入规范的Bilibili视频地址";
+
+// More parts than any video on the site has; a corrupt count must not exhaust memory.
+constexpr int max_video_parts = 10000;
+
+// Parses a site answer; false when it is not JSON or reports an error.
+bool parse_answer(const std::string& body, JsonDoc& answer)
+{
+    return answer.parse(body) && answer.get_int("code") == 0;
+}
+
+std::string without_trailing_slashes(std::string base)
+{
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
+bool is_ascii_alphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char ascii_lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string indexed(const std::string& array_path, int index)
+{
+    return array_path + "[" + std::to_string(index) + "]";
+}
+
+// The index of the first entry of the array whose "id" reads `id`, or -1. Every entry is
+// examined: an answer usually lists each quality once per codec, but how many codecs a quality
+// has varies from video to video.
+int first_stream_with_id(const JsonDoc& answer, const std::string& array_path,
+                         const std::string& id)
+{
+    const int count = answer.count(array_path);
+    for (int i = 0; i < count; ++i) {
+        if (answer.get_text(indexed(array_path, i) + ".id") == id)
+            return i;
+    }
+    return -1;
+}
+
+// The address of the stream of the wanted quality, else of the first stream.
+std::string stream_address(const JsonDoc& answer, const std::string& array_path,
+                           const std::string& wanted)
+{
+    const int match = wanted.empty() ? -1 : first_stream_with_id(answer, array_path, wanted);
+    return answer.get_text(indexed(array_path, std::max(match, 0)) + ".baseUrl");
+}
+
+// The keyword as UTF-8 with every byte but "-", ".", digits and Latin letters written as "%XX".
+std::string encoded_keyword(const std::string& keyword)
+{
+    constexpr const char* hex = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : keyword) {
+        if (is_ascii_alphanumeric(c) || c == '-' || c == '.') {
+            encoded += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+void remove_all(std::string& text, const std::string& piece)
+{
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at))
+        text.erase(at, piece.size());
+}
+
+// The title without the site's keyword highlighting; no other markup is touched.
+std::string plain_title(std::string title)
+{
+    remove_all(title, "<em class=\"keyword\">");
+    remove_all(title, "</em>");
+    return title;
+}
+
+bool contains_no_case(const std::string& text, const std::string& lower_piece)
+{
+    std::string lowered = text;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ascii_lower);
+    return lowered.find(lower_piece) != std::string::npos;
+}
+
+bool starts_with(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+const char* member_log_name(int kind)
+{
+    switch (kind) {
+    case 2:
+        return "moral";
+    case 3:
+        return "exp";
+    case 4:
+        return "login";
+    default:
+        return "coin";
+    }
+}
+
+VideoInfo video_info_of(const JsonDoc& answer, const std::string& bvid)
+{
+    VideoInfo info;
+    info.bvid = bvid;
+    info.title = answer.get_text("data.title");
+    info.desc = answer.get_text("data.desc");
+    info.pic = answer.get_text("data.pic");
+    info.duration = duration_text(answer.get_int("data.duration"));
+    info.owner = {answer.get_text("data.owner.mid"), answer.get_text("data.owner.name"),
+                  answer.get_text("data.owner.face")};
+    info.stat = {
+        answer.get_text("data.stat.view"),     answer.get_text("data.stat.danmaku"),
+        answer.get_text("data.stat.favorite"), answer.get_text("data.stat.reply"),
+        answer.get_text("data.stat.coin"),     answer.get_text("data.stat.share"),
+        answer.get_text("data.stat.like"),     unix_time_text(answer.get_text("data.pubdate"))};
+    // The part count follows "videos", not the length of the "pages" array.
+    info.videos = std::clamp(answer.get_int("data.videos"), 0, max_video_parts);
+    info.cid = answer.get_text("data.cid");
+    for (int i = 0; i < info.videos; ++i) {
+        const std::string page = indexed("data.pages", i);
+        info.pages.push_back({answer.get_text(page + ".cid"), answer.get_text(page + ".page"),
+                              answer.get_text(page + ".part"),
+                              duration_text(answer.get_int(page + ".duration"))});
+    }
+    return info;
+}
+
+SearchItem search_item_of(const JsonDoc& answer, const std::string& prefix)
+{
+    SearchItem item;
+    item.bvid = answer.get_text(prefix + ".bvid");
+    item.author = {answer.get_text(prefix + ".mid"), answer.get_text(prefix + ".author")};
+    item.title = plain_title(answer.get_text(prefix + ".title"));
+    item.pic = "https:" + answer.get_text(prefix + ".pic");
+    item.stats = {answer.get_text(prefix + ".play"), answer.get_text(prefix + ".video_review"),
+                  answer.get_text(prefix + ".favorites"), answer.get_text(prefix + ".review"),
+                  unix_time_text(answer.get_text(prefix + ".pubdate"))};
+    item.duration = answer.get_text(prefix + ".duration");
+    return item;
+}
+
+SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
+{
+    SiteAccount account;
+    account.mid = answer.get_text("data.mid");
+    account.uname = answer.get_text("data.uname");
+    account.face = answer.get_text("data.face");
+    account.money = answer.get_text("data.money");
+    account.moral = answer.get_text("data.moral");
+    account.email_verified = answer.get_int("data.email_verified") == 1;
+    account.mobile_verified = answer.get_int("data.mobile_verified") == 1;
+    account.cookies = cookies;
+    account.level = {answer.get_text("data.level_info.current_level"),
+                     answer.get_text("data.level_info.current_exp"),
+                     answer.get_text("data.level_info.next_exp")};
+    // A millisecond value, shown in the computer's own zone.
+    account.vip = {answer.get_int("data.vipStatus") == 1,
+                   unix_time_text(answer.get_text("data.vipDueDate"))};
+    return account;
+}
+
+// The stream answer of a part in DASH form, four-K qualities included.
+std::string playurl_path(const std::string& bvid, const std::string& cid)
+{
+    return "/x/player/playurl?cid=" + cid + "&bvid=" + bvid + "&fourk=1&fnval=80";
+}
+
+std::string plain_get(const std::string& url, const std::string& cookies = {})
+{
+    WebRequest request{url};
+    request.cookies = cookies;
+    return web_fetch(request);
+}
+
+} // namespace
+
+VideoSiteClient::VideoSiteClient(SiteAccount& account) : account_(account) {}
+
+VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
+                                 std::string comment_base)
+    : account_(account), fixed_hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
+                                            without_trailing_slashes(std::move(web_base)),
+                                            without_trailing_slashes(std::move(comment_base))})
+{}
+
+VideoSiteClient::Hosts VideoSiteClient::hosts() const
+{
+    if (fixed_hosts_)
+        return *fixed_hosts_;
+    const Endpoints& configured = endpoints();
+    return {without_trailing_slashes(configured.video_api),
+            without_trailing_slashes(configured.video_web),
+            without_trailing_slashes(configured.video_comment)};
+}
+
+std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
+{
+    return plain_get(hosts().api + path_and_query, with_cookies ? account_.cookies : "");
+}
+
+int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
+{
+    id = video_id_as_bv(id);
+    JsonDoc answer;
+    if (!parse_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
+        return 0;
+    info = video_info_of(answer, id);
+    return info.videos;
+}
+
+int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& cid,
+                                   std::vector<QualityOption>& options) const
+{
+    JsonDoc answer;
+    if (!parse_answer(fetch_api(playurl_path(bvid, cid), true), answer))
+        return 0;
+    options.clear();
+    const int formats = answer.count("data.support_formats");
+    for (int i = 0; i < formats; ++i) {
+        const std::string format = indexed("data.support_formats", i);
+        QualityOption option{answer.get_text(format + ".quality"),
+                             answer.get_text(format + ".new_description")};
+        option.available = first_stream_with_id(answer, "data.dash.video", option.quality) >= 0;
+        options.push_back(std::move(option));
+    }
+    return formats;
+}
+
+StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::string& cid,
+                                        const std::string& video_quality,
+                                        const std::string& audio_quality) const
+{
+    JsonDoc answer;
+    if (!parse_answer(fetch_api(playurl_path(bvid, cid), true), answer))
+        return {};
+    return {stream_address(answer, "data.dash.video", video_quality),
+            stream_address(answer, "data.dash.audio", audio_quality)};
+}
+
+std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& title) const
+{
+    id = video_id_as_bv(id);
+    JsonDoc answer;
+    if (!parse_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
+        return {};
+    const std::string cid = answer.get_text("data.cid");
+    title = answer.get_text("data.title");
+    answer.clear();
+    return plain_get(hosts().comment + "/" + cid + ".xml");
+}
+
+std::string VideoSiteClient::get_view_by_link(const std::string& text) const
+{
+    if (!contains_no_case(text, "av") && !contains_no_case(text, "bv"))
+        return not_a_video_message;
+    // A full page address (an "http" one too) is used as it is; anything else names the video.
+    const bool is_address = starts_with(text, "https") || starts_with(text, "http://");
+    const std::string page = plain_get(is_address ? text : hosts().web + "/video/" + text);
+    const std::string aid = text_between(page, "__INITIAL_STATE__={#引号aid#引号:", ",");
+    return fetch_api("/x/web-interface/view?aid=" + aid, false);
+}
+
+int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
+                            std::vector<SearchItem>& items) const
+{
+    JsonDoc answer;
+    if (!parse_answer(
+            fetch_api("/x/web-interface/search/all/v2?keyword=" + encoded_keyword(keyword) +
+                          "&page=" + std::to_string(query.page) +
+                          "&pagesize=" + std::to_string(query.page_size),
+                      false),
+            answer))
+        return 0;
+    items.clear();
+    query.num_pages = answer.get_int("data.numPages");
+    query.num_results = answer.get_int("data.numResults");
+    // The answer groups its results by kind; group 8 holds the videos.
+    const int found = answer.count("data.result[8].data");
+    for (int i = 0; i < found; ++i)
+        items.push_back(search_item_of(answer, indexed("data.result[8].data", i)));
+    return found;
+}
+
+bool VideoSiteClient::get_account(const std::string& cookies)
+{
+    JsonDoc answer;
+    if (!parse_answer(plain_get(hosts().api + "/x/web-interface/nav?build=0&mobi_app=web", cookies),
+                      answer))
+        return false;
+    account_ = account_of(answer, cookies);
+    return true;
+}
+
+std::string VideoSiteClient::get_member_log(int kind, const std::string& cookies) const
+{
+    return plain_get(hosts().api + "/x/member/web/" + member_log_name(kind) + "/log?jsonp=jsonp",
+                     cookies);
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The signed-in site account. The sign-in page fills `cookies`; get_account fills the rest.
+struct SiteAccount
+{
+    struct Level
+    {
+        std::string current_level;
+        std::string current_exp;
+        std::string next_exp;
+
+        bool operator==(const Level&) const = default;
+    };
+    struct Vip
+    {
+        bool status = false;
+        std::string due_date;
+
+        bool operator==(const Vip&) const = default;
+    };
+
+    std::string mid;
+    // Avatar address.
+    std::string face;
+    std::string uname;
+    // Coins.
+    std::string money;
+    std::string moral;
+    bool email_verified = false;
+    bool mobile_verified = false;
+    Level level;
+    Vip vip;
+    // The cookie text of the signed-in account, sent with the requests that need a sign-in.
+    std::string cookies;
+
+    bool operator==(const SiteAccount&) const = default;
+};
+
+// One part of a video.
+struct VideoPage
+{
+    std::string cid;
+    std::string page;
+    // The part's title.
+    std::string part;
+    std::string duration;
+
+    bool operator==(const VideoPage&) const = default;
+};
+
+struct VideoInfo
+{
+    struct Owner
+    {
+        std::string mid;
+        std::string name;
+        std::string face;
+
+        bool operator==(const Owner&) const = default;
+    };
+    struct Stat
+    {
+        std::string view;
+        std::string danmaku;
+        std::string favorite;
+        std::string reply;
+        std::string coin;
+        std::string share;
+        std::string like;
+        std::string pubdate;
+
+        bool operator==(const Stat&) const = default;
+    };
+
+    std::string bvid;
+    std::string title;
+    std::string desc;
+    // Cover address.
+    std::string pic;
+    std::string duration;
+    Owner owner;
+    Stat stat;
+    // Number of parts.
+    int videos = 0;
+    // The first part's cid.
+    std::string cid;
+    std::vector<VideoPage> pages;
+
+    bool operator==(const VideoInfo&) const = default;
+};
+
+// A quality the video offers.
+struct QualityOption
+{
+    // The site's quality number, such as "80".
+    std::string quality;
+    // The site's label, such as "1080P 高清".
+    std::string description;
+    // Whether the answer holds a stream of this quality.
+    bool available = false;
+
+    bool operator==(const QualityOption&) const = default;
+};
+
+struct StreamPair
+{
+    std::string video_url;
+    std::string audio_url;
+
+    bool operator==(const StreamPair&) const = default;
+};
+
+struct SearchQuery
+{
+    // 1-based page number.
+    int page = 1;
+    int page_size = 20;
+    int num_pages = 0;
+    int num_results = 0;
+
+    bool operator==(const SearchQuery&) const = default;
+};
+
+struct SearchItem
+{
+    struct Author
+    {
+        std::string mid;
+        std::string name;
+
+        bool operator==(const Author&) const = default;
+    };
+    struct Stats
+    {
+        std::string play;
+        // Number of bullet comments.
+        std::string video_review;
+        std::string favorites;
+        std::string review;
+        std::string pubdate;
+
+        bool operator==(const Stats&) const = default;
+    };
+
+    std::string bvid;
+    Author author;
+    // The title without the site's keyword markup.
+    std::string title;
+    std::string pic;
+    Stats stats;
+    // The site's own text, such as "5:32".
+    std::string duration;
+
+    bool operator==(const SearchItem&) const = default;
+};
+
+// The gateway to the video site's web API. Every call is blocking and sends one or two GET
+// requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
+// the call returns its failure value and leaves its out arguments as they were. The client keeps
+// no state of its own; it reads the cookies of the account it was given for the requests that
+// need a sign-in, and get_account writes that account. Calls that neither send cookies nor touch
+// the account (search) may run on any thread.
+class VideoSiteClient
+{
+public:
+    // Uses the hosts of endpoints(), read at each request so that installed endpoints apply.
+    explicit VideoSiteClient(SiteAccount& account);
+    // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
+    // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
+    VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
+                    std::string comment_base);
+
+    // Reads the video's information. An AV number in `id` is replaced by its BV number first.
+    // Returns the number of parts, 0 on failure.
+    int get_video_info(std::string& id, VideoInfo& info) const;
+
+    // Lists the qualities the part offers. Returns the number of options, 0 on failure (the list
+    // is then left as it was).
+    int get_qualities(const std::string& bvid, const std::string& cid,
+                      std::vector<QualityOption>& options) const;
+
+    // The stream addresses of the wanted qualities (the site's quality numbers as text); the first
+    // stream of each kind when the wanted quality is empty or not offered. Empty on failure.
+    StreamPair get_streams(const std::string& bvid, const std::string& cid,
+                           const std::string& video_quality,
+                           const std::string& audio_quality) const;
+
+    // The bullet-comment file of the video's first part, and its title in `title`. An AV number
+    // in `id` is replaced by its BV number first. Empty on failure (`title` is then unchanged).
+    std::string get_comments_xml(std::string& id, std::string& title) const;
+
+    // The "view" answer, unparsed, for a video page address or video number; the message
+    // "请输入规范的Bilibili视频地址" when the text names no video.
+    std::string get_view_by_link(const std::string& text) const;
+
+    // One page of the video results for `keyword`; fills the query's page count and result count.
+    // Returns the number of items, 0 on failure (items and query are then left as they were).
+    int search(const std::string& keyword, SearchQuery& query,
+               std::vector<SearchItem>& items) const;
+
+    // Reads the account signed in with `cookies` into the account given at construction, cookies
+    // included. False on failure, leaving the account as it was.
+    bool get_account(const std::string& cookies);
+
+    // The answer, unparsed, of the account's log of `kind`: 1 coins, 2 moral, 3 experience,
+    // 4 sign-ins; any other kind reads the coin log.
+    std::string get_member_log(int kind, const std::string& cookies) const;
+
+private:
+    struct Hosts
+    {
+        std::string api;
+        std::string web;
+        std::string comment;
+    };
+
+    Hosts hosts() const;
+    std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
+
+    SiteAccount& account_;
+    std::optional<Hosts> fixed_hosts_;
+};

@@ -1,0 +1,167 @@
+// Events, pop-up menus and message boxes of the Qt window kit.
+#include "kit_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+class KitEvents : public KitFixture
+{};
+
+TEST_F(KitEvents, ClicksOnButtonsAndPictures)
+{
+    int button_clicks = 0;
+    int picture_clicks = 0;
+    kit().on_click("按钮_解析", [&] { ++button_clicks; });
+    kit().on_click("图片框_封面", [&] { ++picture_clicks; });
+    click(widget<QPushButton>("按钮_解析"));
+    click(widget<QLabel>("图片框_封面"));
+    // A press inside that is released outside is no click.
+    auto* picture = widget<QLabel>("图片框_封面");
+    send_mouse(picture, QEvent::MouseButtonPress, {5, 5});
+    send_mouse(picture, QEvent::MouseButtonRelease, {500, 5});
+    EXPECT_EQ(button_clicks, 1);
+    EXPECT_EQ(picture_clicks, 1);
+
+    // A new handler replaces the old one; a disabled button is not clicked.
+    int replaced = 0;
+    kit().on_click("按钮_解析", [&] { ++replaced; });
+    click(widget<QPushButton>("按钮_解析"));
+    kit().set_enabled("按钮_解析", false);
+    click(widget<QPushButton>("按钮_解析"));
+    EXPECT_EQ(button_clicks, 1);
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(KitEvents, KeyReleasesReportTheKitKeyCode)
+{
+    std::vector<int> keys;
+    kit().on_key_up("编辑框_地址", [&](int key) { keys.push_back(key); });
+    auto* edit = widget<QLineEdit>("编辑框_地址");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_F5}) {
+        release_key(edit, key);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{kit_key_enter, kit_key_enter, 'A', 0}));
+}
+
+TEST_F(KitEvents, FocusChangesSwapTheHint)
+{
+    // The hint swap of the address boxes, as the pages write it.
+    const std::string hint = "视频链接/AV号/BV号";
+    kit().set_text("编辑框_地址", hint);
+    kit().set_text_color("编辑框_地址", 0xFFC0C0C0);
+    kit().on_focus("编辑框_地址", [&](bool gained) {
+        if (gained && kit().text("编辑框_地址") == hint) {
+            kit().set_text("编辑框_地址", "");
+            kit().set_text_color("编辑框_地址", 0xFF000000);
+        } else if (!gained && kit().text("编辑框_地址").empty()) {
+            kit().set_text("编辑框_地址", hint);
+            kit().set_text_color("编辑框_地址", 0xFFC0C0C0);
+        }
+    });
+    auto* edit = widget<QLineEdit>("编辑框_地址");
+    kit().set_focus("编辑框_地址");
+    ASSERT_TRUE(pump_until([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(edit->text(), "");
+    edit->ensurePolished();
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
+
+    kit().set_focus("按钮_解析");
+    ASSERT_TRUE(pump_until([&] { return !edit->hasFocus(); }));
+    EXPECT_EQ(edit->text().toStdString(), hint);
+    EXPECT_EQ(kit().focused_control(), "按钮_解析");
+}
+
+TEST_F(KitEvents, HoverReportsEnterAndLeave)
+{
+    std::vector<int> states;
+    kit().on_hover("分组框_弹出提示", [&](int state) { states.push_back(state); });
+    auto* box = widget<QWidget>("分组框_弹出提示");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(box, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box, &leave);
+    EXPECT_EQ(states, (std::vector<int>{1, 0}));
+}
+
+TEST_F(KitEvents, RowClicksAndDoubleClicksOfAnIconList)
+{
+    kit().set_cell_layout("列表框_下载列表", {CellLayout::text({5, 5, 100, 24})}, 300, 40);
+    for (int row = 0; row < 3; ++row) {
+        kit().insert_row("列表框_下载列表", {"第" + std::to_string(row) + "条"});
+    }
+    std::vector<int> clicked;
+    std::vector<int> doubled;
+    kit().on_row_click("列表框_下载列表", [&](int row) { clicked.push_back(row); });
+    kit().on_row_double_click("列表框_下载列表", [&](int row) { doubled.push_back(row); });
+    auto* list = widget<QListWidget>("列表框_下载列表");
+    // Clicks on a row's cells reach the list through the cell widgets.
+    QWidget* cell = list->itemWidget(list->item(1))->findChild<QLabel*>();
+    ASSERT_NE(cell, nullptr);
+    click(cell, {3, 3});
+    send_mouse(cell, QEvent::MouseButtonDblClick, {3, 3});
+    send_mouse(cell, QEvent::MouseButtonRelease, {3, 3});
+    EXPECT_EQ(clicked.front(), 1);
+    EXPECT_EQ(doubled, (std::vector<int>{1}));
+    EXPECT_EQ(kit().current_row("列表框_下载列表"), 1);
+}
+
+TEST_F(KitEvents, MenusReportTheClickedItemAndTheirTitles)
+{
+    std::vector<std::pair<int, int>> clicks;
+    const std::vector<MenuItem> items = {
+        {png_bytes(24, 24), "全选"}, {"", "反选"}, {"", ""}, {png_bytes(24, 24), "下载此项"}};
+    kit().create_menu(1, items, MenuStyle{},
+                      [&](int menu, int item) { clicks.emplace_back(menu, item); });
+    EXPECT_EQ(kit().menu_item_title(1, 0), "全选");
+    EXPECT_EQ(kit().menu_item_title(1, 2), "");
+    EXPECT_EQ(kit().menu_item_title(1, 3), "下载此项");
+    EXPECT_EQ(kit().menu_item_title(1, 9), "");
+
+    auto* menu = window_->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_TRUE(menu->actions().at(2)->isSeparator());
+    menu->ensurePolished();
+    menu->adjustSize();
+    EXPECT_EQ(menu->actionGeometry(menu->actions().at(3)).height(), 32);
+
+    kit().popup_menu(1);
+    ASSERT_TRUE(pump_until([&] { return menu->isVisible(); }));
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 3}}));
+    menu->hide();
+}
+
+// Presses a button of the next message box as soon as it is open.
+void answer_next_box(QMessageBox::StandardButton answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(answer)->click();
+            poll->deleteLater();
+        }
+    });
+    poll->start(5);
+}
+
+TEST_F(KitEvents, QuestionsAnswerWhatTheUserPressed)
+{
+    answer_next_box(QMessageBox::Yes);
+    EXPECT_TRUE(kit().ask_yes_no("风险操作提示：", "确定清除Cookies信息？"));
+    answer_next_box(QMessageBox::No);
+    EXPECT_FALSE(kit().ask_yes_no("风险操作提示：", "确定清除Cookies信息？"));
+    answer_next_box(QMessageBox::Ok);
+    kit().info_box("提示", "您输入的页码无效，请重新输入。");
+}
+
+} // namespace

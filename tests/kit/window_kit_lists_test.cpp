@@ -1,0 +1,285 @@
+// Column lists, icon lists and toolbars of the Qt window kit.
+#include "kit_fixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class KitLists : public KitFixture
+{
+protected:
+    // The parts list of the video page: four columns, the last hidden, and row checks.
+    void make_parts_list()
+    {
+        kit().insert_column("列表框_视频解析", "ID", 70);
+        kit().insert_column("列表框_视频解析", "视频标题", 300, 32);
+        kit().insert_column("列表框_视频解析", "视频时长", 80);
+        kit().insert_column("列表框_视频解析", "状态", 0);
+        kit().enable_row_checks("列表框_视频解析", {8, 10, 12, 12}, "");
+        for (int part = 1; part <= 3; ++part) {
+            const std::string page = std::to_string(part);
+            kit().insert_row("列表框_视频解析",
+                             {"P" + page, "第" + page + "集", "00:1" + page, "cid" + page}, 32);
+        }
+    }
+
+    // A download row: picture, title, two progress bars, a button, a data cell, a colour block.
+    void make_download_list()
+    {
+        const std::vector<CellLayout> cells = {
+            CellLayout::picture({10, 10, 100, 100}),
+            CellLayout::text({120, 10, 250, 40}, KitFont::Large),
+            CellLayout::progress_bar({120, 80, 250, 4}, "QProgressBar::chunk { background: red; }"),
+            CellLayout::progress_bar({120, 80, 250, 4}, ""),
+            CellLayout::button({355, 90, 16, 16}, ""),
+            CellLayout::data(),
+            CellLayout::color_block({5, 5, 70, 24}, 0x3C000000),
+        };
+        kit().set_cell_layout("列表框_下载列表", cells, 380, 120);
+    }
+};
+
+TEST_F(KitLists, ColumnListColumnsRowsAndCells)
+{
+    make_parts_list();
+    auto* tree = widget<QTreeWidget>("列表框_视频解析");
+    EXPECT_EQ(tree->columnCount(), 4);
+    EXPECT_EQ(tree->headerItem()->text(1), "视频标题");
+    EXPECT_EQ(tree->columnWidth(1), 300);
+    EXPECT_TRUE(tree->isColumnHidden(3));
+    EXPECT_FALSE(tree->isColumnHidden(2));
+
+    ASSERT_EQ(kit().row_count("列表框_视频解析"), 3);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "第2集");
+    EXPECT_EQ(tree->topLevelItem(1)->sizeHint(0).height(), 32);
+    // The hidden column keeps its data.
+    EXPECT_EQ(kit().cell_text("列表框_视频解析", 2, 3), "cid3");
+
+    kit().set_cell_text("列表框_视频解析", 0, 2, "01:15");
+    kit().set_cell_color("列表框_视频解析", 0, 1, 0xFFFF0000);
+    EXPECT_EQ(tree->topLevelItem(0)->text(2), "01:15");
+    EXPECT_EQ(tree->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
+
+    const std::string icon = png_bytes(40, 40);
+    kit().set_cell_picture("列表框_视频解析", 1, 1, icon);
+    EXPECT_EQ(kit().cell_picture("列表框_视频解析", 1, 1), icon);
+    EXPECT_FALSE(tree->topLevelItem(1)->icon(1).isNull());
+
+    kit().set_current_row("列表框_视频解析", 2);
+    EXPECT_EQ(kit().current_row("列表框_视频解析"), 2);
+    kit().delete_row("列表框_视频解析", 0);
+    EXPECT_EQ(kit().row_count("列表框_视频解析"), 2);
+    EXPECT_EQ(kit().cell_text("列表框_视频解析", 0, 0), "P2");
+
+    // Columns are retitled and resized in place.
+    kit().set_column("列表框_视频解析", 3, "地址", 160);
+    EXPECT_FALSE(tree->isColumnHidden(3));
+    EXPECT_EQ(tree->columnWidth(3), 160);
+    kit().clear_rows("列表框_视频解析");
+    EXPECT_EQ(kit().row_count("列表框_视频解析"), 0);
+}
+
+TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
+{
+    make_parts_list();
+    auto* tree = widget<QTreeWidget>("列表框_视频解析");
+    kit().set_row_checked("列表框_视频解析", 0, true);
+    EXPECT_TRUE(kit().row_checked("列表框_视频解析", 0));
+    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+
+    const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+    click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
+    EXPECT_TRUE(kit().row_checked("列表框_视频解析", 1));
+    click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
+    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+    // A click elsewhere in the row leaves the check alone.
+    click(tree->viewport(), row.topLeft() + QPoint(120, 10));
+    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+}
+
+TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
+{
+    make_parts_list();
+    auto* tree = widget<QTreeWidget>("列表框_视频解析");
+    std::vector<int> right;
+    std::vector<int> chosen;
+    std::vector<std::pair<int, int>> cells;
+    kit().on_right_click("列表框_视频解析", [&](int row) {
+        right.push_back(row);
+        if (row >= 0) {
+            EXPECT_EQ(kit().current_row("列表框_视频解析"), row);
+        }
+    });
+    kit().on_selection_changed("列表框_视频解析", [&](int row) { chosen.push_back(row); });
+    kit().on_cell_click("列表框_视频解析",
+                        [&](int row, int cell) { cells.emplace_back(row, cell); });
+
+    const QRect row = tree->visualItemRect(tree->topLevelItem(2));
+    click(tree->viewport(), QPoint(100, row.center().y()), Qt::RightButton);
+    click(tree->viewport(), QPoint(100, tree->viewport()->height() - 2), Qt::RightButton);
+    EXPECT_EQ(right, (std::vector<int>{2, -1}));
+    EXPECT_EQ(kit().current_row("列表框_视频解析"), 2);
+
+    click(tree->viewport(), QPoint(tree->columnViewportPosition(1) + 5, row.center().y() - 32));
+    EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}}));
+    // The user's left click changed the current row; the right click before it did not report.
+    EXPECT_EQ(chosen, (std::vector<int>{1}));
+}
+
+TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
+{
+    make_download_list();
+    auto* list = widget<QListWidget>("列表框_下载列表");
+    ASSERT_EQ(kit().insert_row("列表框_下载列表", {"", "第一个"}), 0);
+    ASSERT_EQ(kit().insert_row("列表框_下载列表"), 1);
+    EXPECT_EQ(kit().row_count("列表框_下载列表"), 2);
+    EXPECT_EQ(list->item(0)->sizeHint(), QSize(380, 120));
+
+    kit().set_cell_text("列表框_下载列表", 1, 1, "第二个");
+    kit().set_cell_text("列表框_下载列表", 1, 5, "phase 1");
+    kit().set_cell_value("列表框_下载列表", 1, 3, 42);
+    kit().set_cell_color("列表框_下载列表", 1, 1, 0xFF808080);
+    const std::string cover = png_bytes(300, 300);
+    kit().set_cell_picture("列表框_下载列表", 1, 0, cover);
+    EXPECT_EQ(kit().cell_text("列表框_下载列表", 0, 1), "第一个");
+    EXPECT_EQ(kit().cell_text("列表框_下载列表", 1, 5), "phase 1");
+    EXPECT_EQ(kit().cell_picture("列表框_下载列表", 1, 0), cover);
+
+    QWidget* row = list->itemWidget(list->item(1));
+    ASSERT_NE(row, nullptr);
+    QLabel* title = nullptr;
+    QLabel* data = nullptr;
+    QProgressBar* second_bar = nullptr;
+    for (auto* label : row->findChildren<QLabel*>()) {
+        if (label->text() == "第二个") {
+            title = label;
+        } else if (label->text() == "phase 1") {
+            data = label;
+        }
+    }
+    for (auto* bar : row->findChildren<QProgressBar*>()) {
+        if (bar->value() == 42) {
+            second_bar = bar;
+        }
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(second_bar, nullptr);
+    EXPECT_EQ(title->geometry(), QRect(120, 10, 250, 40));
+    EXPECT_EQ(title->font().pixelSize(), 14);
+    title->ensurePolished();
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_TRUE(data->isHidden());
+    EXPECT_EQ(second_bar->maximum(), 100);
+}
+
+TEST_F(KitLists, ButtonCellsReportTheirCurrentRowAndCell)
+{
+    make_download_list();
+    auto* list = widget<QListWidget>("列表框_下载列表");
+    for (int row = 0; row < 3; ++row) {
+        kit().insert_row("列表框_下载列表");
+    }
+    std::vector<std::pair<int, int>> clicks;
+    kit().on_cell_click("列表框_下载列表",
+                        [&](int row, int cell) { clicks.emplace_back(row, cell); });
+    QPushButton* last_button = list->itemWidget(list->item(2))->findChild<QPushButton*>();
+    kit().delete_row("列表框_下载列表", 0);
+    ASSERT_NE(last_button, nullptr);
+    click(last_button);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 4}}));
+}
+
+TEST_F(KitLists, ToolbarButtonsLineUpWithTheirWidths)
+{
+    for (int item = 0; item < 3; ++item) {
+        EXPECT_EQ(kit().insert_button("工具条_轮播切换组", "", 20, std::to_string(item)), item);
+    }
+    kit().set_button_width("工具条_轮播切换组", 0, 45);
+    kit().set_button_selected("工具条_轮播切换组", 0, true);
+    auto buttons = widget<QWidget>("工具条_轮播切换组")->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    std::vector<QRect> places;
+    for (auto* button : buttons) {
+        places.push_back(button->geometry());
+    }
+    std::sort(places.begin(), places.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    EXPECT_EQ(places, (std::vector<QRect>{{0, 0, 45, 9}, {51, 0, 20, 9}, {77, 0, 20, 9}}));
+    EXPECT_EQ(kit().selected_button("工具条_轮播切换组"), 0);
+    EXPECT_EQ(kit().button_data("工具条_轮播切换组", 2), "2");
+
+    kit().delete_buttons("工具条_轮播切换组");
+    EXPECT_EQ(kit().button_count("工具条_轮播切换组"), 0);
+    EXPECT_EQ(kit().selected_button("工具条_轮播切换组"), -1);
+}
+
+TEST_F(KitLists, VerticalToolbarsStackButtonsOfTheirButtonHeight)
+{
+    for (const char* title : {"首页", "视频解析", "音乐解析"}) {
+        kit().insert_button("工具条_侧栏", title, 999);
+    }
+    std::vector<QRect> places;
+    for (auto* button : widget<QWidget>("工具条_侧栏")->findChildren<QToolButton*>()) {
+        places.push_back(button->geometry());
+    }
+    std::sort(places.begin(), places.end(),
+              [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    EXPECT_EQ(places, (std::vector<QRect>{{0, 0, 120, 30}, {0, 38, 120, 30}, {0, 76, 120, 30}}));
+}
+
+TEST_F(KitLists, ToolbarClicksLeaveTheSelectionToTheProgram)
+{
+    // The two buttons of the definition come in the order of their left edges.
+    ASSERT_EQ(kit().button_count("工具条_导航"), 2);
+    EXPECT_EQ(kit().button_title("工具条_导航", 0), "首页");
+    EXPECT_EQ(kit().button_title("工具条_导航", 1), "视频解析");
+    ASSERT_EQ(kit().insert_button("工具条_导航", "音乐解析", 100, "30280"), 2);
+
+    std::vector<int> clicks;
+    kit().on_button_click("工具条_导航", [&](int button) {
+        clicks.push_back(button);
+        for (int other = 0; other < kit().button_count("工具条_导航"); ++other) {
+            kit().set_button_selected("工具条_导航", other, other == button);
+            kit().set_button_text_color("工具条_导航", other,
+                                        other == button ? 0xFF1E90FF : 0xFF696969);
+        }
+    });
+    auto* frame = widget<QWidget>("工具条_导航");
+    const auto button_at = [&](int index) {
+        for (auto* button : frame->findChildren<QToolButton*>()) {
+            if (button->text().toStdString() == kit().button_title("工具条_导航", index)) {
+                return button;
+            }
+        }
+        return static_cast<QToolButton*>(nullptr);
+    };
+    click(button_at(2));
+    click(button_at(2));
+    EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+    EXPECT_EQ(kit().selected_button("工具条_导航"), 2);
+    EXPECT_TRUE(button_at(2)->isChecked());
+    button_at(2)->ensurePolished();
+    EXPECT_EQ(button_at(2)->palette().color(QPalette::ButtonText), QColor(0x1E, 0x90, 0xFF));
+
+    // Without a handler a click selects nothing.
+    kit().on_button_click("工具条_导航", nullptr);
+    click(button_at(0));
+    EXPECT_FALSE(button_at(0)->isChecked());
+
+    kit().set_button_enabled("工具条_导航", 1, false);
+    EXPECT_FALSE(kit().button_enabled("工具条_导航", 1));
+    click(button_at(1));
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+} // namespace

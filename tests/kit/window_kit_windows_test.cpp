@@ -1,0 +1,193 @@
+// Windows, named timers, movement tasks, clones and notes of the Qt window kit.
+#include "kit_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+class KitWindows : public KitFixture
+{};
+
+TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
+{
+    EXPECT_TRUE(kit().window_exists("KitTest"));
+    const KitRect place = kit().window_rect("KitTest");
+    EXPECT_EQ(place.width, 700);
+    EXPECT_EQ(place.height, 520);
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
+    EXPECT_TRUE(window_->isVisible());
+
+    EXPECT_TRUE(kit().control_exists("按钮_解析"));
+    const KitRect button = kit().rect("按钮_解析");
+    EXPECT_EQ(button.left, 310);
+    EXPECT_EQ(button.width, 80);
+    EXPECT_FALSE(kit().control_exists("按钮_没有"));
+    // Unknown controls are ignored and read as empty.
+    kit().set_text("按钮_没有", "x");
+    EXPECT_EQ(kit().text("按钮_没有"), "");
+
+    EXPECT_FALSE(kit().load_window("NoSuchWindow"));
+    EXPECT_FALSE(kit().window_exists("NoSuchWindow"));
+}
+
+#if __has_include("app/windows/windows.qrc")
+// The program's own definitions are compiled into the kit library; a static library drops their
+// registration unless the kit asks for it.
+TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
+{
+    QtUiKit kit;
+    ASSERT_TRUE(kit.load_window("Initialize"));
+    EXPECT_EQ(kit.window_rect("Initialize").width, 690);
+    EXPECT_EQ(kit.window_rect("Initialize").height, 470);
+    EXPECT_TRUE(kit.control_exists("标签_状态"));
+    kit.destroy_window("Initialize");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+#endif
+
+TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool by_user;
+    };
+    for (const Case& c : {Case{"destroy_window", false}, Case{"user closes", true}}) {
+        if (!kit().window_exists("KitTest")) {
+            ASSERT_TRUE(kit().load_window("KitTest")) << c.name;
+        }
+        int ticks = 0;
+        bool existed_while_closing = false;
+        kit().start_timer("KitTest", "时钟1", 5, [&] { ++ticks; });
+        kit().on_window_closing("KitTest",
+                                [&] { existed_while_closing = kit().window_exists("KitTest"); });
+        if (c.by_user) {
+            qt_kit().window_widget("KitTest")->close();
+        } else {
+            kit().destroy_window("KitTest");
+        }
+        EXPECT_TRUE(existed_while_closing) << c.name;
+        EXPECT_FALSE(kit().window_exists("KitTest")) << c.name;
+        EXPECT_FALSE(kit().control_exists("按钮_解析")) << c.name;
+        const int ticks_at_close = ticks;
+        kit().wait_pumping(30);
+        EXPECT_EQ(ticks, ticks_at_close) << c.name;
+    }
+}
+
+TEST_F(KitWindows, NamedTimersTickRestartWithANewHandlerAndStop)
+{
+    int first = 0;
+    int second = 0;
+    kit().start_timer("KitTest", "轮播时钟", 5, [&] { ++first; });
+    ASSERT_TRUE(pump_until([&] { return first >= 3; }));
+
+    kit().start_timer("KitTest", "轮播时钟", 5, [&] { ++second; });
+    const int first_at_restart = first;
+    ASSERT_TRUE(pump_until([&] { return second >= 3; }));
+    EXPECT_EQ(first, first_at_restart);
+
+    // A handler may stop its own timer.
+    int self_stopping = 0;
+    kit().start_timer("KitTest", "时钟1", 5, [&] {
+        ++self_stopping;
+        kit().start_timer("KitTest", "时钟1", 0, nullptr);
+    });
+    kit().kill_timer("KitTest", "轮播时钟");
+    const int second_at_kill = second;
+    kit().wait_pumping(40);
+    EXPECT_EQ(second, second_at_kill);
+    EXPECT_EQ(self_stopping, 1);
+}
+
+TEST_F(KitWindows, MotionReportsEachStepThenItsEnd)
+{
+    std::vector<int> steps;
+    int ends = 0;
+    std::size_t steps_at_end = 0;
+    kit().start_motion({32, 10, 4, 1, [&](int value) { steps.push_back(value); },
+                        [&] {
+                            ++ends;
+                            steps_at_end = steps.size();
+                        }});
+    ASSERT_TRUE(pump_until([&] { return ends > 0; }));
+    kit().wait_pumping(20);
+    EXPECT_EQ(steps, (std::vector<int>{27, 21, 16, 10}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(steps_at_end, 4u);
+}
+
+TEST_F(KitWindows, WaitPumpingHandlesEventsWhileItWaits)
+{
+    bool ran = false;
+    QTimer::singleShot(0, window_, [&] { ran = true; });
+    kit().wait_pumping(20);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(KitWindows, ClonesOfTheTipTemplateAreIndependentNamedControls)
+{
+    kit().set_skin("分组框_弹出提示", "QGroupBox { color: rgb(1, 2, 3); }");
+    const std::string first = kit().clone_control("分组框_弹出提示");
+    const std::string second = kit().clone_control("分组框_弹出提示");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+
+    auto* original = widget<QGroupBox>("分组框_弹出提示");
+    auto* copy = widget<QGroupBox>(first);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parentWidget(), original->parentWidget());
+    EXPECT_EQ(copy->size(), original->size());
+    EXPECT_EQ(copy->title(), original->title());
+    EXPECT_FALSE(kit().visible(first));
+    // Dressed by its own skin and by the window's rules for the template.
+    copy->ensurePolished();
+    EXPECT_EQ(copy->palette().color(QPalette::WindowText), QColor(1, 2, 3));
+    EXPECT_EQ(copy->palette().color(QPalette::Window), QColor(7, 8, 9));
+
+    kit().set_text(first, "解析完成");
+    kit().set_top(first, 32);
+    kit().set_visible(first, true);
+    EXPECT_EQ(original->title(), "提示");
+    EXPECT_EQ(copy->y(), 32);
+    EXPECT_TRUE(copy->isVisible());
+
+    const std::string png = png_bytes(8, 8);
+    kit().set_picture(first, png);
+    EXPECT_EQ(kit().picture(first), png);
+    const auto icons = copy->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_FALSE(icons.front()->pixmap().isNull());
+
+    QPointer<QGroupBox> watched = copy;
+    kit().destroy_control(first);
+    EXPECT_FALSE(kit().control_exists(first));
+    EXPECT_TRUE(kit().control_exists(second));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(KitWindows, TipBoxShowsAtTheControlAndGoesAway)
+{
+    kit().show_tip_box("按钮_解析", {"弹幕最多可获取1000条", 135, 24, 10, 0xFFD3D3D3, 0xFF000000});
+    QLabel* note = nullptr;
+    for (auto* label : window_->findChildren<QLabel*>()) {
+        if (label->text() == "弹幕最多可获取1000条") {
+            note = label;
+        }
+    }
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->geometry(), QRect(310, 10, 135, 24));
+    note->ensurePolished();
+    EXPECT_EQ(note->palette().color(QPalette::Window), QColor(0xD3, 0xD3, 0xD3));
+    QPointer<QLabel> watched = note;
+    ASSERT_TRUE(pump_until([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watched.isNull();
+    }));
+}
+
+} // namespace

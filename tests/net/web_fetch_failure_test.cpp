@@ -1,0 +1,205 @@
+#include "net/web_fetch.h"
+#include "support/temp_dir.h"
+#include "support/test_http_server.h"
+#include "web_transports.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A raw TCP listener on 127.0.0.1 that misbehaves in one way with every connection.
+class RawListener
+{
+public:
+    enum class Behaviour {
+        // The port is closed again at once: connections are refused.
+        Closed,
+        // Accepts and closes without a word.
+        Drop,
+        // Reads the request and answers with bytes that are no HTTP.
+        Garbage,
+        // Leaves connections waiting in the backlog, answering nothing.
+        Silent,
+        // Answers with the start of a body, then keeps the connection open without a word more.
+        Partial,
+    };
+
+    explicit RawListener(Behaviour behaviour)
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        if (behaviour == Behaviour::Closed) {
+            ::close(socket_);
+            socket_ = -1;
+            return;
+        }
+        ::listen(socket_, 8);
+        if (behaviour != Behaviour::Silent)
+            thread_ = std::thread([this, behaviour] { serve(behaviour); });
+    }
+
+    ~RawListener()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        for (const int connection : held_)
+            ::close(connection);
+        if (socket_ >= 0)
+            ::close(socket_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    void serve(Behaviour behaviour)
+    {
+        while (!stop_) {
+            pollfd waiting{socket_, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int connection = ::accept(socket_, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            if (behaviour == Behaviour::Drop) {
+                ::close(connection);
+                continue;
+            }
+            char request[4096];
+            [[maybe_unused]] const auto read = ::recv(connection, request, sizeof(request), 0);
+            const std::string answer =
+                behaviour == Behaviour::Garbage
+                    ? "\x01\x02 not http at all\r\n\r\nbody"
+                    : "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
+            [[maybe_unused]] const auto sent =
+                ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (behaviour == Behaviour::Garbage)
+                ::close(connection);
+            else
+                held_.push_back(connection);
+        }
+    }
+
+    int socket_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(WebFetchFailure, OnlyWebAddressesAreFetched)
+{
+    TempDir folder;
+    std::ofstream(folder / "page.txt") << "local";
+    TestHttpServer server;
+    server.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("served", "text/plain");
+    });
+    server.start();
+    const std::string host_and_port = server.base_url().substr(std::string("http://").size());
+    const std::string refused[] = {
+        "file://" + (folder / "page.txt").string(),
+        "ftp://" + host_and_port + "/",
+        "gopher://" + host_and_port + "/",
+        host_and_port + "/",
+        "",
+    };
+    for (const auto& [transport, name] : both_transports) {
+        for (const auto& url : refused) {
+            WebRequest request{url};
+            request.cookies = "a=1";
+            WebResponse response;
+            EXPECT_EQ(web_fetch(request, &response, transport), "") << name << " " << url;
+            EXPECT_EQ(response.cookies, "a=1") << name << " " << url;
+        }
+    }
+    EXPECT_EQ(server.last_request().method, "") << "the server was asked";
+    for (const auto& [transport, name] : both_transports) {
+        WebRequest upper_case{"HTTP://" + host_and_port + "/"};
+        EXPECT_EQ(web_fetch(upper_case, nullptr, transport), "served") << name;
+    }
+}
+
+TEST(WebFetchFailure, RedirectsLeadOnlyToWebAddresses)
+{
+    TempDir folder;
+    std::ofstream(folder / "page.txt") << "local";
+    const std::string file_url = "file://" + (folder / "page.txt").string();
+    TestHttpServer server;
+    server.server().Get("/", [&file_url](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(file_url);
+    });
+    server.start();
+    for (const auto& [transport, name] : both_transports) {
+        WebRequest request{server.base_url() + "/"};
+        EXPECT_EQ(web_fetch(request, nullptr, transport), "") << name;
+    }
+}
+
+TEST(WebFetchFailure, BrokenServersGiveAnEmptyBody)
+{
+    const std::pair<RawListener::Behaviour, const char*> cases[] = {
+        {RawListener::Behaviour::Closed, "refused connection"},
+        {RawListener::Behaviour::Drop, "dropped connection"},
+        {RawListener::Behaviour::Garbage, "garbage answer"},
+    };
+    for (const auto& [behaviour, case_name] : cases) {
+        RawListener listener(behaviour);
+        for (const auto& [transport, name] : both_transports) {
+            WebRequest request{listener.url()};
+            request.cookies = "a=1";
+            WebResponse response;
+            EXPECT_EQ(web_fetch(request, &response, transport), "") << name << ": " << case_name;
+            EXPECT_EQ(request.cookies, "a=1") << name << ": " << case_name;
+        }
+    }
+}
+
+// Waits out the 15-second time-out once: both transports against a server that never answers
+// and one that stops in the middle of the body, all at the same time, each on a thread of its own
+// (the Qt transport runs its event loop on any thread).
+TEST(WebFetchFailure, TimeOutGivesWhatArrived)
+{
+    RawListener silent(RawListener::Behaviour::Silent);
+    RawListener partial(RawListener::Behaviour::Partial);
+    struct Fetch
+    {
+        const RawListener& server;
+        NamedTransport transport;
+        std::string expected;
+        std::string body = "unset";
+    };
+    std::vector<Fetch> fetches;
+    for (const auto& transport : both_transports) {
+        fetches.push_back({silent, transport, ""});
+        fetches.push_back({partial, transport, "partial"});
+    }
+    std::vector<std::thread> threads;
+    for (auto& fetch : fetches) {
+        threads.emplace_back([&fetch] {
+            WebRequest request{fetch.server.url()};
+            fetch.body = web_fetch(request, nullptr, fetch.transport.transport);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& fetch : fetches)
+        EXPECT_EQ(fetch.body, fetch.expected) << fetch.transport.name << " " << fetch.server.url();
+}

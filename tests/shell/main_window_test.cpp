@@ -1,0 +1,135 @@
+#include "app/main_window.h"
+#include "app/tips.h"
+#include "home/home_page.h"
+#include "shell/shell_fixture.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+std::vector<HomeItem> home_items(int count)
+{
+    std::vector<HomeItem> items;
+    for (int i = 1; i <= count; ++i)
+        items.push_back({"条目 " + std::to_string(i),
+                         "https://example.invalid/" + std::to_string(i), "",
+                         static_cast<int>(0xFF336699)});
+    return items;
+}
+
+std::vector<std::string> menu_titles(UiKit& kit, int menu, int count)
+{
+    std::vector<std::string> titles;
+    for (int item = 0; item < count; ++item)
+        titles.push_back(kit.menu_item_title(menu, item));
+    return titles;
+}
+
+// The tips on screen, by title.
+std::vector<std::string> visible_tips(QWidget* window)
+{
+    std::vector<std::string> titles;
+    for (auto* box : window->findChildren<QGroupBox*>()) {
+        // Copies of the tip template keep its name; the template itself stays hidden.
+        if (box->objectName() == "分组框_弹出提示" && box->isVisible())
+            titles.push_back(box->title().toStdString());
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
+{
+    open_main_window(home_items(3), home_items(2));
+    using Titles = std::vector<std::string>;
+    EXPECT_EQ(menu_titles(*kit_, 1, 7),
+              (Titles{"全选", "反选", "全部取消", "", "下载此项", "下载选中", "下载全部"}));
+    EXPECT_EQ(menu_titles(*kit_, 2, 11),
+              (Titles{"首页", "上一页", "下一页", "尾页", "", "观看此视频", "查看作者主页", "",
+                      "解析此视频", "解析此封面", "解析此弹幕"}));
+    EXPECT_EQ(menu_titles(*kit_, 3, 4), (Titles{"试听音乐", "下载此音乐", "", "继续加载"}));
+    EXPECT_EQ(menu_titles(*kit_, 4, 9),
+              (Titles{"预览壁纸", "取消预览", "下载壁纸", "", "设定当前壁纸", "打开壁纸目录", "",
+                      "上一页", "下一页"}));
+}
+
+TEST_F(ShellTest, DispatcherRunsTheCommandOfTheClickedTitle)
+{
+    Application& app = open_main_window(home_items(1), {});
+    std::vector<std::string> ran;
+    app.main_window()->add_menu_command(2, "尾页", [&] { ran.push_back("尾页"); });
+    app.main_window()->add_menu_command(4, "尾页", [&] { ran.push_back("wrong menu"); });
+    app.main_window()->dispatch_menu_command(2, 3);
+    app.main_window()->dispatch_menu_command(2, 4); // a separator runs nothing
+    EXPECT_EQ(ran, std::vector<std::string>{"尾页"});
+}
+
+TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
+{
+    Application& app = open_main_window(home_items(3), home_items(4));
+    QWidget* window = top_level("Tarnel");
+    ASSERT_NE(window, nullptr);
+    const char* page_names[] = {"home", "video_site", "music", "wallpapers", "downloads"};
+    for (int page = 0; page < 5; ++page) {
+        app.main_window()->navigate(page);
+        EXPECT_EQ(kit_->current_page("选择夹_页面"), page);
+        EXPECT_EQ(kit_->selected_button("工具条_导航"), page);
+        pump(50);
+        save_screenshot(window,
+                        std::string("main_page_") + std::to_string(page) + "_" + page_names[page]);
+    }
+    app.main_window()->navigate(1);
+    for (int tab = 0; tab < 5; ++tab) {
+        app.main_window()->show_video_site_page(tab);
+        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), tab);
+        pump(50);
+        save_screenshot(window, "video_site_tab_" + std::to_string(tab));
+    }
+}
+
+TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
+{
+    Application& app = open_main_window(home_items(1), {});
+    QWidget* window = top_level("Tarnel");
+    ASSERT_NE(window, nullptr);
+    app.tips().show_tip(true, "第一条");
+    app.tips().show_tip(false, "第二条");
+    pump(300);
+    auto shown = visible_tips(window);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"第一条", "第二条"}));
+    save_screenshot(window, "tips");
+    EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
+}
+
+TEST_F(ShellTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
+{
+    Application& app = open_main_window(home_items(3), {});
+    HomePage& home = *app.main_window()->home_page();
+    ASSERT_EQ(home.carousel_index(), 1);
+
+    app.main_window()->navigate(2);
+    pump(5500);
+    EXPECT_EQ(home.carousel_index(), 1) << "turned while another page showed";
+
+    app.main_window()->navigate(0);
+    ASSERT_TRUE(wait_until([&] { return home.carousel_index() == 2; }, 5500));
+
+    // Half a period after the turn, switch button 2 shows item 3 for a whole new period.
+    pump(2500);
+    QWidget* bar = top_level("Tarnel")->findChild<QWidget*>("工具条_轮播切换组");
+    ASSERT_NE(bar, nullptr);
+    auto buttons = bar->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    std::sort(buttons.begin(), buttons.end(),
+              [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(home.carousel_index(), 3);
+    pump(3500);
+    EXPECT_EQ(home.carousel_index(), 3) << "the old period turned the carousel";
+    EXPECT_TRUE(wait_until([&] { return home.carousel_index() == 1; }, 2500));
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/application.h"
+#include "kit/qt/qt_ui_kit.h"
+#include "net/endpoints.h"
+#include "support/content_tree.h"
+#include "support/qt_test_application.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A run directory with the program's bundled Skin/ tree, a content service on 127.0.0.1 that
+// serves a copy of the bundled Content/ tree, and the real window kit on Qt's offscreen platform.
+class ShellTest : public testing::Test
+{
+protected:
+    ShellTest()
+    {
+        ensure_qt_application();
+        const std::filesystem::path bundled = TARNEL_RUN_DIR_PATH;
+        const auto copy = std::filesystem::copy_options::recursive |
+                          std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(bundled / "Skin", run_.path() / "Skin", copy);
+        std::filesystem::copy(bundled / "Content", content_.folder(), copy);
+        kit_ = std::make_unique<QtUiKit>();
+    }
+
+    ~ShellTest() override
+    {
+        app_.reset();
+        kit_.reset();
+    }
+
+    // The program as it starts, with its content service named in Configuration/Endpoints.ini.
+    Application& make_application(const std::string& content_base)
+    {
+        std::filesystem::create_directories(run_.path() / "Configuration");
+        const auto ini = (run_.path() / "Configuration" / "Endpoints.ini").string();
+        std::ofstream(ini) << "[Hosts]\ncontent=" << content_base << "\n";
+        app_ = std::make_unique<Application>(*kit_, run_.path().string(),
+                                             ContentService(load_endpoints(ini).content));
+        return *app_;
+    }
+
+    // Opens the main window directly, without the start-up window, with the given home lists.
+    Application& open_main_window(std::vector<HomeItem> carousel, std::vector<HomeItem> entries)
+    {
+        Application& app = make_application(content_.http_base());
+        app.set_paths(make_app_paths(run_.path().string()));
+        app.set_home_items(std::move(carousel), std::move(entries));
+        app.open_main_window();
+        return app;
+    }
+
+    // Pumps events until `done` holds or `timeout_ms` passes; true when it held.
+    bool wait_until(const std::function<bool()>& done, int timeout_ms)
+    {
+        for (int waited = 0; waited < timeout_ms; waited += 20) {
+            if (done())
+                return true;
+            pump(20);
+        }
+        return done();
+    }
+
+    void pump(int milliseconds) { kit_->wait_pumping(milliseconds); }
+
+    static QWidget* top_level(const char* name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QString::fromUtf8(name) && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // Saves a picture of `widget` for people to look at; nothing compares it.
+    static void save_screenshot(QWidget* widget, const std::string& name)
+    {
+        std::filesystem::create_directories(TARNEL_SCREENSHOT_DIR);
+        widget->grab().save(
+            QString::fromStdString(std::string(TARNEL_SCREENSHOT_DIR) + "/" + name + ".png"));
+    }
+
+    TempDir run_;
+    ContentTree content_;
+    std::unique_ptr<QtUiKit> kit_;
+    std::unique_ptr<Application> app_;
+};

@@ -1,0 +1,488 @@
+#include "support/fake_video_site.h"
+
+#include "data/file_paths.h"
+#include "data/json_doc.h"
+#include "data/regex_matcher.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <zlib.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* json_type = "application/json; charset=utf-8";
+constexpr const char* not_found_answer = R"({"code":-404,"message":"啥都木有","ttl":1})";
+constexpr const char* bad_request_answer = R"({"code":-400,"message":"请求错误","ttl":1})";
+constexpr const char* signed_out_answer = R"({"code":-101,"message":"账号未登录","ttl":1})";
+
+// The site publishes no example of these two logs; they have the coin log's shape.
+constexpr const char* moral_log_answer =
+    R"({"code":0,"message":"0","ttl":1,"data":{"list":[)"
+    R"({"time":"2020-05-02 10:11:12","delta":1,"reason":"风纪委员投票奖励"}],"count":1}})";
+constexpr const char* exp_log_answer =
+    R"({"code":0,"message":"0","ttl":1,"data":{"list":[)"
+    R"({"time":"2020-05-19 02:19:20","delta":5,"reason":"登录奖励"},)"
+    R"({"time":"2020-05-18 21:40:03","delta":10,"reason":"分享视频奖励"}],"count":2}})";
+
+constexpr const char* qr_expired_answer =
+    R"({"status":false,"data":-2,"message":"Can't Match oauthKey~"})";
+constexpr const char* qr_scanned_answer =
+    R"({"status":false,"data":-5,"message":"Can't confirm~"})";
+constexpr const char* qr_unknown_key_answer =
+    R"({"status":false,"data":-1,"message":"Can't Find oauthKey~"})";
+
+std::string fixture(const std::string& name)
+{
+    auto text = read_file(fixture_path(name));
+    if (!text)
+        throw std::runtime_error("missing fixture " + name);
+    return *text;
+}
+
+// Runs a program with an argument vector; true when it exits with status 0.
+bool run_program(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Small real media in the site's DASH form (fragmented MP4, one track each), made once per run.
+struct DashMedia
+{
+    std::string video;
+    std::string audio;
+    std::string picture;
+};
+
+DashMedia make_dash_media()
+{
+    const TempDir folder;
+    const std::string video = (folder / "video.m4s").string();
+    const std::string audio = (folder / "audio.m4s").string();
+    const std::string picture = (folder / "cover.jpg").string();
+    const std::vector<std::string> quiet = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    const std::string fragmented = "frag_keyframe+empty_moov+default_base_moof";
+    auto command = [&quiet](std::vector<std::string> rest) {
+        std::vector<std::string> arguments = quiet;
+        arguments.insert(arguments.end(), rest.begin(), rest.end());
+        return arguments;
+    };
+    const bool made =
+        run_program(command({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "2", "-c:v",
+                             "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-an",
+                             "-movflags", fragmented, "-f", "mp4", video})) &&
+        run_program(
+            command({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:a",
+                     "aac", "-b:a", "64k", "-movflags", fragmented, "-f", "mp4", audio})) &&
+        run_program(command({"-f", "lavfi", "-i", "testsrc=size=160x100:rate=1", "-frames:v", "1",
+                             "-c:v", "mjpeg", "-f", "image2", picture}));
+    if (!made)
+        throw std::runtime_error("ffmpeg could not make the fake site's media");
+    return {read_file(video).value_or(""), read_file(audio).value_or(""),
+            read_file(picture).value_or("")};
+}
+
+const DashMedia& dash_media()
+{
+    static const DashMedia media = make_dash_media();
+    return media;
+}
+
+// Raw deflate (no zlib header), as the site's comment host sends its files.
+std::string raw_deflate(const std::string& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&stream, data.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
+    return out;
+}
+
+// `text` with every match of `pattern` replaced by what `replacement` makes of the match.
+template <typename Replacement>
+std::string replace_matches(const std::string& text, const std::string& pattern,
+                            Replacement replacement)
+{
+    RegexMatcher matcher;
+    if (!matcher.execute(pattern, text))
+        return text;
+    std::string result;
+    std::size_t copied = 0;
+    for (int n = 1; n <= matcher.match_count(); ++n) {
+        int position = 0;
+        const std::string match = matcher.match_text(n, &position);
+        result.append(text, copied, static_cast<std::size_t>(position) - copied);
+        result += replacement(match);
+        copied = static_cast<std::size_t>(position) + match.size();
+    }
+    result.append(text, copied);
+    return result;
+}
+
+// The path of an address: after scheme and host, before the query.
+std::string address_path(const std::string& address)
+{
+    const auto host = address.find("//");
+    const auto path = address.find('/', host == std::string::npos ? 0 : host + 2);
+    if (path == std::string::npos)
+        return "/";
+    return address.substr(path, address.find('?', path) - path);
+}
+
+bool starts_with(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The "name=value" pairs of a cookie text "a=1; b=2".
+std::vector<std::string> cookie_pairs(const std::string& cookies)
+{
+    std::vector<std::string> pairs;
+    std::size_t start = 0;
+    while (start < cookies.size()) {
+        const auto end = std::min(cookies.find("; ", start), cookies.size());
+        pairs.push_back(cookies.substr(start, end - start));
+        start = end + 2;
+    }
+    return pairs;
+}
+
+bool accepts_deflate(const httplib::Request& request)
+{
+    return request.get_header_value("Accept-Encoding").find("deflate") != std::string::npos;
+}
+
+bool is_signed_in(const httplib::Request& request)
+{
+    return request.get_header_value("Cookie").find("SESSDATA=") != std::string::npos;
+}
+
+// A video page as the site serves it, reduced to the script that names the video.
+std::string video_page(const std::string& aid, const std::string& bvid)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + bvid +
+           "</title></head><body><div id=\"app\"></div><script>window.__INITIAL_STATE__={\"aid\":" +
+           aid + ",\"bvid\":\"" + bvid +
+           "\",\"p\":1,\"episode\":\"\"};(function(){var s;})();</script></body></html>";
+}
+
+} // namespace
+
+FakeVideoSite::FakeVideoSite() : server_(std::make_unique<TestHttpServer>())
+{
+    route();
+    server_->start();
+    load_fixtures();
+}
+
+FakeVideoSite::FakeVideoSite(const TestCertificates& certificates)
+    : server_(std::make_unique<TestHttpServer>(certificates)), ca_file_(certificates.ca_file)
+{
+    route();
+    server_->start();
+    load_fixtures();
+}
+
+FakeVideoSite::~FakeVideoSite() = default;
+
+std::string FakeVideoSite::base_url() const
+{
+    return server_->base_url();
+}
+
+Endpoints FakeVideoSite::endpoints_for(Endpoints base) const
+{
+    base.video_api = base.video_web = base.video_comment = base.passport = base_url();
+    if (!ca_file_.empty())
+        base.ca_file = ca_file_;
+    return base;
+}
+
+std::string FakeVideoSite::endpoints_ini() const
+{
+    std::string ini = "[Hosts]\n";
+    for (const char* key : {"video_api", "video_web", "video_comment", "passport"})
+        ini += std::string(key) + "=" + base_url() + "\n";
+    if (!ca_file_.empty())
+        ini += "[Tls]\nca_file=" + ca_file_ + "\n";
+    return ini;
+}
+
+void FakeVideoSite::answer_with(const std::string& path, std::string body, std::string content_type)
+{
+    const std::lock_guard lock(mutex_);
+    overrides_[path] = {std::move(body), std::move(content_type)};
+}
+
+void FakeVideoSite::set_qr_scan_states(std::vector<QrScanState> states)
+{
+    const std::lock_guard lock(mutex_);
+    qr_states_ = states.empty() ? std::vector{QrScanState::NotScanned} : std::move(states);
+    qr_polls_ = 0;
+}
+
+std::vector<SiteRequest> FakeVideoSite::requests() const
+{
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<SiteRequest> FakeVideoSite::requests_to(const std::string& path) const
+{
+    std::vector<SiteRequest> found;
+    for (auto& request : requests()) {
+        if (request.path == path)
+            found.push_back(std::move(request));
+    }
+    return found;
+}
+
+const std::string& FakeVideoSite::video_stream()
+{
+    return dash_media().video;
+}
+
+const std::string& FakeVideoSite::audio_stream()
+{
+    return dash_media().audio;
+}
+
+const std::string& FakeVideoSite::picture()
+{
+    return dash_media().picture;
+}
+
+void FakeVideoSite::load_fixtures()
+{
+    for (const char* name : {"view.json", "view_multipart.json"}) {
+        const std::string answer = fixture(name);
+        JsonDoc view;
+        view.parse(answer);
+        KnownVideo video{view.get_text("data.bvid"),
+                         view.get_text("data.aid"),
+                         {view.get_text("data.cid")},
+                         pointing_here(answer)};
+        for (int i = 0; i < view.count("data.pages"); ++i)
+            video.cids.insert(view.get_text("data.pages[" + std::to_string(i) + "].cid"));
+        videos_.push_back(std::move(video));
+    }
+    playurl_answer_ = streams_pointing_here(fixture("playurl_dash.json"));
+    search_answer_ = pointing_here(fixture("search_all_v2.json"));
+    nav_answer_ = pointing_here(fixture("nav.json"));
+    comment_file_ = fixture("danmaku_short_25.xml");
+}
+
+// Picture addresses of the site's picture hosts lead here; "//host" ones keep that form.
+std::string FakeVideoSite::pointing_here(const std::string& answer) const
+{
+    const std::string base = base_url();
+    const std::string host = base.substr(base.find("//"));
+    return replace_matches(answer, R"((?:https?:)?//i\d\.hdslb\.com)",
+                           [&](const std::string& match) { return match[0] == '/' ? host : base; });
+}
+
+// Stream addresses lead here; the paths of each kind are remembered to serve the right media.
+std::string FakeVideoSite::streams_pointing_here(const std::string& answer)
+{
+    JsonDoc playurl;
+    playurl.parse(answer);
+    for (const auto& [kind, paths] : {std::pair{"data.dash.video", &video_stream_paths_},
+                                      std::pair{"data.dash.audio", &audio_stream_paths_}}) {
+        for (int i = 0; i < playurl.count(kind); ++i)
+            paths->insert(address_path(
+                playurl.get_text(std::string(kind) + "[" + std::to_string(i) + "].baseUrl")));
+    }
+    const std::string base = base_url();
+    return replace_matches(answer, R"(https://[a-z0-9.-]+\.bilivideo\.(?:com|cn)(?::\d+)?)",
+                           [&](const std::string&) { return base; });
+}
+
+bool FakeVideoSite::is_site_referer(const std::string& referer) const
+{
+    return starts_with(referer, base_url() + "/") || referer == base_url();
+}
+
+const FakeVideoSite::KnownVideo* FakeVideoSite::find_video_by_id(const std::string& id) const
+{
+    for (const auto& video : videos_) {
+        if (id == video.bvid ||
+            (id.size() > 2 && (id.compare(0, 2, "av") == 0 || id.compare(0, 2, "AV") == 0) &&
+             id.substr(2) == video.aid))
+            return &video;
+    }
+    return nullptr;
+}
+
+const FakeVideoSite::KnownVideo* FakeVideoSite::find_video(const httplib::Request& request) const
+{
+    if (request.has_param("bvid"))
+        return find_video_by_id(request.get_param_value("bvid"));
+    if (request.has_param("aid"))
+        return find_video_by_id("av" + request.get_param_value("aid"));
+    return nullptr;
+}
+
+std::string FakeVideoSite::next_qr_answer()
+{
+    const std::lock_guard lock(mutex_);
+    const QrScanState state = qr_states_[std::min(qr_polls_, qr_states_.size() - 1)];
+    ++qr_polls_;
+    switch (state) {
+    case QrScanState::Expired:
+        return qr_expired_answer;
+    case QrScanState::NotScanned:
+        return fixture("qrcode_getLoginInfo_minus4_not_scanned.json");
+    case QrScanState::Scanned:
+        return qr_scanned_answer;
+    case QrScanState::Confirmed:
+        break;
+    }
+    return fixture("qrcode_getLoginInfo_true.json");
+}
+
+httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& request,
+                                                       httplib::Response& response)
+{
+    const std::lock_guard lock(mutex_);
+    requests_.push_back({request.method, request.path, request.target, request.params,
+                         request.headers, request.body});
+    const auto chosen = overrides_.find(request.path);
+    if (chosen == overrides_.end())
+        return httplib::Server::HandlerResponse::Unhandled;
+    response.set_content(chosen->second.body, chosen->second.content_type);
+    return httplib::Server::HandlerResponse::Handled;
+}
+
+void FakeVideoSite::route()
+{
+    using httplib::Request;
+    using httplib::Response;
+    httplib::Server& server = server_->server();
+    server.set_pre_routing_handler(
+        [this](const Request& request, Response& response) { return record(request, response); });
+
+    server.Get("/x/web-interface/view", [this](const Request& request, Response& response) {
+        const KnownVideo* video = find_video(request);
+        response.set_content(video ? video->view_answer : not_found_answer, json_type);
+    });
+    server.Get("/x/player/playurl", [this](const Request& request, Response& response) {
+        const KnownVideo* video = find_video(request);
+        const bool known = video && video->cids.count(request.get_param_value("cid")) > 0;
+        response.set_content(known ? playurl_answer_ : not_found_answer, json_type);
+    });
+    server.Get("/x/web-interface/search/all/v2",
+               [this](const Request& request, Response& response) {
+                   const bool asked = !request.get_param_value("keyword").empty();
+                   response.set_content(asked ? search_answer_ : bad_request_answer, json_type);
+               });
+    server.Get("/x/web-interface/nav", [this](const Request& request, Response& response) {
+        response.set_content(is_signed_in(request) ? nav_answer_ : fixture("nav_signed_out.json"),
+                             json_type);
+    });
+    server.Get(R"(/x/member/web/(coin|moral|exp|login)/log)", [](const Request& request,
+                                                                 Response& response) {
+        const std::string kind = request.matches[1];
+        std::string answer = kind == "coin"    ? fixture("coin_log.json")
+                             : kind == "login" ? fixture("login_log.json")
+                             : kind == "moral" ? moral_log_answer
+                                               : exp_log_answer;
+        response.set_content(is_signed_in(request) ? answer : signed_out_answer, json_type);
+    });
+    server.Get(R"(/video/([^/]+)/?)", [this](const Request& request, Response& response) {
+        if (const KnownVideo* video = find_video_by_id(request.matches[1])) {
+            response.set_content(video_page(video->aid, video->bvid), "text/html; charset=utf-8");
+        } else {
+            response.status = 404;
+            response.set_content("<html><body>视频去哪了呢？</body></html>",
+                                 "text/html; charset=utf-8");
+        }
+    });
+    server.Get(R"(/(\d+)\.xml)", [this](const Request& request, Response& response) {
+        const std::string cid = request.matches[1];
+        bool known = false;
+        for (const auto& video : videos_)
+            known = known || video.cids.count(cid) > 0;
+        if (!known) {
+            response.status = 404;
+            return;
+        }
+        if (!accepts_deflate(request)) {
+            response.set_content(comment_file_, "text/xml");
+            return;
+        }
+        // A fixed-length provider keeps the server from compressing the deflated bytes again.
+        auto deflated = std::make_shared<std::string>(raw_deflate(comment_file_));
+        response.set_header("Content-Encoding", "deflate");
+        response.set_content_provider(
+            deflated->size(), "text/xml",
+            [deflated](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(deflated->data() + offset, length);
+            });
+    });
+    server.Get("/qrcode/getLoginUrl", [this](const Request&, Response& response) {
+        {
+            const std::lock_guard lock(mutex_);
+            qr_polls_ = 0;
+        }
+        response.set_content(fixture("qrcode_getLoginUrl.json"), json_type);
+    });
+    server.Post("/qrcode/getLoginInfo", [this](const Request& request, Response& response) {
+        JsonDoc key_answer;
+        key_answer.parse(fixture("qrcode_getLoginUrl.json"));
+        if (request.get_param_value("oauthKey") != key_answer.get_text("data.oauthKey")) {
+            response.set_content(qr_unknown_key_answer, json_type);
+            return;
+        }
+        const std::string answer = next_qr_answer();
+        JsonDoc state;
+        state.parse(answer);
+        if (state.get_text("status") == "true") {
+            for (const auto& cookie : cookie_pairs(fake_site_cookies))
+                response.set_header("Set-Cookie", cookie + "; Path=/; HttpOnly");
+        }
+        response.set_content(answer, json_type);
+    });
+    server.Get(R"(/upgcxcode/.*)", [this](const Request& request, Response& response) {
+        const bool video = video_stream_paths_.count(request.path) > 0;
+        const bool audio = audio_stream_paths_.count(request.path) > 0;
+        if (!video && !audio) {
+            response.status = 404;
+        } else if (!is_site_referer(request.get_header_value("Referer"))) {
+            response.status = 403;
+        } else {
+            response.set_content(video ? video_stream() : audio_stream(),
+                                 video ? "video/mp4" : "audio/mp4");
+        }
+    });
+    server.Get(R"(/bfs/.*)", [](const Request&, Response& response) {
+        response.set_content(picture(), "image/jpeg");
+    });
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "net/endpoints.h"
+#include "support/test_certificates.h"
+#include "support/test_http_server.h"
+
+#include <httplib.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+// One request as the fake site received it.
+struct SiteRequest
+{
+    std::string method;
+    // The decoded path, without the query.
+    std::string path;
+    // Path and query exactly as sent.
+    std::string target;
+    httplib::Params params;
+    httplib::Headers headers;
+    std::string body;
+};
+
+// What one poll of the passport's "/qrcode/getLoginInfo" reports about the QR code.
+enum class QrScanState { Expired, NotScanned, Scanned, Confirmed };
+
+// The cookie text the passport sets on a confirmed QR sign-in; the API answers requests that
+// carry its "SESSDATA" as signed in.
+inline constexpr const char* fake_site_cookies =
+    "SESSDATA=6d1f0c2a-1900000000-b7e1f; bili_jct=41b8c4a5e07f2e7c; DedeUserID=293793435; "
+    "DedeUserID__ckMd5=c1a5d9e3b7f20846";
+
+// A stand-in for the video site on 127.0.0.1, run on its own threads: the API host, the main web
+// host, the comment host, the passport host, the stream hosts and the picture hosts all answer at
+// one address, from the real answers in the shared fixtures:
+//   /x/web-interface/view?bvid=|aid=   the two fixture videos (single part and ten parts), else
+//                                      code -404
+//   /x/player/playurl?bvid=&cid=       the DASH answer for a part of a known video, else -404;
+//                                      its stream addresses point back here
+//   /x/web-interface/search/all/v2     the search answer for any keyword, else -400
+//   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101
+//   /x/member/web/<kind>/log           coin, moral, exp, login (signed in only, else -101)
+//   /video/<BV number or avN>          a video page holding the site's __INITIAL_STATE__
+//   /<cid>.xml                         the bullet-comment file of a known part, deflated (raw,
+//                                      "Content-Encoding: deflate") when the client accepts it
+//   /qrcode/getLoginUrl, POST /qrcode/getLoginInfo   the QR sign-in (see set_qr_scan_states)
+//   /upgcxcode/...                     the streams: a 2-second video-only MP4 and an audio-only
+//                                      M4A made with ffmpeg on first use, with Range support,
+//                                      refused (403) unless the Referer is an address of the site
+//   /bfs/...                           cover and avatar pictures (one small JPEG)
+// Picture addresses in the answers point back here as well ("//host/..." ones too, which the
+// client completes with "https:", so they load only from a site started with certificates).
+class FakeVideoSite
+{
+public:
+    // Serves plain HTTP.
+    FakeVideoSite();
+    // Serves HTTPS with the given server certificate; endpoints_for trusts its CA.
+    explicit FakeVideoSite(const TestCertificates& certificates);
+    ~FakeVideoSite();
+    FakeVideoSite(const FakeVideoSite&) = delete;
+    FakeVideoSite& operator=(const FakeVideoSite&) = delete;
+
+    // "http://127.0.0.1:<port>" (or https), without a trailing "/".
+    std::string base_url() const;
+    // `base` with the four video-site hosts (and, over HTTPS, the CA file) pointing here.
+    Endpoints endpoints_for(Endpoints base) const;
+    // The "Configuration/Endpoints.ini" text that points the program here.
+    std::string endpoints_ini() const;
+
+    // Answers every request for `path` (any query, any method) with `body` instead of the usual
+    // answer, so tests can serve broken or altered answers.
+    void answer_with(const std::string& path, std::string body,
+                     std::string content_type = "application/json; charset=utf-8");
+
+    // The states the QR polls go through, one per poll of the current key; the last one repeats.
+    // Fetching a new key starts again from the first. Default: NotScanned, then Confirmed.
+    void set_qr_scan_states(std::vector<QrScanState> states);
+
+    // Every request so far, in order of arrival.
+    std::vector<SiteRequest> requests() const;
+    // The requests for `path`, in order of arrival.
+    std::vector<SiteRequest> requests_to(const std::string& path) const;
+
+    // The bytes served for every video stream, every audio stream and every picture.
+    static const std::string& video_stream();
+    static const std::string& audio_stream();
+    static const std::string& picture();
+
+private:
+    struct Override
+    {
+        std::string body;
+        std::string content_type;
+    };
+    // A video of the fixtures: its "view" answer and what identifies it.
+    struct KnownVideo
+    {
+        std::string bvid;
+        std::string aid;
+        std::set<std::string> cids;
+        std::string view_answer;
+    };
+
+    void load_fixtures();
+    void route();
+    httplib::Server::HandlerResponse record(const httplib::Request& request,
+                                            httplib::Response& response);
+    const KnownVideo* find_video(const httplib::Request& request) const;
+    const KnownVideo* find_video_by_id(const std::string& id) const;
+    std::string pointing_here(const std::string& answer) const;
+    std::string streams_pointing_here(const std::string& answer);
+    bool is_site_referer(const std::string& referer) const;
+    std::string next_qr_answer();
+
+    std::unique_ptr<TestHttpServer> server_;
+    std::string ca_file_;
+    std::vector<KnownVideo> videos_;
+    std::string playurl_answer_;
+    std::set<std::string> video_stream_paths_;
+    std::set<std::string> audio_stream_paths_;
+    std::string search_answer_;
+    std::string nav_answer_;
+    std::string comment_file_;
+
+    mutable std::mutex mutex_;
+    std::vector<SiteRequest> requests_;
+    std::map<std::string, Override> overrides_;
+    std::vector<QrScanState> qr_states_{QrScanState::NotScanned, QrScanState::Confirmed};
+    std::size_t qr_polls_ = 0;
+};
