@@ -5,6 +5,7 @@
 #include "app/tips.h"
 #include "app/workers.h"
 #include "home/home_content.h"
+#include "videosite/video_site_client.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ public:
     const std::vector<HomeItem>& picture_text_items() const { return picture_text_items_; }
     void set_home_items(std::vector<HomeItem> carousel, std::vector<HomeItem> picture_text);
 
+    SiteAccount& site_account() { return site_account_; }
+    const VideoSiteClient& video_site() const { return video_site_; }
+    VideoSiteClient& video_site() { return video_site_; }
+
     Tips& tips() { return *tips_; }
     Workers& workers() { return workers_; }
     MainWindow* main_window() { return main_window_.get(); }
@@ -60,6 +65,8 @@ private:
     int audio_quality_id_ = 0;
     std::vector<HomeItem> carousel_items_;
     std::vector<HomeItem> picture_text_items_;
+    SiteAccount site_account_;
+    VideoSiteClient video_site_{site_account_};
     std::unique_ptr<Tips> tips_;
     std::unique_ptr<StartupWindow> startup_window_;
     std::unique_ptr<MainWindow> main_window_;

@@ -4,6 +4,7 @@
 #include "net/web_fetch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,8 +27,11 @@ int main(int argc, char** argv)
     }
     QApplication qt_application(argc, argv);
     init_web_requests();
+    const std::string run_dir = run_directory();
+    // Skins name their pictures as "skin:Image/...", relative to the run directory's Skin/ tree.
+    QDir::addSearchPath("skin", QString::fromStdString(run_dir + "/Skin"));
     QtUiKit kit;
-    Application application(kit, run_directory(), ContentService());
+    Application application(kit, run_dir, ContentService());
     if (!application.start())
         return 0;
     return qt_application.exec();

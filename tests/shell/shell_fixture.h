@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@ protected:
                           std::filesystem::copy_options::overwrite_existing;
         std::filesystem::copy(bundled / "Skin", run_.path() / "Skin", copy);
         std::filesystem::copy(bundled / "Content", content_.folder(), copy);
+        QDir::setSearchPaths("skin", {QString::fromStdString((run_.path() / "Skin").string())});
         kit_ = std::make_unique<QtUiKit>();
     }
 
