@@ -4,6 +4,7 @@
 #include "app/content_service.h"
 #include "app/tips.h"
 #include "app/workers.h"
+#include "download/download_engine.h"
 #include "home/home_content.h"
 #include "videosite/video_site_client.h"
 
@@ -51,6 +52,8 @@ public:
     SiteAccount& site_account() { return site_account_; }
     const VideoSiteClient& video_site() const { return video_site_; }
     VideoSiteClient& video_site() { return video_site_; }
+    // The download engine of the run directory's "libxldl.so"; it outlives the download list.
+    DownloadEngine& download_engine() { return download_engine_; }
 
     Tips& tips() { return *tips_; }
     Workers& workers() { return workers_; }
@@ -67,6 +70,7 @@ private:
     std::vector<HomeItem> picture_text_items_;
     SiteAccount site_account_;
     VideoSiteClient video_site_{site_account_};
+    DownloadEngine download_engine_{run_dir_ + "/libxldl.so"};
     std::unique_ptr<Tips> tips_;
     std::unique_ptr<StartupWindow> startup_window_;
     std::unique_ptr<MainWindow> main_window_;

@@ -2,8 +2,15 @@
 
 #include "app/application.h"
 #include "data/file_paths.h"
+#include "download/download_list.h"
+#include "download/history_list.h"
+#include "download/video_download_commands.h"
 #include "home/home_page.h"
 #include "kit/window_kit.h"
+#include "videosite/comment_page.h"
+#include "videosite/cover_page.h"
+#include "videosite/search_page.h"
+#include "videosite/video_parse_page.h"
 
 #include <vector>
 
@@ -131,8 +138,18 @@ void MainWindow::open()
     colour_video_site_tabs(-1, kit.current_page(video_site_tabs));
     kit.on_window_closing(window_name, [this] { close(); });
 
+    const bool engine_ready = app_.download_engine().init();
+    app_.tips().show_tip(engine_ready, engine_ready ? "迅雷引擎初始成功" : "迅雷引擎初始失败");
+    history_list_ = std::make_unique<HistoryList>(kit, app_.run_dir(), app_.paths().icon_dir);
     home_page_ = std::make_unique<HomePage>(kit, app_.carousel_items(), app_.picture_text_items());
     home_page_->show();
+    comment_page_ =
+        std::make_unique<CommentPage>(kit, app_.paths(), app_.tips(), app_.video_site());
+    search_page_ = std::make_unique<SearchPage>(app_, *this);
+    video_parse_page_ = std::make_unique<VideoParsePage>(app_, *this);
+    download_list_ = std::make_unique<DownloadList>(app_, history_list_.get());
+    register_video_download_commands(app_, *this, *video_parse_page_, *download_list_);
+    cover_page_ = std::make_unique<CoverPage>(app_);
 }
 
 void MainWindow::apply_skins()
@@ -212,8 +229,9 @@ void MainWindow::create_tile_layouts()
         cell(CellKind::Button, {330, 90, 16, 16}, KitFont::Normal, skin("Button_OpenPath.ex")),
         cell(CellKind::Button, {305, 90, 16, 16}, KitFont::Normal, skin("Button_Suspended.ex")),
     };
-    for (int title = 10; title <= 14; ++title)
-        download_row.push_back(cell(CellKind::Text, {120, 10, 250, 40}, KitFont::Large));
+    // Cells 10 to 14 carry the row's task handles, phase, folder and stem; they are never drawn.
+    for (int data = 10; data <= 14; ++data)
+        download_row.push_back(CellLayout::data());
     kit.lock_update("列表框_下载列表");
     kit.set_cell_layout("列表框_下载列表", download_row, 380, 120);
     kit.unlock_update("列表框_下载列表");

@@ -99,9 +99,11 @@ TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
     app.tips().show_tip(true, "第一条");
     app.tips().show_tip(false, "第二条");
     pump(300);
-    auto shown = visible_tips(window);
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::string>{"第一条", "第二条"}));
+    // The main window may show tips of its own at creation (the download engine's), so only
+    // these two are looked for.
+    const auto shown = visible_tips(window);
+    for (const char* tip : {"第一条", "第二条"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), tip), shown.end()) << tip;
     save_screenshot(window, "tips");
     EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
 }

@@ -211,7 +211,11 @@ FakeVideoSite::FakeVideoSite(const TestCertificates& certificates)
     load_fixtures();
 }
 
-FakeVideoSite::~FakeVideoSite() = default;
+FakeVideoSite::~FakeVideoSite()
+{
+    // The server's threads record requests into members declared after it: stop it first.
+    server_.reset();
+}
 
 std::string FakeVideoSite::base_url() const
 {

@@ -3,6 +3,7 @@ QPushButton {
     border: none;
     border-radius: 3px;
     background-color: transparent;
+    padding: 0px;
     image: url(skin:Image/Icon/Download/Open.png);
 }
 QPushButton:hover {

@@ -2,7 +2,7 @@
 
 #include "kit/qt/column_list_delegate.h"
 #include "kit/qt/control_style.h"
-#include "kit/qt/picture_view.h"
+#include "kit/qt/lazy_picture_icon.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -64,7 +64,8 @@ int ColumnList::insert_row(const std::vector<std::string>& texts, int height)
     for (std::size_t column = 0; column < texts.size(); ++column) {
         row->setText(static_cast<int>(column), QString::fromStdString(texts[column]));
     }
-    return tree_->indexOfTopLevelItem(row);
+    // A new row is always the last one; looking it up would scan every row.
+    return tree_->topLevelItemCount() - 1;
 }
 
 QTreeWidgetItem* ColumnList::item(int row, int column) const
@@ -100,7 +101,7 @@ void ColumnList::set_picture(int row, int column, const std::string& bytes)
     if (QTreeWidgetItem* cell = item(row, column)) {
         cell->setData(column, ColumnListDelegate::picture_role,
                       QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        cell->setIcon(column, QIcon(picture_view::decode(bytes)));
+        cell->setIcon(column, lazy_picture_icon(bytes));
     }
 }
 

@@ -1,0 +1,301 @@
+#include "task_engine.h"
+
+#include "aria2_session.h"
+#include "download/xl_records.h"
+#include "download/xl_text.h"
+#include "task_options.h"
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+namespace {
+
+// How often transfer figures are read from aria2 while it works; state changes are read at once.
+constexpr auto refresh_period = std::chrono::milliseconds(100);
+
+} // namespace
+
+TaskEngine::~TaskEngine()
+{
+    stop();
+}
+
+bool TaskEngine::start()
+{
+    const std::lock_guard life(life_mutex_);
+    if (thread_.joinable())
+        return true;
+    aria2::KeyVals options;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = false;
+        options = global_options_;
+    }
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    thread_ = std::thread([this, options, opened = std::move(opened)]() mutable {
+        Aria2Session session;
+        const bool ready = session.open(options);
+        opened.set_value(ready);
+        if (!ready)
+            return;
+        serve(session);
+        session.close();
+    });
+    if (!result.get()) {
+        thread_.join();
+        return false;
+    }
+    const std::lock_guard lock(mutex_);
+    running_ = true;
+    return true;
+}
+
+bool TaskEngine::stop()
+{
+    const std::lock_guard life(life_mutex_);
+    if (!thread_.joinable())
+        return false;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        running_ = false;
+    }
+    wake_.notify_all();
+    thread_.join();
+    const std::lock_guard lock(mutex_);
+    commands_.clear();
+    views_.clear();
+    return true;
+}
+
+std::int32_t TaskEngine::create_task(TaskParams params)
+{
+    std::int32_t handle = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!running_)
+            return -1;
+        handle = next_handle_++;
+        views_[handle].file_name = params.file_name;
+        params.user_agent = user_agent_.empty() ? default_user_agent : user_agent_;
+        commands_.push_back(AddTask{handle, std::move(params)});
+        changed_ = true;
+    }
+    wake_.notify_all();
+    return handle;
+}
+
+bool TaskEngine::start_task(std::int32_t handle)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = views_.find(handle);
+        if (found == views_.end())
+            return false;
+        TaskView& view = found->second;
+        if (view.progress.phase == TaskPhase::failed) {
+            view.progress = TaskProgress{};
+            view.restart = true;
+        }
+        view.want_running = true;
+        changed_ = true;
+    }
+    wake_.notify_all();
+    return true;
+}
+
+bool TaskEngine::stop_task(std::int32_t handle, bool force)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = views_.find(handle);
+        if (found == views_.end())
+            return false;
+        found->second.want_running = false;
+        found->second.force_stop = force;
+        changed_ = true;
+    }
+    wake_.notify_all();
+    return true;
+}
+
+bool TaskEngine::delete_task(std::int32_t handle)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (views_.erase(handle) == 0)
+            return false;
+        commands_.push_back(RemoveTask{handle});
+        changed_ = true;
+    }
+    wake_.notify_all();
+    return true;
+}
+
+bool TaskEngine::query_task(std::int32_t handle, std::uint8_t* record) const
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = views_.find(handle);
+    if (found == views_.end()) {
+        xl::write_int32(record, xl::info::state, xl::state_error);
+        xl::write_int32(record, xl::info::fail_code, xl::fail_bad_task);
+        return false;
+    }
+    write_task_info(found->second, record);
+    return true;
+}
+
+void TaskEngine::set_global_option(const std::string& name, const std::string& value)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(global_options_, [&](const auto& option) { return option.first == name; });
+        global_options_.emplace_back(name, value);
+        if (!running_)
+            return;
+        commands_.push_back(SetOption{name, value});
+        changed_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TaskEngine::set_user_agent(const std::string& user_agent)
+{
+    const std::lock_guard lock(mutex_);
+    user_agent_ = user_agent;
+}
+
+void TaskEngine::serve(Aria2Session& session)
+{
+    Downloads downloads;
+    std::map<std::int32_t, Intent> intents;
+    std::deque<Command> commands;
+    bool busy = false;
+    auto last_refresh = std::chrono::steady_clock::now();
+    while (take_work(busy, commands, intents)) {
+        const bool applied = apply(session, downloads, commands);
+        bool unsettled = false;
+        const bool reconciled = reconcile(session, downloads, intents, unsettled);
+        bool due = applied || reconciled;
+        if (due)
+            session.nudge();
+        if (busy || due) {
+            session.run_once();
+            due = due || session.take_events() ||
+                  std::chrono::steady_clock::now() - last_refresh >= refresh_period;
+        }
+        if (due) {
+            busy = refresh(session, downloads);
+            last_refresh = std::chrono::steady_clock::now();
+        }
+        // A start that waits for a pause to finish is tried again on the next pass.
+        busy = busy || unsettled;
+    }
+}
+
+bool TaskEngine::take_work(bool busy, std::deque<Command>& commands,
+                           std::map<std::int32_t, Intent>& intents)
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return busy || changed_ || stopping_; });
+    if (stopping_)
+        return false;
+    if (!changed_)
+        return true;
+    changed_ = false;
+    commands.swap(commands_);
+    intents.clear();
+    for (auto& [handle, view] : views_) {
+        intents[handle] = {view.want_running, view.force_stop, view.restart};
+        view.restart = false;
+    }
+    return true;
+}
+
+bool TaskEngine::apply(Aria2Session& session, Downloads& downloads, std::deque<Command>& commands)
+{
+    const bool any = !commands.empty();
+    for (Command& command : commands) {
+        if (auto* add = std::get_if<AddTask>(&command)) {
+            Download& download = downloads[add->handle];
+            download.params = std::move(add->params);
+            download.gid = session.add(download.params, true);
+            if (download.gid == 0)
+                download.progress = {TaskPhase::failed, xl::fail_bad_address};
+        } else if (auto* remove = std::get_if<RemoveTask>(&command)) {
+            const auto found = downloads.find(remove->handle);
+            if (found == downloads.end())
+                continue;
+            if (!found->second.progress.finished())
+                session.remove(found->second.gid);
+            downloads.erase(found);
+        } else if (auto* option = std::get_if<SetOption>(&command)) {
+            session.set_option(option->name, option->value);
+        }
+    }
+    commands.clear();
+    return any;
+}
+
+bool TaskEngine::reconcile(Aria2Session& session, Downloads& downloads,
+                           std::map<std::int32_t, Intent>& intents, bool& unsettled)
+{
+    bool acted = false;
+    for (auto& [handle, download] : downloads) {
+        const auto found = intents.find(handle);
+        if (found == intents.end())
+            continue;
+        Intent& intent = found->second;
+        const bool restart = intent.restart && download.progress.phase == TaskPhase::failed;
+        intent.restart = false;
+        if (restart) {
+            // aria2 keeps no failed download: a new one continues from the file on disk.
+            download.gid = session.add(download.params, !intent.running);
+            download.running = intent.running;
+            download.progress = download.gid == 0
+                                    ? TaskProgress{TaskPhase::failed, xl::fail_bad_address}
+                                    : TaskProgress{};
+            acted = true;
+            continue;
+        }
+        if (download.progress.finished() || intent.running == download.running)
+            continue;
+        if (intent.running) {
+            // A download still being paused cannot be unpaused yet; the next pass tries again.
+            download.running = session.unpause(download.gid);
+            acted = acted || download.running;
+            unsettled = unsettled || !download.running;
+        } else {
+            session.pause(download.gid, intent.force);
+            download.running = false;
+            acted = true;
+        }
+    }
+    return acted;
+}
+
+bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
+{
+    bool busy = session.has_active_downloads();
+    std::vector<std::pair<std::int32_t, TaskProgress>> readings;
+    readings.reserve(downloads.size());
+    for (auto& [handle, download] : downloads) {
+        if (download.gid != 0 && !download.progress.finished()) {
+            const auto progress = session.progress(download.gid);
+            download.progress =
+                progress ? *progress : TaskProgress{TaskPhase::failed, xl::fail_cancelled};
+        }
+        busy = busy || download.progress.phase == TaskPhase::waiting;
+        readings.emplace_back(handle, download.progress);
+    }
+    const std::lock_guard lock(mutex_);
+    for (const auto& [handle, progress] : readings) {
+        const auto found = views_.find(handle);
+        // A restart asked for after this reading was taken is not undone by it.
+        if (found != views_.end() && !found->second.restart)
+            found->second.progress = progress;
+    }
+    return busy;
+}

@@ -1,0 +1,50 @@
+#include "task_options.h"
+
+const char* const default_user_agent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/88.0.4324.150 Safari/537.36";
+
+namespace {
+
+// Ranges of one file fetched at once; files smaller than two ranges use fewer connections.
+constexpr const char* connections_per_file = "4";
+// aria2's smallest range size, so files of a few megabytes are still split.
+constexpr const char* min_range_size = "1M";
+
+// aria2 writes into the folder it is given; a trailing "/" is harmless but dropped for clarity.
+std::string folder_of(std::string dir)
+{
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+aria2::KeyVals session_options()
+{
+    return {
+        {"quiet", "true"},           {"no-conf", "true"},          {"summary-interval", "0"},
+        {"follow-torrent", "false"}, {"follow-metalink", "false"}, {"file-allocation", "none"},
+    };
+}
+
+aria2::KeyVals task_options(const TaskParams& params)
+{
+    aria2::KeyVals options = {
+        {"dir", folder_of(params.save_dir)},
+        {"user-agent", params.user_agent},
+        {"continue", params.resume ? "true" : "false"},
+        {"auto-file-renaming", params.no_auto_rename ? "false" : "true"},
+        {"split", connections_per_file},
+        {"max-connection-per-server", connections_per_file},
+        {"min-split-size", min_range_size},
+    };
+    if (!params.file_name.empty())
+        options.emplace_back("out", params.file_name);
+    if (!params.referer.empty())
+        options.emplace_back("referer", params.referer);
+    if (!params.cookies.empty())
+        options.emplace_back("header", "Cookie: " + params.cookies);
+    return options;
+}

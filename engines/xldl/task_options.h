@@ -1,0 +1,17 @@
+#pragma once
+
+#include "task_params.h"
+
+#include <aria2/aria2.h>
+
+// The user agent of new tasks until XL_SetUserAgent names another: a desktop browser's, since
+// stream hosts refuse unknown clients.
+extern const char* const default_user_agent;
+
+// Options of the one aria2 session: quiet, no configuration file of the user's, no following of
+// torrent or metalink files (a download is the file at its address), no preallocation.
+aria2::KeyVals session_options();
+
+// Options of one aria2 download for the task: its folder and name, referer, cookies and user
+// agent, resume, renaming, and several connections per file.
+aria2::KeyVals task_options(const TaskParams& params);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "download/media_merge.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Application;
+class HistoryList;
+class UiKit;
+
+// What a row of the download list fetches: one piece of music straight into its folder, or the
+// video and audio streams of a video part, merged into one MP4 file once both are complete.
+enum class DownloadKind { Music = 0, Video = 1 };
+
+// A video part to download, as the video page hands it over.
+struct VideoDownload
+{
+    // The video resolved on the page and its first part's cid; empty ones refuse the download.
+    std::string bvid;
+    std::string first_cid;
+    // The part's cid, which also names its temporary stream files.
+    std::string cid;
+    // The part's title, already passed through safe_file_name: the merged file's name.
+    std::string title;
+    // video_dir + safe_file_name(video title) + "/".
+    std::string folder;
+    int video_quality = 0;
+    int audio_quality = 0;
+    // The cover picture's bytes.
+    std::string cover;
+};
+
+// One row of the download list. The row shows the values in its cells (10 to 14 carry the task
+// handles, phase, folder and stem as data); this record is what the monitor works from, found by
+// its id, so a merge that ends after other rows came and went still reaches its own row.
+struct DownloadTask
+{
+    std::uint64_t id = 0;
+    DownloadKind kind = DownloadKind::Music;
+    // The final file's name without extension; for a video row also its folder's part.
+    std::string title;
+    // Destination folder, ending in "/".
+    std::string folder;
+    // Name of the temporary stream files (video rows): folder + "temp/" + stem + ".mp4"/".mp3".
+    std::string stem;
+    // The music or the video stream, and the audio stream; below 1 when creation failed.
+    int first_handle = -1;
+    int second_handle = -1;
+    int phase = 0;
+    // Sizes the engine reported when each task completed, checked against the files on disk.
+    std::int64_t first_total = 0;
+    std::int64_t second_total = 0;
+    // The merge of a video row while it runs.
+    std::unique_ptr<MediaMerge> merge;
+};
+
+// The download list "列表框_下载列表" of the download page and its one-second monitor
+// "下载监控时钟": turns music and video parts into engine tasks, shows their progress, merges a
+// video part's streams with ffmpeg, records finished downloads in the history and removes their
+// rows. Every row has three buttons: delete, open folder, pause/resume. Use it on the
+// user-interface thread.
+class DownloadList
+{
+public:
+    // Phase codes of a row (shown in its cell 12).
+    static constexpr int music_running = 0;
+    static constexpr int streams_running = 1;
+    static constexpr int merge_pending = 2;
+    static constexpr int merged = 3;
+    static constexpr int music_done = 4;
+    // A merge failed or a stream was incomplete: the row stays, showing why, until deleted.
+    static constexpr int merge_failed = 8;
+    static constexpr int finished = 9;
+
+    // Finished downloads are recorded in `history` (none: they are not recorded).
+    DownloadList(Application& app, HistoryList* history);
+    // Deletes the engine tasks of rows that never finished and ends a running merge.
+    ~DownloadList();
+    DownloadList(const DownloadList&) = delete;
+    DownloadList& operator=(const DownloadList&) = delete;
+
+    // Asks the site for the part's streams and adds a video row for them; refused with the tip
+    // "任务已经存在" while a row for the same title and folder exists.
+    void add_video_download(const VideoDownload& part);
+
+    // Adds a row and creates its engine tasks: music downloads `first_url` to folder + title +
+    // ".mp3"; video downloads both streams into folder + "temp/". Refused with the tip
+    // "文件已经存在" when folder + title + ".mp4" or ".mp3" exists. The title (and the stem) may
+    // come from outside input: path separators and the names "." and ".." are replaced, so no
+    // file is written outside `folder`.
+    void add_download_row(DownloadKind kind, const std::string& first_url,
+                          const std::string& second_url, const std::string& folder,
+                          const std::string& picture, const std::string& title,
+                          const std::string& stem);
+
+    // One pass of the monitor over every row (the timer calls it every second).
+    void monitor_tick();
+    // A click on a row's delete (7), open folder (8) or pause/resume (9) button.
+    void on_row_button(int row, int cell);
+
+private:
+    void create_music_tasks(int row, const std::string& url);
+    void create_video_tasks(int row, const std::string& video_url, const std::string& audio_url);
+    void visit(int row);
+    void watch_music(int row);
+    void watch_streams(int row);
+    void merge_streams(int row);
+    void fail(int row, const std::string& detail);
+    void record(int row);
+    void remove(int row);
+    void delete_tasks(DownloadTask& task);
+    void toggle_pause(DownloadTask& task);
+    void set_phase(int row, int phase);
+    void show(int row, int cell, const std::string& text);
+    int row_of(std::uint64_t id) const;
+    std::string stream_file(const DownloadTask& task, const char* extension) const;
+
+    Application& app_;
+    UiKit& kit_;
+    HistoryList* history_;
+    std::string ffmpeg_;
+    // One per list row, in row order.
+    std::vector<DownloadTask> tasks_;
+    std::uint64_t next_id_ = 1;
+};

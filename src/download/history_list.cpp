@@ -1,0 +1,100 @@
+#include "download/history_list.h"
+
+#include "data/file_paths.h"
+#include "kit/window_kit.h"
+#include "platform/show_in_folder.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* list = "列表框_历史任务";
+constexpr int row_height = 50;
+constexpr Argb grey = 0xFF808080;
+
+enum Column { name_column, size_column, date_column, open_column, delete_column };
+
+bool is_directory(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+std::string history_open_target(const HistoryEntry& entry)
+{
+    const std::string file = entry.path + entry.name + entry.extension;
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return file;
+    if (is_directory(entry.path))
+        return entry.path;
+    std::string folder = entry.path;
+    if (folder.ends_with('/'))
+        folder.pop_back();
+    const auto cut = folder.rfind('/');
+    return cut == std::string::npos ? folder : folder.substr(0, cut);
+}
+
+HistoryList::HistoryList(UiKit& kit, const std::string& run_dir, const std::string& icon_dir)
+    : kit_(kit), store_(run_dir + "/HistoricalTask.db"),
+      open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
+      delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
+{
+    kit_.lock_update(list);
+    store_.for_each_entry([this](const HistoryEntry& entry) { add_history_entry(entry, false); });
+    kit_.unlock_update(list);
+
+    kit_.on_cell_click(list, [this](int row, int cell) {
+        if (cell == open_column)
+            open_entry(row);
+        else if (cell == delete_column)
+            delete_entry(row);
+    });
+}
+
+HistoryList::~HistoryList()
+{
+    // The list may outlive this object; its clicks must not reach it any more.
+    kit_.on_cell_click(list, nullptr);
+}
+
+int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
+{
+    if (store && !store_.record(entry))
+        return -1;
+    const int row = kit_.insert_row(list,
+                                    {entry.name, entry.size, entry.date, "", "",
+                                     std::to_string(entry.type), entry.path, entry.extension, ""},
+                                    row_height);
+    if (row < 0)
+        return row;
+    if (!entry.picture.empty())
+        kit_.set_cell_picture(list, row, name_column, entry.picture);
+    kit_.set_cell_color(list, row, size_column, grey);
+    kit_.set_cell_color(list, row, date_column, grey);
+    kit_.set_cell_picture(list, row, open_column, open_icon_);
+    kit_.set_cell_picture(list, row, delete_column, delete_icon_);
+    return row;
+}
+
+// Rows are matched to their entry by name and date, the first such entry in record order.
+std::optional<HistoryEntry> HistoryList::entry_of_row(int row) const
+{
+    return store_.find(kit_.cell_text(list, row, name_column),
+                       kit_.cell_text(list, row, date_column));
+}
+
+void HistoryList::open_entry(int row)
+{
+    if (const auto entry = entry_of_row(row))
+        show_in_folder(history_open_target(*entry));
+}
+
+void HistoryList::delete_entry(int row)
+{
+    const auto entry = entry_of_row(row);
+    if (entry && store_.remove(entry->id))
+        kit_.delete_row(list, row);
+}

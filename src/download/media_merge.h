@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// Joins a downloaded video stream and audio stream into one MP4 file by running the ffmpeg
+// program in the background, so the window keeps handling events meanwhile. ffmpeg is started
+// with an argument vector (never through a shell, so no path is ever parsed as a command) and
+// writes to a side file; the output appears under its own name only when ffmpeg ended with
+// status 0 and left a non-empty file, so a failed merge never leaves a broken file behind.
+class MediaMerge
+{
+public:
+    enum class State { Running, Succeeded, Failed };
+
+    // Starts `ffmpeg` copying both streams into `output`. A program that cannot be started makes
+    // the merge fail at once.
+    MediaMerge(const std::string& ffmpeg, const std::string& video, const std::string& audio,
+               std::string output);
+    // Ends a merge that still runs and removes what it wrote.
+    ~MediaMerge();
+    MediaMerge(const MediaMerge&) = delete;
+    MediaMerge& operator=(const MediaMerge&) = delete;
+
+    // Looks whether ffmpeg has ended, without waiting. Succeeded once the output is in place;
+    // Failed when ffmpeg failed, wrote nothing or the output name was taken meanwhile.
+    State poll();
+
+private:
+    State finish(int wait_status);
+
+    std::string output_;
+    std::string work_file_;
+    pid_t process_ = -1;
+    State state_ = State::Failed;
+};
+
+// The ffmpeg program: the one in `run_dir` when it holds one, else "ffmpeg" from the search path.
+std::string ffmpeg_program(const std::string& run_dir);

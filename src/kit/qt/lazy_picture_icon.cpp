@@ -1,0 +1,50 @@
+#include "kit/qt/lazy_picture_icon.h"
+
+#include "kit/qt/picture_view.h"
+
+#include <QIconEngine>
+#include <QPainter>
+
+namespace {
+
+class LazyPictureEngine : public QIconEngine
+{
+public:
+    explicit LazyPictureEngine(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (scaled_.size() != size) {
+            const QPixmap decoded = picture_view::decode(bytes_.toStdString());
+            scaled_ = decoded.isNull()
+                          ? QPixmap()
+                          : decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        return scaled_;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QIconEngine* clone() const override { return new LazyPictureEngine(bytes_); }
+
+    bool isNull() override { return bytes_.isEmpty(); }
+
+private:
+    QByteArray bytes_;
+    QPixmap scaled_;
+};
+
+} // namespace
+
+QIcon lazy_picture_icon(const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+    return QIcon(
+        new LazyPictureEngine(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+}

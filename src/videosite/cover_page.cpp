@@ -1,0 +1,125 @@
+#include "videosite/cover_page.h"
+
+#include "app/application.h"
+#include "data/file_paths.h"
+#include "data/json_doc.h"
+#include "data/text_helpers.h"
+#include "kit/window_kit.h"
+#include "net/web_fetch.h"
+#include "platform/shell.h"
+#include "videosite/video_parse_page.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* address_input = "编辑框_封面解析_地址";
+constexpr const char* parse_button = "按钮_封面解析_解析";
+constexpr const char* cover_picture = "图片_封面解析_封面";
+constexpr const char* description_box = "编辑框_封面解析_视频描述";
+constexpr const char* upload_time_label = "标签_封面解析_上传时间";
+constexpr const char* title_label = "标签_封面解析_视频标题";
+constexpr const char* avatar_picture = "图片框_封面解析_作者头像";
+constexpr const char* author_label = "标签_封面解析_作者昵称";
+// Its tag holds the cover's file name.
+constexpr const char* save_button = "按钮_封面解析_保存";
+constexpr const char* open_folder_button = "按钮_封面解析_打开目录";
+
+// A title or file name from the site as one path segment of its own: separators become their
+// full-width forms, and what could still leave the folder ("", ".", "..", a NUL that would cut
+// the path short) is replaced.
+std::string segment_name(const std::string& text)
+{
+    std::string name = sanitized_name(full_width_file_name(text));
+    std::replace(name.begin(), name.end(), '\0', '_');
+    return name;
+}
+
+// The bytes at a picture address; nothing for an empty address.
+std::string fetch_picture(const std::string& address)
+{
+    if (address.empty())
+        return {};
+    WebRequest request{address};
+    return web_fetch(request);
+}
+
+} // namespace
+
+CoverPage::CoverPage(Application& app) : app_(app), kit_(app.kit())
+{
+    kit_.on_click(parse_button, [this] { parse(); });
+    kit_.on_key_up(address_input, [this](int key) {
+        if (key == kit_key_enter && kit_.enabled(parse_button))
+            parse();
+    });
+    watch_video_input_hint(kit_, address_input);
+    kit_.on_click(save_button, [this] { save(); });
+    kit_.on_click(open_folder_button, [this] { open_folder(); });
+}
+
+void CoverPage::parse_cover(const std::string& input)
+{
+    type_into(kit_, address_input, input);
+    parse();
+}
+
+void CoverPage::parse()
+{
+    kit_.set_enabled(parse_button, false);
+    // The text goes to the site as typed: a video page address or a video number.
+    JsonDoc view;
+    const bool found = view.parse(app_.video_site().get_view_by_link(kit_.text(address_input))) &&
+                       view.get_int("code") == 0;
+    // A failed lookup leaves the last cover on the page, so what is shown is what gets saved.
+    if (found)
+        show_video(view);
+    app_.tips().show_tip(found, found ? "封面解析完成" : "封面解析失败");
+    kit_.set_enabled(parse_button, true);
+}
+
+void CoverPage::show_video(const JsonDoc& view)
+{
+    const std::string cover_address = view.get_text("data.pic");
+    kit_.set_picture(cover_picture, fetch_picture(cover_address));
+    kit_.set_tag(save_button, file_name_of(cover_address, true));
+    kit_.set_text(description_box, view.get_text("data.desc"));
+    kit_.set_text(upload_time_label, unix_time_text(view.get_text("data.ctime")));
+    kit_.set_text(title_label, view.get_text("data.title"));
+    kit_.set_picture(avatar_picture, fetch_picture(view.get_text("data.owner.face")));
+    kit_.set_text(author_label, view.get_text("data.owner.name"));
+}
+
+std::string CoverPage::title_folder() const
+{
+    return app_.paths().cover_dir + segment_name(kit_.text(title_label)) + "/";
+}
+
+std::string CoverPage::cover_file() const
+{
+    return title_folder() + segment_name(kit_.tag(save_button));
+}
+
+void CoverPage::save()
+{
+    const std::string cover = kit_.picture(cover_picture);
+    if (cover.empty()) {
+        app_.tips().show_tip(false, "没有可保存的封面");
+        return;
+    }
+    const bool saved = ensure_directory(title_folder()) && write_file(cover_file(), cover);
+    app_.tips().show_tip(saved, saved ? "封面保存完成" : "封面保存失败");
+}
+
+std::string CoverPage::folder_to_open() const
+{
+    std::error_code error;
+    const std::string folder = title_folder();
+    return std::filesystem::is_directory(folder, error) ? folder : app_.paths().cover_dir;
+}
+
+void CoverPage::open_folder()
+{
+    shell_open(folder_to_open());
+}

@@ -1,0 +1,263 @@
+#include "videosite/search_page.h"
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "data/file_paths.h"
+#include "kit/window_kit.h"
+#include "net/endpoints.h"
+#include "net/web_fetch.h"
+#include "platform/shell.h"
+#include "videosite/comment_page.h"
+#include "videosite/cover_page.h"
+#include "videosite/video_parse_page.h"
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr const char* keyword_box = "编辑框_视频搜索_关键字";
+constexpr const char* search_button = "按钮_视频搜索_搜索";
+constexpr const char* results = "列表框_视频搜索_结果";
+constexpr const char* page_indicator = "标签_页码显示";
+constexpr const char* page_box = "编辑框_视频搜索_跳转页码";
+constexpr const char* jump_button = "按钮_视频搜索_跳转";
+constexpr const char* progress_bar = "进度条_搜索进度";
+
+constexpr const char* keyword_hint = "请输入关键字";
+constexpr int page_size = 20;
+
+// Cells of a result tile.
+constexpr int cover_cell = 0;
+constexpr int play_icon_cell = 2;
+constexpr int time_icon_cell = 4;
+constexpr int author_icon_cell = 6;
+constexpr int bvid_cell = 8;
+constexpr int author_id_cell = 9;
+
+// Tabs of the video-site page the hand-over commands switch to.
+constexpr int video_parse_tab = 1;
+constexpr int cover_tab = 3;
+constexpr int comment_tab = 4;
+
+// The leading decimal number of a text; 0 when there is none or it does not fit.
+template <typename Number> Number leading_number(const std::string& text)
+{
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
+// The date part of a time text ("2020-07-12 21:07:14", "2021-2-5 10:20:30") as "yyyy-MM-dd";
+// empty when the text holds no date.
+std::string date_only(const std::string& time_text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (std::sscanf(time_text.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3)
+        return {};
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    return date;
+}
+
+// The rounded percentage of `done` out of `total` (total > 0).
+int percent(int done, int total)
+{
+    return static_cast<int>((200LL * done + total) / (2LL * total));
+}
+
+// The main web host, without a trailing "/".
+std::string web_base()
+{
+    std::string web = endpoints().video_web;
+    while (!web.empty() && web.back() == '/')
+        web.pop_back();
+    return web;
+}
+
+std::string video_page_address(const std::string& bvid)
+{
+    return web_base() + "/video/" + bvid;
+}
+
+// The site's user pages live on their own host beside the main web host ("www." becomes
+// "space."); a main host without "www." (a local test site) serves them under "/space".
+std::string user_space_address(const std::string& mid)
+{
+    std::string web = web_base();
+    const auto scheme = web.find("://");
+    if (scheme != std::string::npos && web.compare(scheme + 3, 4, "www.") == 0)
+        return web.replace(scheme + 3, 4, "space.") + "/" + mid;
+    return web + "/space/" + mid;
+}
+
+} // namespace
+
+SearchPage::SearchPage(Application& app, MainWindow& window)
+    : app_(app), kit_(app.kit()), window_(window)
+{
+    kit_.on_click(search_button, [this] { search(); });
+    kit_.on_key_up(keyword_box, [this](int key) {
+        if (key == kit_key_enter && kit_.enabled(search_button))
+            search();
+    });
+    kit_.on_focus(keyword_box, [this](bool gained) {
+        if (gained && kit_.text(keyword_box) == keyword_hint) {
+            kit_.set_text(keyword_box, "");
+            kit_.set_text_color(keyword_box, typed_text_color);
+        } else if (!gained && kit_.text(keyword_box).empty()) {
+            kit_.set_text(keyword_box, keyword_hint);
+            kit_.set_text_color(keyword_box, hint_text_color);
+        }
+    });
+    kit_.on_click(jump_button, [this] { jump(); });
+    register_menu_commands();
+}
+
+SearchQuery SearchPage::query() const
+{
+    const std::lock_guard lock(query_mutex_);
+    return query_;
+}
+
+void SearchPage::search()
+{
+    start_load(1);
+}
+
+void SearchPage::start_load(int page)
+{
+    app_.workers().start_worker([this](int chosen) { load_page(chosen); }, page);
+}
+
+void SearchPage::jump()
+{
+    kit_.set_enabled(jump_button, false);
+    const int page = leading_number<int>(kit_.text(page_box));
+    if (page >= 1 && page <= query().num_pages)
+        start_load(page);
+    else
+        kit_.info_box("提示", "您输入的页码无效，请重新输入。");
+    kit_.set_enabled(jump_button, true);
+}
+
+void SearchPage::load_page(int page)
+{
+    kit_.set_enabled(search_button, false);
+    kit_.set_enabled(jump_button, false);
+    {
+        const std::lock_guard loading(app_.workers().loader_lock());
+        const std::string keyword = kit_.text(keyword_box);
+        SearchQuery asked;
+        {
+            const std::lock_guard lock(query_mutex_);
+            query_.page = page;
+            query_.page_size = page_size;
+            asked = query_;
+        }
+        kit_.set_text(page_box, std::to_string(page));
+        kit_.set_text(page_indicator, "正在加载...");
+        kit_.clear_rows(results);
+        const std::string& icon_dir = app_.paths().icon_dir;
+        const Icons icons{read_file(icon_dir + "Search/List/Play.png").value_or(""),
+                          read_file(icon_dir + "Search/List/Time.png").value_or(""),
+                          read_file(icon_dir + "Search/List/Author.png").value_or("")};
+
+        std::vector<SearchItem> items;
+        app_.video_site().search(keyword, asked, items);
+        {
+            const std::lock_guard lock(query_mutex_);
+            query_.num_pages = asked.num_pages;
+            query_.num_results = asked.num_results;
+        }
+        const int found = static_cast<int>(items.size());
+        kit_.set_maximum(progress_bar, found);
+        for (int i = 1; i <= found; ++i) {
+            kit_.set_position(progress_bar, i);
+            kit_.set_text(page_indicator, "正在加载 " + std::to_string(percent(i, found)) + "%");
+            add_tile(items[static_cast<std::size_t>(i - 1)], icons);
+        }
+        kit_.set_position(progress_bar, 0);
+        kit_.set_text(page_indicator, "第" + std::to_string(page) + "页/共" +
+                                          std::to_string(asked.num_pages) + "页");
+        // A failed search (or one that found nothing) says so instead of reporting success.
+        if (found > 0)
+            app_.tips().show_tip(true, "搜索结果加载完成");
+        else
+            app_.tips().show_tip(false, "未搜索到视频");
+    }
+    kit_.redraw(results);
+    kit_.set_enabled(search_button, true);
+    kit_.set_enabled(jump_button, true);
+}
+
+void SearchPage::add_tile(const SearchItem& item, const Icons& icons)
+{
+    const int tile = kit_.insert_row(
+        results, {"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
+                  date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid});
+    WebRequest cover{item.pic};
+    kit_.set_cell_picture(results, tile, cover_cell, web_fetch(cover));
+    kit_.set_cell_picture(results, tile, play_icon_cell, icons.play);
+    kit_.set_cell_picture(results, tile, time_icon_cell, icons.time);
+    kit_.set_cell_picture(results, tile, author_icon_cell, icons.author);
+}
+
+std::string SearchPage::current_tile_cell(int cell) const
+{
+    return kit_.cell_text(results, kit_.current_row(results), cell);
+}
+
+void SearchPage::register_menu_commands()
+{
+    window_.add_menu_command(2, "首页", [this] {
+        if (query().page != 1)
+            start_load(1);
+    });
+    window_.add_menu_command(2, "上一页", [this] {
+        const SearchQuery now = query();
+        if (now.page > 1)
+            start_load(now.page - 1);
+    });
+    window_.add_menu_command(2, "下一页", [this] {
+        const SearchQuery now = query();
+        if (now.page < now.num_pages)
+            start_load(now.page + 1);
+    });
+    // Before any answer there is no last page to go to.
+    window_.add_menu_command(2, "尾页", [this] {
+        const SearchQuery now = query();
+        if (now.num_pages > 0 && now.page != now.num_pages)
+            start_load(now.num_pages);
+    });
+    window_.add_menu_command(
+        2, "观看此视频", [this] { shell_open(video_page_address(current_tile_cell(bvid_cell))); });
+    window_.add_menu_command(2, "查看作者主页", [this] {
+        shell_open(user_space_address(current_tile_cell(author_id_cell)));
+    });
+    window_.add_menu_command(2, "解析此视频", [this] {
+        hand_over(video_parse_tab, [](MainWindow& window, const std::string& bvid) {
+            window.video_parse_page()->parse_video(bvid);
+        });
+    });
+    window_.add_menu_command(2, "解析此封面", [this] {
+        hand_over(cover_tab, [](MainWindow& window, const std::string& bvid) {
+            window.cover_page()->parse_cover(bvid);
+        });
+    });
+    window_.add_menu_command(2, "解析此弹幕", [this] {
+        hand_over(comment_tab, [](MainWindow& window, const std::string& bvid) {
+            window.comment_page()->parse_comments(bvid);
+        });
+    });
+}
+
+void SearchPage::hand_over(int tab, void (*parse)(MainWindow& window, const std::string& bvid))
+{
+    const std::string bvid = current_tile_cell(bvid_cell);
+    window_.show_video_site_page(tab);
+    parse(window_, bvid);
+}

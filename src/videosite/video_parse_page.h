@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/window_kit.h"
+
+#include <string>
+
+class Application;
+class MainWindow;
+struct VideoInfo;
+
+// The grey hint of every input that takes a video, and its colours.
+inline constexpr const char* video_input_hint = "视频链接/AV号/BV号";
+inline constexpr Argb hint_text_color = 0xFFC0C0C0;
+inline constexpr Argb typed_text_color = 0xFF000000;
+
+// Shows the hint in `edit` while it is empty and unfocused: gaining the focus removes the hint,
+// losing it with nothing typed puts the hint back.
+void watch_video_input_hint(UiKit& kit, const std::string& edit);
+
+// Puts `text` into `edit` as if typed (black, no hint).
+void type_into(UiKit& kit, const std::string& edit, const std::string& text);
+
+// A counter as shown on the video page: the number up to 10000, above that in units of 10 000
+// rounded to two decimals without trailing zeros and followed by "万" (123456 gives "12.35万").
+std::string count_text(long long count);
+
+// Page 1 of the video-site tab: resolves a link, AV or BV number into the video's title, cover,
+// description, counters, parts list and qualities, and runs the tick commands of the parts list's
+// pop-up menu. The download commands read the page state through the getters.
+class VideoParsePage
+{
+public:
+    // Registers the page's event handlers and its menu commands with the main window.
+    VideoParsePage(Application& app, MainWindow& window);
+
+    // Parses the address input, as a click on the parse button does.
+    void parse();
+    // Puts `input` into the address input (black) and parses it.
+    void parse_video(const std::string& input);
+
+    // The video number of the last parse (an AV number in its BV form); empty while a parse runs
+    // and when the input held no video number.
+    const std::string& current_video_id() const { return current_video_id_; }
+    // The cid of the last parsed video's first part; empty after a failed lookup.
+    const std::string& current_first_cid() const { return current_first_cid_; }
+    // The site's id of the chosen video quality; 0 until a parse offers one.
+    int selected_video_quality() const { return selected_video_quality_; }
+    // A row's cid (hidden column "状态") and part title (column "视频标题").
+    std::string row_cid(int row) const;
+    std::string row_title(int row) const;
+    // The parsed video's title and the bytes of its cover picture.
+    std::string video_title() const;
+    std::string cover_picture() const;
+
+private:
+    void show_info(const VideoInfo& info);
+    void show_parts(const VideoInfo& info);
+    void show_counters(const VideoInfo& info);
+    void show_qualities(const VideoInfo& info);
+    void offer_audio_qualities();
+    void choose_video_quality(int button);
+    void choose_audio_quality(int button);
+    void set_row_checks(bool (*check)(bool checked));
+
+    Application& app_;
+    UiKit& kit_;
+    bool parsing_ = false;
+    std::string current_video_id_;
+    std::string current_first_cid_;
+    int selected_video_quality_ = 0;
+};

@@ -1,0 +1,174 @@
+#include "download/history_store.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+HistoryEntry make_entry(const std::string& name, const std::string& date, int type = 4)
+{
+    HistoryEntry entry;
+    entry.name = name;
+    entry.picture = std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11);
+    entry.type = type;
+    entry.size = "12.5 MB";
+    entry.date = date;
+    entry.path = "/home/user/Tarnel/Data/Music/";
+    entry.extension = type == 3 ? ".mp4" : ".mp3";
+    return entry;
+}
+
+void expect_same(const HistoryEntry& got, const HistoryEntry& want, const std::string& what)
+{
+    EXPECT_EQ(got.name, want.name) << what;
+    EXPECT_EQ(got.picture, want.picture) << what;
+    EXPECT_EQ(got.type, want.type) << what;
+    EXPECT_EQ(got.size, want.size) << what;
+    EXPECT_EQ(got.date, want.date) << what;
+    EXPECT_EQ(got.path, want.path) << what;
+    EXPECT_EQ(got.extension, want.extension) << what;
+}
+
+// Runs a query on the file with plain SQLite and returns the first column of every row.
+std::vector<std::string> query(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    std::vector<std::string> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+TEST(HistoryStore, FirstOpenCreatesTheTaskTableWithItsExactStatement)
+{
+    TempDir dir;
+    const auto file = dir / "HistoricalTask.db";
+    {
+        HistoryStore store(file.string());
+        EXPECT_TRUE(store.is_open());
+        EXPECT_TRUE(store.entries().empty());
+    }
+    EXPECT_EQ(query(file, "SELECT sql FROM sqlite_master"),
+              std::vector<std::string>{
+                  "CREATE TABLE Task (id INTEGER PRIMARY KEY, name TEXT(500), icon BLOB, type "
+                  "INTEGER, size TEXT(100), date TEXT(100), path TEXT(5000), other TEXT(5000))"});
+    // Opening an existing file keeps its table and adds nothing.
+    HistoryStore again(file.string());
+    EXPECT_TRUE(again.is_open());
+    EXPECT_EQ(query(file, "SELECT count(*) FROM sqlite_master"), std::vector<std::string>{"1"});
+}
+
+TEST(HistoryStore, RecordedEntriesComeBackInRecordOrderAfterReopening)
+{
+    TempDir dir;
+    const auto file = (dir / "HistoricalTask.db").string();
+    std::vector<HistoryEntry> recorded = {
+        make_entry("洛天依 - 普通DISCO", "2021/09/01 10:00:00"),
+        make_entry("P1_第一集", "2021/09/01 10:00:05", 3),
+        make_entry("", "2021/09/01 10:00:06"),
+    };
+    recorded[2].picture.clear(); // a row without a picture
+    std::vector<std::int64_t> ids;
+    {
+        HistoryStore store(file);
+        for (const auto& entry : recorded) {
+            const auto id = store.record(entry);
+            ASSERT_TRUE(id.has_value()) << entry.name;
+            ids.push_back(*id);
+        }
+    }
+    HistoryStore store(file);
+    const auto listed = store.entries();
+    ASSERT_EQ(listed.size(), recorded.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        expect_same(listed[i], recorded[i], "entry " + std::to_string(i));
+        EXPECT_EQ(listed[i].id, ids[i]) << "entry " << i;
+    }
+    // The columns hold the values as the table describes them.
+    EXPECT_EQ(query(file, "SELECT name || '|' || type || '|' || other FROM Task ORDER BY id")[1],
+              "P1_第一集|3|.mp4");
+}
+
+TEST(HistoryStore, NamesAndDatesWithQuotesAreFoundAndDeleted)
+{
+    TempDir dir;
+    HistoryStore store((dir / "HistoricalTask.db").string());
+    const std::vector<std::string> names = {"It's mine", "say \"hi\"", "a'); DROP TABLE Task; --",
+                                            "''", "back\\slash `tick`"};
+    for (const auto& name : names)
+        ASSERT_TRUE(store.record(make_entry(name, "2021/09/01 10:00:00'")).has_value()) << name;
+
+    for (const auto& name : names) {
+        const auto found = store.find(name, "2021/09/01 10:00:00'");
+        ASSERT_TRUE(found.has_value()) << name;
+        EXPECT_EQ(found->name, name);
+        EXPECT_TRUE(store.remove(found->id)) << name;
+        EXPECT_FALSE(store.find(name, "2021/09/01 10:00:00'").has_value()) << name;
+    }
+    EXPECT_TRUE(store.entries().empty());
+}
+
+TEST(HistoryStore, FindTakesTheFirstOfEntriesWithTheSameNameAndDate)
+{
+    TempDir dir;
+    HistoryStore store((dir / "HistoricalTask.db").string());
+    auto first = make_entry("same", "2021/09/01 10:00:00");
+    auto second = first;
+    second.path = "/elsewhere/";
+    const auto first_id = store.record(first);
+    store.record(make_entry("same", "2021/09/01 10:00:01"));
+    store.record(second);
+
+    const auto found = store.find("same", "2021/09/01 10:00:00");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->id, first_id);
+    EXPECT_EQ(found->path, first.path);
+    EXPECT_FALSE(store.find("same", "2021/09/01 10:00:02").has_value());
+    EXPECT_FALSE(store.find("Same", "2021/09/01 10:00:00").has_value());
+
+    EXPECT_TRUE(store.remove(*first_id));
+    EXPECT_FALSE(store.remove(*first_id)); // already gone
+    EXPECT_EQ(store.find("same", "2021/09/01 10:00:00")->path, "/elsewhere/");
+}
+
+TEST(HistoryStore, AFileThatCannotBeOpenedLeavesTheStoreClosedAndHarmless)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "folder.db");
+    std::ofstream(dir / "garbage.db", std::ios::binary)
+        << std::string(4096, 'x') << "this is not an SQLite database";
+    struct Case
+    {
+        const char* what;
+        std::filesystem::path file;
+    };
+    const Case cases[] = {
+        {"a directory", dir / "folder.db"},
+        {"not a database", dir / "garbage.db"},
+        {"a folder that does not exist", dir / "missing" / "HistoricalTask.db"},
+    };
+    for (const auto& c : cases) {
+        HistoryStore store(c.file.string());
+        EXPECT_FALSE(store.is_open()) << c.what;
+        EXPECT_TRUE(store.entries().empty()) << c.what;
+        EXPECT_FALSE(store.record(make_entry("x", "d")).has_value()) << c.what;
+        EXPECT_FALSE(store.find("x", "d").has_value()) << c.what;
+        EXPECT_FALSE(store.remove(1)) << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "data/file_paths.h"
+#include "download/download_list.h"
+#include "download/history_list.h"
+#include "download/history_store.h"
+#include "net/endpoints.h"
+#include "shell/shell_fixture.h"
+#include "stream_server.h"
+#include "support/fake_video_site.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The main window headless with the real window kit and the real download engine library of the
+// build (linked into the run directory), its video-site hosts pointing at a fake video site on
+// 127.0.0.1 (plain HTTP, so the engine fetches its streams) and a stream server of its own for
+// the faults.
+class DownloadListTest : public ShellTest
+{
+protected:
+    static constexpr const char* download_list = "列表框_下载列表";
+    static constexpr const char* history_list = "列表框_历史任务";
+
+    DownloadListTest() : endpoints_before_(endpoints())
+    {
+        use_endpoints(site_.endpoints_for(endpoints_before_));
+    }
+
+    // Stopping the engine ends every transfer before the servers go away, even when a test ends
+    // with downloads still running.
+    ~DownloadListTest() override
+    {
+        if (app_)
+            app_->download_engine().uninit();
+        app_.reset();
+        use_endpoints(endpoints_before_);
+    }
+
+    // Opens the main window, with the engine library in the run directory unless told otherwise.
+    Application& open(bool with_engine = true)
+    {
+        if (with_engine)
+            std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                            run_.path() / "libxldl.so");
+        Application& app = open_main_window({}, {});
+        create_app_directories(app.paths());
+        app.set_audio_quality_id(default_audio_quality_id);
+        window_ = top_level("Tarnel");
+        return app;
+    }
+
+    DownloadList& list() { return *app_->main_window()->download_list(); }
+    const AppPaths& paths() { return app_->paths(); }
+
+    int rows() { return kit_->row_count(download_list); }
+    std::string cell(int row, int cell) { return kit_->cell_text(download_list, row, cell); }
+
+    // Waits, with the window running, until the download list is empty.
+    bool wait_until_list_empty(int timeout_ms = 20000)
+    {
+        return wait_until([this] { return rows() == 0; }, timeout_ms);
+    }
+
+    // Clicks button cell 7, 8 or 9 of a download row as the user does.
+    void click_row_button(int row, int cell)
+    {
+        auto* list = window_->findChild<QListWidget*>(QString::fromUtf8(download_list));
+        ASSERT_NE(list, nullptr);
+        QWidget* row_widget = list->itemWidget(list->item(row));
+        ASSERT_NE(row_widget, nullptr);
+        const auto buttons =
+            row_widget->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(buttons.size(), 3);
+        buttons[cell - 7]->click();
+    }
+
+    // The titles of the tips that appeared since the last call, oldest first.
+    std::vector<std::string> new_tips()
+    {
+        std::vector<std::string> titles;
+        for (auto* box : window_->findChildren<QGroupBox*>()) {
+            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
+                !box->property("seen_by_test").toBool()) {
+                box->setProperty("seen_by_test", true);
+                titles.push_back(box->title().toStdString());
+            }
+        }
+        return titles;
+    }
+
+    bool monitor_running()
+    {
+        auto* timer = window_->findChild<QTimer*>("下载监控时钟");
+        return timer && timer->isActive();
+    }
+
+    // The history database as a fresh reader sees it.
+    std::vector<HistoryEntry> stored_history()
+    {
+        return HistoryStore((run_.path() / "HistoricalTask.db").string()).entries();
+    }
+
+    std::vector<std::string> history_rows()
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < kit_->row_count(history_list); ++row)
+            names.push_back(kit_->cell_text(history_list, row, 0));
+        return names;
+    }
+
+    // The kinds of the streams of a media file, as ffprobe lists them ("video,audio").
+    static std::string stream_kinds(const std::string& file)
+    {
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of",
+                                "csv=p=0", QString::fromStdString(file)});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            return "ffprobe failed";
+        return probe.readAllStandardOutput().trimmed().replace('\n', ',').toStdString();
+    }
+
+    // The playing time of a media file in seconds, as ffprobe reads it; 0 when it cannot.
+    static double duration_seconds(const std::string& file)
+    {
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
+                                QString::fromStdString(file)});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            return 0;
+        return probe.readAllStandardOutput().trimmed().toDouble();
+    }
+
+    static bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+    Endpoints endpoints_before_;
+    FakeVideoSite site_;
+    StreamServer streams_;
+    QWidget* window_ = nullptr;
+};

@@ -1,0 +1,428 @@
+// The download list in the main window: video parts from the fake video site through the real
+// engine library and ffmpeg into video_dir, music into music_dir, the history, and the faults.
+#include "data/text_helpers.h"
+#include "download/download_engine.h"
+#include "download_list_fixture.h"
+#include "videosite/video_parse_page.h"
+
+#include <QAbstractButton>
+#include <QUrl>
+#include <algorithm>
+#include <functional>
+#include <regex>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* single_part_video = "BV117411r7R1";
+constexpr const char* multipart_video = "BV17x411w7KC";
+constexpr const char* parts_list = "列表框_视频解析";
+constexpr const char* quality_bar = "工具条_视频品质";
+
+// Items of pop-up menu 1.
+constexpr int download_this = 4;
+constexpr int download_checked = 5;
+constexpr int download_all = 6;
+
+class DownloadListPageTest : public DownloadListTest
+{
+protected:
+    VideoParsePage& page() { return *app_->main_window()->video_parse_page(); }
+
+    void parse(const std::string& video)
+    {
+        page().parse_video(video);
+        ASSERT_EQ(new_tips(), Texts{"视频解析完成"});
+    }
+
+    // Clicks the quality button whose data is `quality`, as the user does.
+    void choose_quality(const std::string& quality)
+    {
+        std::string title;
+        for (int button = 0; button < kit_->button_count(quality_bar); ++button) {
+            if (kit_->button_data(quality_bar, button) == quality)
+                title = kit_->button_title(quality_bar, button);
+        }
+        auto* bar = window_->findChild<QWidget*>(QString::fromUtf8(quality_bar));
+        ASSERT_NE(bar, nullptr);
+        for (auto* button : bar->findChildren<QAbstractButton*>()) {
+            if (button->text().toStdString() == title && !button->isHidden())
+                button->click();
+        }
+    }
+
+    void menu(int item) { app_->main_window()->dispatch_menu_command(1, item); }
+
+    // The folder and file title a part of the parsed video downloads to.
+    std::string video_folder()
+    {
+        return paths().video_dir + safe_file_name(page().video_title()) + "/";
+    }
+    std::string part_title(int row) { return safe_file_name(page().row_title(row)); }
+};
+
+} // namespace
+
+TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainAfterARestart)
+{
+    Application& app = open();
+    EXPECT_EQ(new_tips(), Texts{"迅雷引擎初始成功"});
+    parse(single_part_video);
+    choose_quality("64");
+    ASSERT_EQ(page().selected_video_quality(), 64);
+    kit_->set_current_row(parts_list, 0);
+    const std::string cid = page().row_cid(0);
+    const std::string folder = video_folder();
+    const std::string title = part_title(0);
+
+    menu(download_this);
+
+    EXPECT_EQ(new_tips(), Texts{"解析任务创建完成"});
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), title);
+    EXPECT_EQ(cell(0, 12), "1");
+    EXPECT_EQ(cell(0, 13), folder);
+    EXPECT_EQ(cell(0, 14), cid);
+    EXPECT_TRUE(monitor_running());
+    ASSERT_TRUE(wait_until_list_empty());
+
+    // The streams of the chosen qualities were fetched with the site's home page as referer.
+    const StreamPair chosen = app.video_site().get_streams(single_part_video, cid, "64", "30280");
+    for (const std::string& url : {chosen.video_url, chosen.audio_url}) {
+        const auto requests =
+            site_.requests_to(QUrl(QString::fromStdString(url)).path().toStdString());
+        ASSERT_FALSE(requests.empty()) << url;
+        for (const auto& request : requests)
+            EXPECT_EQ(request.headers.find("Referer")->second, site_.base_url() + "/");
+    }
+    EXPECT_EQ(stream_kinds(folder + title + ".mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "temp/" + cid + ".mp4"));
+    EXPECT_FALSE(exists(folder + "temp/" + cid + ".mp3"));
+
+    const auto stored = stored_history();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, title);
+    EXPECT_EQ(stored[0].type, 3);
+    EXPECT_EQ(stored[0].path, folder);
+    EXPECT_EQ(stored[0].extension, ".mp4");
+    EXPECT_EQ(stored[0].size, DownloadEngine::format_size(
+                                  static_cast<std::int64_t>(FakeVideoSite::video_stream().size())));
+    EXPECT_TRUE(
+        std::regex_match(stored[0].date, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})")))
+        << stored[0].date;
+    EXPECT_EQ(history_rows(), Texts{title});
+    // The first tick that finds the list empty stops the monitor.
+    EXPECT_TRUE(wait_until([this] { return !monitor_running(); }, 3000));
+
+    app_.reset();
+    kit_.reset();
+    kit_ = std::make_unique<QtUiKit>();
+    open_main_window({}, {});
+    EXPECT_EQ(history_rows(), Texts{title});
+}
+
+TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)
+{
+    open();
+    new_tips();
+    const std::string song = FakeVideoSite::audio_stream();
+    const std::string url = streams_.serve("/song", song);
+
+    list().add_download_row(DownloadKind::Music, url, "", paths().music_dir,
+                            FakeVideoSite::picture(), "../../夜曲", "");
+
+    EXPECT_EQ(new_tips(), Texts{"音乐任务创建成功"});
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 12), "0");
+    EXPECT_EQ(cell(0, 6), "任务详情：音乐下载任务");
+    ASSERT_TRUE(wait_until_list_empty());
+
+    EXPECT_EQ(read_file(paths().music_dir + ".._.._夜曲.mp3"), song);
+    EXPECT_FALSE(exists((run_.path() / "夜曲.mp3").string()));
+    const auto stored = stored_history();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, ".._.._夜曲");
+    EXPECT_EQ(stored[0].type, 4);
+    EXPECT_EQ(stored[0].extension, ".mp3");
+    EXPECT_EQ(stored[0].path, paths().music_dir);
+    EXPECT_EQ(stored[0].picture, FakeVideoSite::picture());
+    EXPECT_EQ(stored[0].size, DownloadEngine::format_size(static_cast<std::int64_t>(song.size())));
+    EXPECT_EQ(history_rows(), Texts{".._.._夜曲"});
+}
+
+TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    kit_->set_current_row(parts_list, 0);
+    const std::string merged_file = video_folder() + part_title(0) + ".mp4";
+    const std::string music_file = paths().music_dir + "歌.mp3";
+    const std::string song_url = streams_.serve("/song", FakeVideoSite::audio_stream());
+
+    struct Case
+    {
+        const char* name;
+        std::string existing_file;
+        std::function<void()> request;
+        Texts tips;
+        int rows;
+    };
+    const Case cases[] = {
+        {"merged video exists", merged_file, [this] { menu(download_this); }, {"文件已经存在"}, 0},
+        {"music exists",
+         music_file,
+         [&] {
+             list().add_download_row(DownloadKind::Music, song_url, "", paths().music_dir, "", "歌",
+                                     "");
+         },
+         {"文件已经存在"},
+         0},
+        {"same part twice",
+         "",
+         [this] {
+             menu(download_this);
+             menu(download_this);
+         },
+         {"解析任务创建完成", "任务已经存在"},
+         1},
+    };
+    for (const Case& c : cases) {
+        if (!c.existing_file.empty()) {
+            std::filesystem::create_directories(
+                std::filesystem::path(c.existing_file).parent_path());
+            write_file(c.existing_file, "kept");
+        }
+        c.request();
+        EXPECT_EQ(new_tips(), c.tips) << c.name;
+        EXPECT_EQ(rows(), c.rows) << c.name;
+        if (!c.existing_file.empty()) {
+            EXPECT_EQ(read_file(c.existing_file), "kept") << c.name;
+            std::filesystem::remove(c.existing_file);
+        }
+    }
+    // The accepted part finishes before the site goes away.
+    EXPECT_TRUE(wait_until_list_empty());
+}
+
+TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrder)
+{
+    open();
+    new_tips();
+    parse(multipart_video);
+    ASSERT_EQ(kit_->row_count(parts_list), 10);
+    kit_->set_row_checked(parts_list, 3, true);
+    kit_->set_row_checked(parts_list, 1, true);
+
+    menu(download_checked);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(0, 1), part_title(1));
+    EXPECT_EQ(cell(1, 1), part_title(3));
+    EXPECT_EQ(cell(0, 14), page().row_cid(1));
+
+    // The two parts already listed are refused, so eight rows are added.
+    menu(download_all);
+    ASSERT_EQ(rows(), 10);
+    Texts listed;
+    for (int row = 2; row < 10; ++row)
+        listed.push_back(cell(row, 1));
+    Texts expected;
+    for (int part : {0, 2, 4, 5, 6, 7, 8, 9})
+        expected.push_back(part_title(part));
+    EXPECT_EQ(listed, expected);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(cell(row, 13), video_folder()) << row;
+
+    ASSERT_TRUE(wait_until_list_empty(40000));
+    Texts recorded = history_rows();
+    std::sort(recorded.begin(), recorded.end());
+    Texts all_parts;
+    for (int part = 0; part < 10; ++part)
+        all_parts.push_back(part_title(part));
+    std::sort(all_parts.begin(), all_parts.end());
+    EXPECT_EQ(recorded, all_parts);
+}
+
+TEST_F(DownloadListTest, AConnectionDroppedHalfwayIsResumedAndTheMergedFileIsWhole)
+{
+    open();
+    const std::string video =
+        streams_.serve("/video", FakeVideoSite::video_stream(), Fault::FirstCutHalfway);
+    const std::string audio =
+        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::FirstCutHalfway);
+    const std::string folder = paths().video_dir + "断线/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "第一集", "777");
+    ASSERT_TRUE(wait_until_list_empty());
+
+    EXPECT_GE(streams_.ranges("/video").size(), 2u);
+    EXPECT_GE(streams_.ranges("/audio").size(), 2u);
+    EXPECT_EQ(stream_kinds(folder + "第一集.mp4"), "video,audio");
+    EXPECT_GT(duration_seconds(folder + "第一集.mp4"), 1.9);
+    EXPECT_EQ(history_rows(), Texts{"第一集"});
+}
+
+TEST_F(DownloadListTest, AStreamThatNeverCompletesIsNeitherMergedNorRecorded)
+{
+    open();
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio =
+        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::EveryCutHalfway);
+    const std::string folder = paths().video_dir + "半截/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "半截", "778");
+    ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "音频任务：错误"; }, 30000)) << cell(0, 6);
+    pump(1500);
+
+    EXPECT_EQ(cell(0, 12), "1");
+    EXPECT_FALSE(exists(folder + "半截.mp4"));
+    EXPECT_TRUE(stored_history().empty());
+    EXPECT_TRUE(history_rows().empty());
+}
+
+TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
+{
+    open();
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio = streams_.serve("/audio", FakeVideoSite::audio_stream());
+    const std::string folder = paths().video_dir + "截短/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "截短", "780");
+    ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：下载完成"; }, 20000))
+        << cell(0, 6);
+    std::filesystem::resize_file(folder + "temp/780.mp3", FakeVideoSite::audio_stream().size() / 2);
+    ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：文件不完整"; }, 3000))
+        << cell(0, 6);
+    pump(1200);
+
+    EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_FALSE(exists(folder + "截短.mp4"));
+    EXPECT_TRUE(exists(folder + "temp/780.mp4"));
+    EXPECT_TRUE(stored_history().empty());
+}
+
+TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNothing)
+{
+    open();
+    const std::string not_media(64 * 1024, 'x');
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio = streams_.serve("/audio", not_media);
+    const std::string folder = paths().video_dir + "坏流/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "坏的", "779");
+    ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：合成失败"; }, 20000))
+        << cell(0, 6);
+    pump(1500);
+
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    EXPECT_EQ(read_file(folder + "temp/779.mp4"), FakeVideoSite::video_stream());
+    EXPECT_EQ(read_file(folder + "temp/779.mp3"), not_media);
+    EXPECT_FALSE(exists(folder + "坏的.mp4"));
+    EXPECT_FALSE(exists(folder + "坏的.mp4.part"));
+    EXPECT_TRUE(stored_history().empty());
+    EXPECT_TRUE(history_rows().empty());
+
+    click_row_button(0, 7);
+    EXPECT_TRUE(wait_until_list_empty(3000));
+}
+
+TEST_F(DownloadListTest, DeletingARowStopsItsTasksWhileAnotherRowsMergeReachesItsOwnRow)
+{
+    Application& app = open();
+    const std::string held_video =
+        streams_.serve("/held_video", FakeVideoSite::video_stream(), Fault::HeldAfterAQuarter);
+    const std::string held_audio =
+        streams_.serve("/held_audio", FakeVideoSite::audio_stream(), Fault::HeldAfterAQuarter);
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio = streams_.serve("/audio", FakeVideoSite::audio_stream());
+    const std::string folder = paths().video_dir + "两行/";
+
+    list().add_download_row(DownloadKind::Video, held_video, held_audio, folder, "", "慢", "1");
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "快", "2");
+    const int slow_video = std::stoi(cell(0, 10));
+    const int slow_audio = std::stoi(cell(0, 11));
+    ASSERT_TRUE(wait_until([this] { return cell(1, 6) == "任务状态：正在合成"; }, 20000))
+        << cell(1, 6);
+    EXPECT_EQ(app.download_engine().query_task(slow_video).state, 3);
+
+    click_row_button(0, 7);
+    ASSERT_TRUE(wait_until_list_empty());
+    streams_.open_gate();
+
+    EXPECT_EQ(history_rows(), Texts{"快"});
+    EXPECT_EQ(stream_kinds(folder + "快.mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "慢.mp4"));
+    for (int handle : {slow_video, slow_audio})
+        EXPECT_EQ(DownloadEngine::fail_text(app.download_engine().query_task(handle)),
+                  "TaskID非法");
+    pump(1000);
+    EXPECT_LT(std::filesystem::file_size(folder + "temp/1.mp4"),
+              FakeVideoSite::video_stream().size());
+}
+
+TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
+{
+    Application& app = open();
+    const std::string video =
+        streams_.serve("/video", FakeVideoSite::video_stream(), Fault::HeldAfterAQuarter);
+    const std::string audio =
+        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::HeldAfterAQuarter);
+    list().add_download_row(DownloadKind::Video, video, audio, paths().video_dir + "暂停/", "",
+                            "暂停", "5");
+    const int handles[] = {std::stoi(cell(0, 10)), std::stoi(cell(0, 11))};
+    DownloadEngine& engine = app.download_engine();
+    const auto states_are = [&](int state) {
+        return engine.query_task(handles[0]).state == state &&
+               engine.query_task(handles[1]).state == state;
+    };
+    ASSERT_TRUE(wait_until([&] { return states_are(3); }, 10000));
+    app.main_window()->navigate(4);
+    pump(1200);
+    save_screenshot(window_, "download_list");
+
+    click_row_button(0, 9);
+    EXPECT_TRUE(wait_until([&] { return states_are(2); }, 5000));
+    click_row_button(0, 9);
+    EXPECT_TRUE(wait_until([&] { return !states_are(2); }, 5000));
+    streams_.open_gate();
+
+    ASSERT_TRUE(wait_until_list_empty());
+    EXPECT_EQ(history_rows(), Texts{"暂停"});
+}
+
+TEST_F(DownloadListTest, AHistoryThatCannotBeOpenedLeavesTheListEmptyAndDownloadsWorking)
+{
+    std::filesystem::create_directory(run_.path() / "HistoricalTask.db");
+    open();
+    EXPECT_TRUE(history_rows().empty());
+    const std::string song = FakeVideoSite::audio_stream();
+
+    list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
+                            paths().music_dir, "", "歌", "");
+    ASSERT_TRUE(wait_until_list_empty());
+
+    EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song);
+    EXPECT_TRUE(history_rows().empty());
+}
+
+TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
+{
+    open(false);
+    EXPECT_EQ(new_tips(), Texts{"迅雷引擎初始失败"});
+    const std::string url = streams_.serve("/song", FakeVideoSite::audio_stream());
+
+    list().add_download_row(DownloadKind::Music, url, "", paths().music_dir, "", "歌", "");
+    list().add_download_row(DownloadKind::Video, url, url, paths().video_dir + "无/", "", "无",
+                            "9");
+
+    EXPECT_EQ(new_tips(), (Texts{"音乐任务创建失败", "视频任务创建失败"}));
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(0, 10), "-1");
+    pump(1200);
+    EXPECT_EQ(cell(0, 2), "0 Byte/0 Byte");
+    click_row_button(1, 7);
+    click_row_button(0, 7);
+    EXPECT_TRUE(wait_until_list_empty(3000));
+}

@@ -1,0 +1,321 @@
+// The video parse page in the main window, against the fake video site.
+#include "data/file_paths.h"
+#include "parse_cover_pages_fixture.h"
+#include "support/test_paths.h"
+#include "videosite/video_parse_page.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* address_input = "编辑框_视频解析_地址";
+constexpr const char* parse_button = "按钮_视频解析_解析";
+constexpr const char* parts_list = "列表框_视频解析";
+constexpr const char* quality_bar = "工具条_视频品质";
+constexpr const char* audio_bar = "工具条_音频品质";
+constexpr const char* view_path = "/x/web-interface/view";
+constexpr const char* not_found_answer = R"({"code":-404,"message":"啥都木有","ttl":1})";
+
+const std::vector<std::string> cleared_counters = {"播放：0", "投币：0", "点赞：0",
+                                                   "评论：0", "收藏：0", "转发：0"};
+
+class VideoParsePageTest : public ParseCoverPagesTest
+{
+protected:
+    VideoParsePage& page() { return *main_window().video_parse_page(); }
+
+    void parse(const std::string& input)
+    {
+        kit_->set_text(address_input, input);
+        click(parse_button);
+    }
+
+    // Each row's cells joined by " | ".
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < kit_->row_count(parts_list); ++row) {
+            std::string text;
+            for (int cell = 0; cell < 4; ++cell)
+                text += (cell ? " | " : "") + kit_->cell_text(parts_list, row, cell);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    std::vector<int> checked_rows()
+    {
+        std::vector<int> checked;
+        for (int row = 0; row < kit_->row_count(parts_list); ++row) {
+            if (kit_->row_checked(parts_list, row))
+                checked.push_back(row);
+        }
+        return checked;
+    }
+
+    std::vector<std::string> counters()
+    {
+        std::vector<std::string> titles;
+        for (int button = 0; button < kit_->button_count("工具条_视频信息"); ++button)
+            titles.push_back(kit_->button_title("工具条_视频信息", button));
+        return titles;
+    }
+
+    QAbstractButton* bar_button(const char* bar, const char* title)
+    {
+        for (auto* button : widget<QWidget>(bar)->findChildren<QAbstractButton*>()) {
+            if (button->text() == QString::fromUtf8(title) && !button->isHidden())
+                return button;
+        }
+        return nullptr;
+    }
+
+    QColor button_text_color(const char* bar, int button)
+    {
+        const std::string title = kit_->button_title(bar, button);
+        QAbstractButton* target = bar_button(bar, title.c_str());
+        if (!target)
+            return {};
+        target->ensurePolished();
+        return target->palette().color(QPalette::ButtonText);
+    }
+
+    // The fixture's single-part video answer with its picture addresses pointing at the fake site.
+    std::string single_part_answer()
+    {
+        std::string answer = read_file(fixture_path("view.json")).value_or("");
+        for (const std::string scheme : {"http://", "https://"}) {
+            for (char digit = '0'; digit <= '3'; ++digit) {
+                const std::string host = scheme + "i" + digit + ".hdslb.com";
+                for (auto at = answer.find(host); at != std::string::npos; at = answer.find(host))
+                    answer.replace(at, host.size(), site_.base_url());
+            }
+        }
+        return answer;
+    }
+};
+
+TEST_F(VideoParsePageTest, VideoNumberAndFullLinkParseTheSame)
+{
+    struct Case
+    {
+        const char* name;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"BV number", "BV117411r7R1"},
+        {"AV number in lower case", "av85440373"},
+        {"full link", "https://www.bilibili.com/video/BV117411r7R1?p=1&spm_id_from=333.1007"},
+        {"link with an AV number", "https://www.bilibili.com/video/AV85440373/"},
+    };
+    for (const Case& c : cases) {
+        parse(c.input);
+        EXPECT_EQ(new_tips(), Texts{"视频解析完成"}) << c.name;
+        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
+        EXPECT_EQ(page().current_video_id(), "BV117411r7R1") << c.name;
+        EXPECT_EQ(page().current_first_cid(), "146044693") << c.name;
+        EXPECT_EQ(kit_->text("标签_视频解析_标题"), "当我给拜年祭的快板加了电音配乐…") << c.name;
+        EXPECT_EQ(kit_->text("编辑框_视频解析_描述").rfind("【CB想说的】看完拜年祭之后", 0), 0u)
+            << c.name;
+        EXPECT_TRUE(page().cover_picture() == FakeVideoSite::picture()) << c.name;
+        EXPECT_EQ(rows(),
+                  Texts{"P1 | 建议改成：建议改成：诸 神 的 电 音 节（不是） | 08:06 | 146044693"})
+            << c.name;
+        EXPECT_EQ(checked_rows(), std::vector<int>{}) << c.name;
+        EXPECT_EQ(counters(), (Texts{"播放：240.42万", "投币：7.28万", "点赞：16.13万",
+                                     "评论：2676", "收藏：5.83万", "转发：9620"}))
+            << c.name;
+    }
+    save_screenshot(window_, "video_parse_page");
+}
+
+TEST(CountText, CountsAboveTenThousandShowInUnitsOfTenThousand)
+{
+    struct Case
+    {
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {9999, "9999"},
+                          {10000, "10000"},
+                          {10001, "1万"},
+                          {123456, "12.35万"},
+                          {123000, "12.3万"},
+                          {19995, "2万"},
+                          {2404179, "240.42万"},
+                          {-5, "-5"},
+                          {9223372036854775807LL, "922337203685477.58万"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(count_text(c.count), c.text) << c.count;
+}
+
+TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
+{
+    main_window().navigate(1);
+    main_window().show_video_site_page(1);
+    page().parse_video("av170001");
+    EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
+    EXPECT_EQ(kit_->text(address_input), "av170001");
+    EXPECT_EQ(page().current_video_id(), "BV17x411w7KC");
+    const auto listed = rows();
+    ASSERT_EQ(listed.size(), 10u);
+    EXPECT_EQ(listed[0], "P1 | Хоп | 03:19 | 279786");
+    EXPECT_EQ(listed[8], "P9 | Няма накъде | 03:21 | 267714");
+    EXPECT_EQ(listed[9], "P10 | Gadna poroda | 03:18 | 270380");
+    EXPECT_EQ(page().row_cid(9), "270380");
+    EXPECT_EQ(page().row_title(0), "Хоп");
+    EXPECT_EQ(page().video_title(), "【MV】保加利亚妖王AZIS视频合辑");
+    save_screenshot(window_, "video_parse_page_parts");
+
+    // The user ticks row 3; then the commands of the list's pop-up menu, by item index.
+    kit_->set_row_checked(parts_list, 3, true);
+    struct Step
+    {
+        int item;
+        std::vector<int> checked;
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Step steps[] = {
+        {1, {0, 1, 2, 4, 5, 6, 7, 8, 9}}, // 反选
+        {1, {3}},                         // 反选
+        {0, all},                         // 全选
+        {2, {}},                          // 全部取消
+        {1, all},                         // 反选
+    };
+    for (const Step& step : steps) {
+        main_window().dispatch_menu_command(1, step.item);
+        EXPECT_EQ(checked_rows(), step.checked) << kit_->menu_item_title(1, step.item);
+    }
+}
+
+TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvailableIsChosen)
+{
+    parse("BV117411r7R1");
+    ASSERT_EQ(new_tips(), Texts{"视频解析完成"});
+    const Texts titles = {"HDR 真彩",  "4K 超清",   "1080P 60帧", "1080P 高清",
+                          "720P 高清", "480P 清晰", "360P 流畅"};
+    const std::vector<bool> available = {false, false, false, true, true, true, true};
+    ASSERT_EQ(kit_->button_count(quality_bar), 7);
+    for (int button = 0; button < 7; ++button) {
+        const auto index = static_cast<std::size_t>(button);
+        EXPECT_EQ(kit_->button_title(quality_bar, button), titles[index]);
+        EXPECT_EQ(kit_->button_enabled(quality_bar, button), available[index]) << titles[index];
+        EXPECT_EQ(button_text_color(quality_bar, button),
+                  available[index] ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80))
+            << titles[index];
+    }
+    EXPECT_EQ(kit_->selected_button(quality_bar), 3);
+    EXPECT_EQ(page().selected_video_quality(), 80);
+
+    // The user picks 720P; a grey button cannot be picked.
+    bar_button(quality_bar, "720P 高清")->click();
+    bar_button(quality_bar, "4K 超清")->click();
+    EXPECT_EQ(page().selected_video_quality(), 64);
+    EXPECT_EQ(kit_->selected_button(quality_bar), 4);
+    EXPECT_FALSE(bar_button(quality_bar, "1080P 高清")->isChecked());
+
+    // The audio bar sets the audio quality handed to downloads.
+    struct AudioCase
+    {
+        const char* title;
+        int id;
+        int button;
+    };
+    for (const AudioCase& c : {AudioCase{"64K", 30216, 2}, AudioCase{"192K", 30280, 0}}) {
+        ASSERT_NE(bar_button(audio_bar, c.title), nullptr) << c.title;
+        bar_button(audio_bar, c.title)->click();
+        EXPECT_EQ(app().audio_quality_id(), c.id) << c.title;
+        EXPECT_EQ(kit_->selected_button(audio_bar), c.button) << c.title;
+        EXPECT_EQ(widget<QWidget>(audio_bar)->findChildren<QAbstractButton*>().size(), 3);
+    }
+}
+
+TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
+{
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        std::string answer; // what the site answers the lookup
+        bool results_kept;  // no lookup is made and the last video stays on the page
+    };
+    const Case cases[] = {
+        {"hint only", "视频链接/AV号/BV号", not_found_answer, false},
+        {"no video number", "https://example.com/watch?v=1", not_found_answer, true},
+        {"code -404", "BV117411r7R1", not_found_answer, false},
+        {"not JSON", "BV117411r7R1", "<html><body>502 Bad Gateway</body></html>", false},
+        {"empty answer", "BV117411r7R1", "", false},
+        {"no parts", "BV117411r7R1", R"({"code":0,"data":{"title":"空","videos":"0"}})", false},
+    };
+    for (const Case& c : cases) {
+        site_.answer_with(view_path, single_part_answer());
+        parse("BV117411r7R1");
+        ASSERT_EQ(new_tips(), Texts{"视频解析完成"}) << c.name;
+        ASSERT_EQ(page().selected_video_quality(), 80) << c.name;
+
+        site_.answer_with(view_path, c.answer);
+        const auto lookups = site_.requests_to(view_path).size();
+        parse(c.input);
+        EXPECT_EQ(new_tips(), Texts{"视频解析失败"}) << c.name;
+        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
+        EXPECT_EQ(site_.requests_to(view_path).size(), lookups + (c.results_kept ? 0 : 1))
+            << c.name;
+        EXPECT_EQ(page().selected_video_quality(), 80) << c.name;
+        if (c.results_kept) {
+            EXPECT_EQ(page().current_video_id(), "") << c.name;
+            EXPECT_EQ(rows().size(), 1u) << c.name;
+            EXPECT_EQ(page().video_title(), "当我给拜年祭的快板加了电音配乐…") << c.name;
+        } else {
+            EXPECT_EQ(page().current_first_cid(), "") << c.name;
+            EXPECT_EQ(rows(), Texts{}) << c.name;
+            EXPECT_EQ(page().video_title(), "") << c.name;
+            EXPECT_EQ(kit_->text("编辑框_视频解析_描述"), "") << c.name;
+            EXPECT_EQ(page().cover_picture(), "") << c.name;
+            EXPECT_EQ(counters(), cleared_counters) << c.name;
+            EXPECT_EQ(kit_->button_count(quality_bar), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(VideoParsePageTest, HintSwapsOnFocusAndEnterParsesOnceWhileTheButtonIsDisabled)
+{
+    main_window().navigate(1);
+    main_window().show_video_site_page(1);
+    window_->activateWindow();
+    auto* edit = widget<QLineEdit>(address_input);
+    ASSERT_NE(edit, nullptr);
+    const auto text_color = [edit] {
+        edit->ensurePolished();
+        return edit->palette().color(QPalette::Text);
+    };
+    EXPECT_EQ(kit_->text(address_input), "视频链接/AV号/BV号");
+
+    kit_->set_focus(address_input);
+    ASSERT_TRUE(wait_until([&] { return edit->hasFocus(); }, 3000));
+    EXPECT_EQ(kit_->text(address_input), "");
+    EXPECT_EQ(text_color(), QColor(Qt::black));
+    kit_->set_focus(parse_button);
+    ASSERT_TRUE(wait_until([&] { return !edit->hasFocus(); }, 3000));
+    EXPECT_EQ(kit_->text(address_input), "视频链接/AV号/BV号");
+    EXPECT_EQ(text_color(), QColor(0xC0, 0xC0, 0xC0));
+
+    // Enter parses; a second Enter that arrives while the parse lets input through is ignored,
+    // and the button is disabled meanwhile.
+    kit_->set_text(address_input, "BV117411r7R1");
+    bool enabled_meanwhile = true;
+    QTimer::singleShot(0, window_, [&] {
+        enabled_meanwhile = kit_->enabled(parse_button);
+        release_enter(address_input);
+    });
+    release_enter(address_input);
+    EXPECT_FALSE(enabled_meanwhile);
+    EXPECT_EQ(site_.requests_to(view_path).size(), 1u);
+    EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
+    EXPECT_TRUE(kit_->enabled(parse_button));
+    EXPECT_EQ(page().video_title(), "当我给拜年祭的快板加了电音配乐…");
+}
+
+} // namespace

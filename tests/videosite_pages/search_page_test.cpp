@@ -1,0 +1,226 @@
+#include "data/file_paths.h"
+#include "site_pages_fixture.h"
+#include "videosite/search_page.h"
+
+namespace {
+
+constexpr const char* keyword_box = "编辑框_视频搜索_关键字";
+constexpr const char* search_button = "按钮_视频搜索_搜索";
+constexpr const char* jump_button = "按钮_视频搜索_跳转";
+constexpr const char* page_box = "编辑框_视频搜索_跳转页码";
+constexpr const char* results = "列表框_视频搜索_结果";
+constexpr const char* page_indicator = "标签_页码显示";
+constexpr const char* progress_bar = "进度条_搜索进度";
+constexpr const char* search_path = "/x/web-interface/search/all/v2";
+
+// Items of pop-up menu 2.
+enum SearchMenuItem {
+    first_page = 0,
+    previous_page = 1,
+    next_page = 2,
+    last_page = 3,
+    watch_video = 5,
+    author_page = 6,
+    parse_video = 8,
+    parse_cover = 9,
+    parse_comments = 10,
+};
+
+} // namespace
+
+class SearchPageTest : public SitePagesTest
+{
+protected:
+    // Runs `action`, which must start a page load, and waits until that load has finished.
+    void load(const std::function<void()>& action)
+    {
+        const std::size_t before = site_.requests_to(search_path).size();
+        action();
+        // The load disables both buttons before it asks the site, and enables them last.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                return site_.requests_to(search_path).size() > before &&
+                       kit_->enabled(search_button) && kit_->enabled(jump_button);
+            },
+            10000));
+    }
+
+    void search(const std::string& keyword)
+    {
+        kit_->set_text(keyword_box, keyword);
+        load([] { click(search_button); });
+    }
+
+    void menu(int item) { app_->main_window()->dispatch_menu_command(2, item); }
+
+    // The page numbers asked for so far, in order.
+    std::vector<std::string> pages_asked() const
+    {
+        std::vector<std::string> pages;
+        for (const auto& request : site_.requests_to(search_path))
+            pages.push_back(request.params.find("page")->second);
+        return pages;
+    }
+
+    std::string cell(int tile, int index) const { return kit_->cell_text(results, tile, index); }
+};
+
+TEST_F(SearchPageTest, ResultsFillTheTiles)
+{
+    Application& app = open();
+    search("洛天依 live");
+
+    ASSERT_EQ(kit_->row_count(results), 3);
+    using Cells = std::vector<std::string>;
+    const auto text_cells = [this](int tile) {
+        return Cells{cell(tile, 1), cell(tile, 3), cell(tile, 5),
+                     cell(tile, 7), cell(tile, 8), cell(tile, 9)};
+    };
+    EXPECT_EQ(text_cells(0), (Cells{"【洛天依】2020.7.12洛天依生日会", "26.94万", "2020-07-12",
+                                    "洛天依", "BV1Hk4y1B7Cx", "36081646"}));
+    EXPECT_EQ(cell(1, 1), "【4K/布料/水手服】洛天依 - GimmexGimme");
+    const std::string icons = app.paths().icon_dir + "Search/List/";
+    for (int tile = 0; tile < 3; ++tile) {
+        EXPECT_EQ(kit_->cell_picture(results, tile, 0), FakeVideoSite::picture()) << tile;
+        EXPECT_EQ(kit_->cell_picture(results, tile, 2), read_file(icons + "Play.png")) << tile;
+        EXPECT_EQ(kit_->cell_picture(results, tile, 4), read_file(icons + "Time.png")) << tile;
+        EXPECT_EQ(kit_->cell_picture(results, tile, 6), read_file(icons + "Author.png")) << tile;
+    }
+    EXPECT_EQ(kit_->text(page_indicator), "第1页/共50页");
+    EXPECT_EQ(kit_->text(page_box), "1");
+    EXPECT_EQ(kit_->position(progress_bar), 0);
+    EXPECT_EQ(new_tips(), Texts{"搜索结果加载完成"});
+    const auto asked = site_.requests_to(search_path);
+    EXPECT_EQ(asked.back().target, std::string(search_path) +
+                                       "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
+                                       "&pagesize=20");
+    EXPECT_EQ(app.main_window()->search_page()->query(), (SearchQuery{1, 20, 50, 1000}));
+}
+
+TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)
+{
+    open();
+    search("洛天依");
+    // Each step: the command, whether it loads, and the page shown afterwards.
+    struct Step
+    {
+        const char* name;
+        int item;
+        bool loads;
+        const char* indicator;
+    };
+    const Step steps[] = {
+        {"first page on page 1", first_page, false, "第1页/共50页"},
+        {"previous page on page 1", previous_page, false, "第1页/共50页"},
+        {"next page", next_page, true, "第2页/共50页"},
+        {"last page", last_page, true, "第50页/共50页"},
+        {"next page on the last page", next_page, false, "第50页/共50页"},
+        {"last page on the last page", last_page, false, "第50页/共50页"},
+        {"previous page", previous_page, true, "第49页/共50页"},
+        {"first page", first_page, true, "第1页/共50页"},
+    };
+    for (const auto& step : steps) {
+        if (step.loads)
+            load([&] { menu(step.item); });
+        else
+            menu(step.item);
+        EXPECT_EQ(kit_->text(page_indicator), step.indicator) << step.name;
+    }
+    // A load started by a command that should not have loaded would have asked by now.
+    pump(300);
+    EXPECT_EQ(pages_asked(), (std::vector<std::string>{"1", "2", "50", "49", "1"}));
+}
+
+TEST_F(SearchPageTest, InvalidJumpsAreRefused)
+{
+    open();
+    kit_->set_text(page_box, "1");
+    EXPECT_EQ(message_of([] { click(jump_button); }), "您输入的页码无效，请重新输入。")
+        << "no search yet";
+    search("洛天依");
+    for (const char* typed : {"0", "-1", "51", "abc", ""}) {
+        kit_->set_text(page_box, typed);
+        EXPECT_EQ(message_of([] { click(jump_button); }), "您输入的页码无效，请重新输入。")
+            << typed;
+        EXPECT_TRUE(kit_->enabled(jump_button)) << typed;
+    }
+    pump(300);
+    EXPECT_EQ(pages_asked(), std::vector<std::string>{"1"});
+
+    kit_->set_text(page_box, "7");
+    load([] { click(jump_button); });
+    EXPECT_EQ(kit_->text(page_indicator), "第7页/共50页");
+}
+
+TEST_F(SearchPageTest, FailedSearchesSaySo)
+{
+    struct Case
+    {
+        const char* name;
+        std::string answer;
+        int tiles;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"not JSON", "<html>412</html>", 0, "未搜索到视频"},
+        {"error code", R"({"code":-412,"message":"请求被拦截"})", 0, "未搜索到视频"},
+        {"no result groups", R"({"code":0,"data":{"numPages":3}})", 0, "未搜索到视频"},
+        {"strings for numbers",
+         R"({"code":"0","data":{"numPages":"4","result":[{},{},{},{},{},{},{},{},)"
+         R"({"data":[{"bvid":"BV1","play":"123456","pubdate":"1594559234",)"
+         R"("mid":"7","pic":"//127.0.0.1:1/x.jpg"}]}]}})",
+         1, "搜索结果加载完成"},
+    };
+    open();
+    for (const auto& c : cases) {
+        site_.answer_with(search_path, c.answer);
+        search("洛天依");
+        EXPECT_EQ(kit_->row_count(results), c.tiles) << c.name;
+        EXPECT_EQ(new_tips(), Texts{c.tip}) << c.name;
+        EXPECT_EQ(kit_->position(progress_bar), 0) << c.name;
+    }
+    EXPECT_EQ(cell(0, 3), "12.35万");
+    EXPECT_EQ(cell(0, 5), "2020-07-12");
+    EXPECT_EQ(kit_->text(page_indicator), "第1页/共4页");
+}
+
+TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
+{
+    struct Case
+    {
+        int item;
+        int tab;
+        const char* input;
+        const char* asked_path; // what the target page asks the site for
+    };
+    const Case cases[] = {
+        {parse_video, 1, "编辑框_视频解析_地址", "/x/web-interface/view"},
+        {parse_cover, 3, "编辑框_封面解析_地址", "/video/BV1Hk4y1B7Cx"},
+        {parse_comments, 4, "编辑框_弹幕解析_地址", "/x/web-interface/view"},
+    };
+    open();
+    search("洛天依");
+    for (const auto& c : cases) {
+        kit_->set_current_page("选择夹_Bilibili", 2);
+        kit_->set_current_row(results, 0);
+        const std::size_t before = site_.requests_to(c.asked_path).size();
+        menu(c.item);
+        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), c.tab) << c.input;
+        EXPECT_EQ(kit_->text(c.input), "BV1Hk4y1B7Cx") << c.input;
+        EXPECT_GT(site_.requests_to(c.asked_path).size(), before) << c.input;
+    }
+}
+
+TEST_F(SearchPageTest, WatchAndAuthorOpenTheSitePages)
+{
+    const FakeOpener opener;
+    open();
+    search("洛天依");
+    kit_->set_current_row(results, 2);
+    menu(watch_video);
+    ASSERT_TRUE(wait_until([&] { return !opener.opened().empty(); }, 5000));
+    menu(author_page);
+    const std::string expected = site_.base_url() + "/video/" + cell(2, 8) + "\n" +
+                                 site_.base_url() + "/space/" + cell(2, 9) + "\n";
+    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+}
