@@ -128,6 +128,8 @@ TEST_F(VideoParsePageTest, VideoNumberAndFullLinkParseTheSame)
                                      "评论：2676", "收藏：5.83万", "转发：9620"}))
             << c.name;
     }
+    main_window().navigate(1);
+    main_window().show_video_site_page(1);
     save_screenshot(window_, "video_parse_page");
 }
 
@@ -168,6 +170,8 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
     EXPECT_EQ(page().row_cid(9), "270380");
     EXPECT_EQ(page().row_title(0), "Хоп");
     EXPECT_EQ(page().video_title(), "【MV】保加利亚妖王AZIS视频合辑");
+    main_window().navigate(1);
+    main_window().show_video_site_page(1);
     save_screenshot(window_, "video_parse_page_parts");
 
     // The user ticks row 3; then the commands of the list's pop-up menu, by item index.
