@@ -1,5 +1,7 @@
 #include "videosite/bv_number.h"
 
+#include "data/regex_matcher.h"
+
 #include <array>
 #include <utility>
 
@@ -83,4 +85,12 @@ std::string video_id_as_bv(std::string_view id)
         return std::string(id);
     const auto av = leading_number(id.substr(2));
     return av ? av_to_bv(*av) : std::string(id);
+}
+
+std::string video_id_in(const std::string& text)
+{
+    RegexMatcher id;
+    if (!id.execute(R"((BV|AV)(\w*))", text))
+        return {};
+    return id.match_text(1);
 }

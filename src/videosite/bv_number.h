@@ -23,3 +23,7 @@ std::optional<std::uint64_t> bv_to_av(std::string_view bv);
 // read as the decimal number that follows (its leading digits; none reads as 0) and converted;
 // any other id, and one whose number is too large to convert, is returned unchanged.
 std::string video_id_as_bv(std::string_view id);
+
+// The first "BV…" or "AV…" of a text typed or pasted by the user, in any case and anywhere in it
+// (a full link works as well); empty when there is none.
+std::string video_id_in(const std::string& text);

@@ -7,6 +7,7 @@
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
+#include "videosite/bv_number.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_client.h"
 
@@ -30,21 +31,12 @@ constexpr Argb black = 0xFF000000;
 // One comment of the site's file: its moment in the video (seconds), its colour (decimal
 // 0xRRGGBB), its sending time (Unix seconds) and its text.
 constexpr const char* comment_pattern = R"(<d p=.*?(\d*\.\d*).*?(\d{4,8}).*?(\d{10}).*?>(.*?)</d>)";
-constexpr const char* video_id_pattern = R"((BV|AV)(\w*))";
 constexpr int comment_row_height = 32;
 
 // Far beyond any file the site serves (a few thousand comments, well under a megabyte), and
 // small enough that listing it holds the window for a moment only. Larger files are refused.
 constexpr std::size_t max_comment_file_bytes = 16 * 1024 * 1024;
 constexpr int max_listed_comments = 50000;
-
-// The first "BV..." or "AV..." (any case) in the text; empty when there is none.
-std::string video_id_in(const std::string& text)
-{
-    RegexMatcher id;
-    id.execute(video_id_pattern, text);
-    return id.match_text(1);
-}
 
 // The whole seconds of a moment such as "75.5": the digits before the point.
 long long whole_seconds(const std::string& moment)

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "data/regex_matcher.h"
 #include "net/web_fetch.h"
+#include "videosite/bv_number.h"
 #include "videosite/video_site_client.h"
 
 #include <charconv>
@@ -54,15 +54,6 @@ int to_int(const std::string& text)
 {
     const long long value = to_number(text);
     return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
-}
-
-// The first "BV…" or "AV…" of the input, in any case; a full link works as well.
-std::string video_id_in(const std::string& input)
-{
-    RegexMatcher matcher;
-    if (!matcher.execute("(BV|AV)(\\w*)", input) || matcher.match_count() == 0)
-        return {};
-    return matcher.match_text(1);
 }
 
 void select_only(UiKit& kit, const std::string& bar, int chosen)

@@ -107,3 +107,24 @@ TEST(BvNumber, OnlyWellFormedBvNumbersConvertBack)
     for (const auto& [bv, expected] : cases)
         EXPECT_EQ(bv_to_av(bv), expected) << "\"" << bv << "\"";
 }
+
+TEST(VideoIdIn, TakesTheFirstVideoNumberOfAnyInput)
+{
+    struct Case
+    {
+        const char* input;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"BV17x411w7KC", "BV17x411w7KC"},
+        {"https://www.bilibili.com/video/BV17x411w7KC?p=2", "BV17x411w7KC"},
+        {"https://www.bilibili.com/video/av170001/", "av170001"},
+        {"看看 AV170001 和 BV17x411w7KC", "AV170001"},
+        // The grey hint holds "AV" followed by no word character: only "AV" is taken.
+        {"视频链接/AV号/BV号", "AV"},
+        {"no number here", ""},
+        {"", ""},
+    };
+    for (const auto& [input, id] : cases)
+        EXPECT_EQ(video_id_in(input), id) << "\"" << input << "\"";
+}
