@@ -9,10 +9,11 @@
 
 namespace {
 
-// An updater that records the arguments it was started with.
+// An updater that records the arguments it was started with. Other tests running at the same
+// time end processes named "UpDate" too, so it ignores the polite request to stop.
 std::string recording_updater(const std::filesystem::path& record)
 {
-    return "#!/bin/sh\necho \"$@\" > '" + record.string() + "'\n";
+    return "#!/bin/sh\ntrap '' TERM\necho \"$@\" > '" + record.string() + "'\n";
 }
 
 } // namespace
