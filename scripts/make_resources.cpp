@@ -81,15 +81,23 @@ QImage render_icon(int size, const Draw& draw, const QColor& color)
 
 // --- Glyphs on the 24-unit grid -------------------------------------------------------------
 
-void check_mark(QPainter& p, const QColor& c, double x, double y, double s, double width = 2.0)
+// An open stroke through three points (check marks, chevrons, arrows), never filled.
+void stroke_corner(QPainter& p, const QColor& c, double width, QPointF from, QPointF corner,
+                   QPointF to)
 {
     p.setPen(stroke(c, width));
     p.setBrush(Qt::NoBrush);
     QPainterPath path;
-    path.moveTo(x, y + s * 0.5);
-    path.lineTo(x + s * 0.38, y + s * 0.86);
-    path.lineTo(x + s, y + s * 0.1);
+    path.moveTo(from);
+    path.lineTo(corner);
+    path.lineTo(to);
     p.drawPath(path);
+}
+
+void check_mark(QPainter& p, const QColor& c, double x, double y, double s, double width = 2.0)
+{
+    stroke_corner(p, c, width, {x, y + s * 0.5}, {x + s * 0.38, y + s * 0.86},
+                  {x + s, y + s * 0.1});
 }
 
 void cross_mark(QPainter& p, const QColor& c, double x, double y, double s, double width = 2.0)
@@ -213,32 +221,17 @@ void draw_home(QPainter& p, const QColor& c)
 
 void draw_chevron_left(QPainter& p, const QColor& c)
 {
-    p.setPen(stroke(c, 2.2));
-    QPainterPath path;
-    path.moveTo(15, 5);
-    path.lineTo(8, 12);
-    path.lineTo(15, 19);
-    p.drawPath(path);
+    stroke_corner(p, c, 2.2, {15, 5}, {8, 12}, {15, 19});
 }
 
 void draw_chevron_right(QPainter& p, const QColor& c)
 {
-    p.setPen(stroke(c, 2.2));
-    QPainterPath path;
-    path.moveTo(9, 5);
-    path.lineTo(16, 12);
-    path.lineTo(9, 19);
-    p.drawPath(path);
+    stroke_corner(p, c, 2.2, {9, 5}, {16, 12}, {9, 19});
 }
 
 void draw_last_page(QPainter& p, const QColor& c)
 {
-    p.setPen(stroke(c, 2.2));
-    QPainterPath path;
-    path.moveTo(6, 5);
-    path.lineTo(13, 12);
-    path.lineTo(6, 19);
-    p.drawPath(path);
+    stroke_corner(p, c, 2.2, {6, 5}, {13, 12}, {6, 19});
     p.drawLine(QPointF(18, 5), QPointF(18, 19));
 }
 
@@ -534,12 +527,7 @@ void draw_volume(QPainter& p, const QColor& c)
 
 void draw_arrow_down(QPainter& p, const QColor& c)
 {
-    p.setPen(stroke(c, 2.6));
-    QPainterPath path;
-    path.moveTo(6, 9);
-    path.lineTo(12, 15);
-    path.lineTo(18, 9);
-    p.drawPath(path);
+    stroke_corner(p, c, 2.6, {6, 9}, {12, 15}, {18, 9});
 }
 
 void draw_check_only(QPainter& p, const QColor& c)
