@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/qt/qt_ui_kit.h"
+#include "support/qt_test_application.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -90,6 +91,7 @@ class KitFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ensure_qt_application();
         qt_kit_ = std::make_unique<QtUiKit>(kit_test_windows());
         ASSERT_TRUE(kit().load_window("KitTest"));
         window_ = qt_kit_->window_widget("KitTest");

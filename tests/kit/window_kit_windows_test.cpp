@@ -38,6 +38,7 @@ TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
 // registration unless the kit asks for it.
 TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
 {
+    ensure_qt_application();
     QtUiKit kit;
     ASSERT_TRUE(kit.load_window("Initialize"));
     EXPECT_EQ(kit.window_rect("Initialize").width, 690);

@@ -4,6 +4,7 @@
 // The last test saves screenshots of every page into "screenshots/" for a look check.
 
 #include "data/version.h"
+#include "support/qt_test_application.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -112,19 +113,10 @@ class QtEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tarnel_windows_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        ensure_qt_application();
         init_window_resources();
         QDir::addSearchPath("skin", resources_dir() + "/Skin");
     }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] testing::Environment* const qt_environment =
