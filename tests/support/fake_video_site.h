@@ -36,7 +36,7 @@ inline constexpr const char* fake_site_cookies =
 
 // A stand-in for the video site on 127.0.0.1, run on its own threads: the API host, the main web
 // host, the comment host, the passport host, the stream hosts and the picture hosts all answer at
-// one address, from the real answers in the shared fixtures:
+// one address, from the real answers in tests/fixtures:
 //   /x/web-interface/view?bvid=|aid=   the two fixture videos (single part and ten parts), else
 //                                      code -404
 //   /x/player/playurl?bvid=&cid=       the DASH answer for a part of a known video, else -404;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Where the shared fixtures (real answers of the outside services) and the tests' own data lie.
+// Where the recorded fixtures (real answers of the outside services) and the tests' own data lie.
 inline std::string fixture_path(const std::string& name)
 {
     return std::string(TARNEL_FIXTURES_DIR) + "/" + name;
