@@ -8,6 +8,9 @@
 #include <openssl/evp.h>
 #include <optional>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 namespace {
 
 constexpr long long utc8_offset_seconds = 8 * 3600;
@@ -151,10 +154,33 @@ Character character_at(std::string_view text, std::size_t at)
     return {value, length};
 }
 
-bool kept_in_safe_name(char32_t c)
+// Letters, digits and combining marks of every script, told by PCRE2's Unicode tables.
+const pcre2_code* letter_or_digit_pattern()
 {
-    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
-           (c >= 0x4E00 && c <= 0x9FA5);
+    static const pcre2_code* const pattern = [] {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        const char* text = "[\\p{L}\\p{N}\\p{M}]";
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), PCRE2_ZERO_TERMINATED,
+                             PCRE2_UTF | PCRE2_ANCHORED, &error, &offset, nullptr);
+    }();
+    return pattern;
+}
+
+// Whether the valid UTF-8 character is a letter or digit a file name keeps.
+bool kept_in_safe_name(std::string_view character)
+{
+    const auto lead = static_cast<unsigned char>(character.front());
+    if (lead < 0x80)
+        return (lead >= '0' && lead <= '9') || (lead >= 'a' && lead <= 'z') ||
+               (lead >= 'A' && lead <= 'Z');
+    const pcre2_code* pattern = letter_or_digit_pattern();
+    pcre2_match_data* match = pcre2_match_data_create(1, nullptr);
+    const bool kept = pattern != nullptr && match != nullptr &&
+                      pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(character.data()),
+                                  character.size(), 0, PCRE2_NO_UTF_CHECK, match, nullptr) > 0;
+    pcre2_match_data_free(match);
+    return kept;
 }
 
 } // namespace
@@ -245,7 +271,7 @@ std::string safe_file_name(std::string_view text)
     result.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const auto c = character_at(text, at);
-        if (kept_in_safe_name(c.code_point))
+        if (c.code_point != broken && kept_in_safe_name(text.substr(at, c.length)))
             result.append(text.substr(at, c.length));
         else
             result += '_';

@@ -28,7 +28,8 @@ std::string base64_encode(std::string_view bytes);
 // The text with each of ? / \ < > * | : and the double quote replaced by its full-width form.
 std::string full_width_file_name(std::string_view text);
 
-// The text with every character that is not an ASCII digit or letter or a CJK ideograph from
-// U+4E00 to U+9FA5 replaced by "_" (one "_" per character; each byte of broken UTF-8 counts as
-// one character).
+// The text with every character that is not a letter, a digit or a combining mark (of any script)
+// replaced by "_": blanks, punctuation, separators and control characters (one "_" per character;
+// each byte of broken UTF-8 counts as one character). Names made of ASCII letters, digits and CJK
+// ideographs come out as they always did.
 std::string safe_file_name(std::string_view text);

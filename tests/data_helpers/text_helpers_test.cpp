@@ -160,7 +160,7 @@ TEST(FullWidthFileName, ReplacesOnlyForbiddenCharacters)
         EXPECT_EQ(full_width_file_name(text), result) << text;
 }
 
-TEST(SafeFileName, KeepsDigitsLettersAndIdeographs)
+TEST(SafeFileName, KeepsLettersAndDigitsOfEveryScript)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"AbC09中文", "AbC09中文"},
@@ -169,8 +169,18 @@ TEST(SafeFileName, KeepsDigitsLettersAndIdeographs)
         {"..", "__"},
         {"a/b\\c", "a_b_c"},
         {"\xe4\xb8\x80\xe9\xbe\xa5", "\xe4\xb8\x80\xe9\xbe\xa5"}, // U+4E00 and U+9FA5 kept
-        {"\xe9\xbe\xa6", "_"},                                    // U+9FA6 is past the range
-        {"９ｘ😀é", "____"},
+        {"Хоп", "Хоп"},
+        {"Хоп: часть 1", "Хоп__часть_1"},
+        {"Ελληνικά-ἄλφα", "Ελληνικά_ἄλφα"},
+        {"हिन्दी गीत", "हिन्दी_गीत"}, // vowel signs and virama are marks of the words
+        {"العربية ٣", "العربية_٣"},
+        {"ひらがな・カタカナ 한국어", "ひらがな_カタカナ_한국어"},
+        {"\xe9\xbe\xa6", "\xe9\xbe\xa6"}, // U+9FA6, an ideograph past the old range
+        {"９ｘ😀é", "９ｘ_é"},
+        {"a\tb\x7f", "a_b_"},
+        {"a\xe2\x80\xae"
+         "b",
+         "a_b"},                 // a right-to-left override is no letter
         {"\xff\xe4\xb8", "___"}, // broken UTF-8: one "_" per byte
         {"\xc0\xaf", "__"},      // overlong "/"
         {"", ""},
