@@ -27,10 +27,10 @@ inline void PrintTo(const QRect& rect, std::ostream* out)
          << ")";
 }
 
-// The folder of this file holds the test window "KitTest.ui".
+// The folder of the kit tests holds the test window "KitTest.ui".
 inline std::string kit_test_windows()
 {
-    return std::filesystem::path(__FILE__).parent_path().string();
+    return std::string(TARNEL_TESTS_DIR) + "/kit";
 }
 
 // Handles events until `done` holds or about five seconds have passed; returns whether it holds.
