@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
