@@ -15,9 +15,6 @@
 
 namespace {
 
-// A file name longer than the information record's field could not be reported, so it is refused.
-constexpr std::size_t max_name_units = xl::info::file_name_size / 2 - 1;
-
 TaskEngine& engine()
 {
     // Destroyed at process exit, which stops the engine thread before aria2 goes away.
@@ -30,11 +27,11 @@ std::int32_t ok(bool result)
     return result ? 1 : 0;
 }
 
+// A refused request gives its failure code as a negative handle.
 std::int32_t create_and_maybe_start(const TaskParams& params, bool start)
 {
-    if (params.url.empty() || params.save_dir.empty() ||
-        xl::to_utf16(params.file_name).size() > max_name_units)
-        return -1;
+    if (const std::int32_t refusal = refusal_of(params); refusal != 0)
+        return -refusal;
     const std::int32_t handle = engine().create_task(params);
     if (start && handle > 0)
         engine().start_task(handle);
@@ -62,7 +59,7 @@ XL_EXPORT std::int32_t XL_UnInit()
 XL_EXPORT std::int32_t XL_CreateTask(const std::uint8_t* param)
 {
     const auto params = read_task_param(param);
-    return params ? create_and_maybe_start(*params, false) : -1;
+    return params ? create_and_maybe_start(*params, false) : -xl::fail_bad_task;
 }
 
 XL_EXPORT std::int32_t XL_StartTask(std::int32_t task)
@@ -133,8 +130,6 @@ XL_EXPORT std::int32_t XL_CreateTaskByURL(const char16_t* url, const char16_t* s
     params.file_name = xl::to_utf8(file_name);
     params.no_auto_rename = true;
     params.resume = resume != 0;
-    if (params.file_name.empty())
-        return -1;
     return create_and_maybe_start(params, false);
 }
 

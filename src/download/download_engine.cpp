@@ -2,6 +2,7 @@
 
 #include "data/run_directory.h"
 #include "download/xl_records.h"
+#include "download/xl_request_rules.h"
 #include "download/xl_text.h"
 
 #include <algorithm>
@@ -95,6 +96,8 @@ int DownloadEngine::create_task(const std::string& param)
 std::string DownloadEngine::build_param(const TaskRequest& request)
 {
     namespace p = xl::param;
+    if (!xl::is_web_address(request.url) || !xl::is_plain_file_name(request.file_name))
+        return {};
     std::string record(p::size, '\0');
     std::uint8_t* bytes = bytes_of(record);
     bytes[p::fixed_five] = 5;
@@ -230,6 +233,8 @@ std::string DownloadEngine::fail_text(const TaskStatus& status)
         return "文件全文校验失败";
     case xl::fail_delete_file:
         return "删除文件失败";
+    case xl::fail_disk_full:
+        return "磁盘空间不足";
     case xl::fail_bad_address:
         return "无效的下载地址";
     case xl::fail_proxy_type:

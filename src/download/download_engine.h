@@ -70,9 +70,10 @@ public:
     // Creates a stopped task from a task-parameter record (see build_param); -1 for a record of
     // the wrong size.
     int create_task(const std::string& param);
-    // The engine's task-parameter record for the request; empty when a text is too long for its
-    // field (an address of more than 2083 UTF-16 units, cookies of more than 4095, a file name or
-    // folder of more than 259), which create_task refuses.
+    // The engine's task-parameter record for the request; empty, which create_task refuses, when
+    // the address is not http or https, the file name is not a plain name (see
+    // xl_request_rules.h), or a text is too long for its field (an address of more than 2083
+    // UTF-16 units, cookies of more than 4095, a file name or folder of more than 259).
     static std::string build_param(const TaskRequest& request);
     // Creates a task for an address; starts it when asked.
     int create_task_by_url(const std::string& url, const std::string& save_dir,

@@ -69,6 +69,9 @@ enum FailCode : std::int32_t {
     fail_piece_check = 5,
     fail_file_check = 6,
     fail_delete_file = 7,
+    // Not one of the engine's codes of the failure table: a full disk is told apart from other
+    // write failures.
+    fail_disk_full = 9,
     fail_bad_address = 16,
     fail_proxy_type = 32,
     fail_proxy_auth = 33,
