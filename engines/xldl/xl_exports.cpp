@@ -1,5 +1,6 @@
 // The library's entry points, with C linkage, as the program loads them by name.
 #include "download/xl_records.h"
+#include "download/xl_request_rules.h"
 #include "download/xl_text.h"
 #include "private_link.h"
 #include "task_engine.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #define XL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,12 +36,6 @@ std::int32_t create_and_maybe_start(const TaskParams& params, bool start)
     if (start && handle > 0)
         engine().start_task(handle);
     return handle;
-}
-
-// aria2 keeps the state of an unfinished file in "<file>.aria2" beside it.
-std::filesystem::path control_file_of(const std::filesystem::path& file)
-{
-    return file.string() + ".aria2";
 }
 
 } // namespace
@@ -100,20 +94,16 @@ XL_EXPORT void XL_SetUploadSpeedLimit(std::int32_t tcp_kilobytes_per_second, std
                                std::to_string(std::max(tcp_kilobytes_per_second, 0)) + "K");
 }
 
-// Removes an unfinished download's file and its control file; a finished file (one without a
-// control file) is left alone. 1 when something was removed.
+// Removes an unfinished download's file and the engine's files for it, once no deleted task
+// writes to it any more; a finished file (one without a control file) is left alone, and so is
+// a name that would reach outside the folder. 1 when something was removed.
 XL_EXPORT std::int32_t XL_DelTempFile(const char16_t* file_name, const char16_t* save_dir)
 {
     const std::string name = xl::to_utf8(file_name);
     const std::string folder = xl::to_utf8(save_dir);
-    if (name.empty() || folder.empty())
+    if (!xl::is_plain_file_name(name) || folder.empty())
         return 0;
-    const std::filesystem::path file = std::filesystem::path(folder) / name;
-    std::error_code error;
-    if (!std::filesystem::remove(control_file_of(file), error))
-        return 0;
-    std::filesystem::remove(file, error);
-    return 1;
+    return ok(engine().delete_temp_file(std::filesystem::path(folder) / name));
 }
 
 XL_EXPORT void XL_SetUserAgent(const char16_t* user_agent)
