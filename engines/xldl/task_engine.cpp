@@ -5,10 +5,12 @@
 #include "download/xl_text.h"
 #include "partial_files.h"
 #include "task_options.h"
+#include "trust_bundle.h"
 
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,16 +31,24 @@ bool TaskEngine::start()
     if (thread_.joinable())
         return true;
     aria2::KeyVals options;
+    std::string extra_ca;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = false;
         options = global_options_;
+        extra_ca = extra_ca_;
     }
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
-    thread_ = std::thread([this, options, opened = std::move(opened)]() mutable {
+    thread_ = std::thread([this, options, extra_ca, opened = std::move(opened)]() mutable {
+        // aria2 may read the bundle whenever it connects, so it stays for the session's life.
+        std::optional<TrustBundle> trust;
+        if (!extra_ca.empty()) {
+            trust.emplace(extra_ca);
+            options.emplace_back("ca-certificate", trust->path());
+        }
         Aria2Session session;
-        const bool ready = session.open(options);
+        const bool ready = (!trust || !trust->path().empty()) && session.open(options);
         opened.set_value(ready);
         if (!ready)
             return;
@@ -176,6 +186,12 @@ void TaskEngine::set_global_option(const std::string& name, const std::string& v
         changed_ = true;
     }
     wake_.notify_all();
+}
+
+void TaskEngine::set_extra_ca(std::string pem)
+{
+    const std::lock_guard lock(mutex_);
+    extra_ca_ = std::move(pem);
 }
 
 void TaskEngine::set_user_agent(const std::string& user_agent)

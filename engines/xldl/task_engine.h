@@ -56,6 +56,9 @@ public:
 
     // Sets one of aria2's global options (speed limits), now and for later sessions.
     void set_global_option(const std::string& name, const std::string& value);
+    // Extra CA certificates (PEM text) trusted besides the system's from the next start on;
+    // empty text trusts the system's alone.
+    void set_extra_ca(std::string pem);
     // The user agent of tasks created from now on; empty text restores the default.
     void set_user_agent(const std::string& user_agent);
 
@@ -143,5 +146,6 @@ private:
     std::map<std::int32_t, TaskView> views_;
     std::int32_t next_handle_ = 1;
     std::string user_agent_;
+    std::string extra_ca_;
     aria2::KeyVals global_options_;
 };

@@ -5,6 +5,7 @@
 #include "private_link.h"
 #include "task_engine.h"
 #include "task_params.h"
+#include "trust_bundle.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,19 @@ XL_EXPORT std::int32_t XL_DelTempFile(const char16_t* file_name, const char16_t*
     if (!xl::is_plain_file_name(name) || folder.empty())
         return 0;
     return ok(engine().delete_temp_file(std::filesystem::path(folder) / name));
+}
+
+// Trusts the CA certificates of a PEM file besides the system's, from the next XL_Init on;
+// servers are still verified. An empty path trusts the system's alone. 0 when the file holds no
+// certificate (nothing changes).
+XL_EXPORT std::int32_t XL_SetCaFile(const char16_t* path)
+{
+    const std::string file = xl::to_utf8(path);
+    std::string pem;
+    if (!file.empty() && !read_ca_file(file, pem))
+        return 0;
+    engine().set_extra_ca(std::move(pem));
+    return 1;
 }
 
 XL_EXPORT void XL_SetUserAgent(const char16_t* user_agent)

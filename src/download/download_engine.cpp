@@ -29,6 +29,7 @@ constexpr const char* entry_names[] = {
     "XL_CreateTaskByURL",
     "XL_ParseThunderPrivateUrl",
     "XL_CreateTaskByThunder",
+    "XL_SetCaFile",
 };
 
 // Room for a decoded private link, in UTF-16 units.
@@ -267,6 +268,12 @@ void DownloadEngine::set_user_agent(const std::string& user_agent)
 {
     if (const auto function = entry<xl::SetUserAgentFn>(xl_set_user_agent))
         function(xl::to_utf16(user_agent).c_str());
+}
+
+bool DownloadEngine::set_ca_file(const std::string& path)
+{
+    const auto function = entry<xl::SetCaFileFn>(xl_set_ca_file);
+    return function && function(xl::to_utf16(path).c_str()) != 0;
 }
 
 std::string DownloadEngine::parse_private_url(const std::string& link)

@@ -94,6 +94,10 @@ public:
     // Removes the partly written file of an unfinished download and the engine's own file for it.
     bool delete_temp_file(const std::string& file_name, const std::string& save_dir);
     void set_user_agent(const std::string& user_agent);
+    // Trusts the CA certificates of a PEM file besides the system's (servers are still
+    // verified), from the next init on; an empty path trusts the system's alone. False when the
+    // file holds no certificate or the library cannot be reached.
+    bool set_ca_file(const std::string& path);
     // The address inside a "thunder://" link, without spaces; empty when it is not one.
     std::string parse_private_url(const std::string& link);
     // Downloads the address at once to the file path (its folder, else the current one).
@@ -120,6 +124,7 @@ private:
         xl_create_task_by_url,
         xl_parse_private_url,
         xl_create_task_by_thunder,
+        xl_set_ca_file,
         entry_count,
     };
 

@@ -93,6 +93,8 @@ using SetSpeedLimitFn = void (*)(std::int32_t); // kilobytes per second, 0 = non
 using SetUploadSpeedLimitFn = void (*)(std::int32_t, std::int32_t);
 using DelTempFileFn = std::int32_t (*)(const char16_t*, const char16_t*); // file name, folder: ok
 using SetUserAgentFn = void (*)(const char16_t*);
+// Path of a PEM file of extra CA certificates, from the next XL_Init on: ok.
+using SetCaFileFn = std::int32_t (*)(const char16_t*);
 // Address, save folder, file name, resume flag: handle of a stopped task.
 using CreateTaskByUrlFn = std::int32_t (*)(const char16_t*, const char16_t*, const char16_t*,
                                            std::int32_t);
