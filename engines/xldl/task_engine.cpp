@@ -3,10 +3,14 @@
 #include "aria2_session.h"
 #include "download/xl_records.h"
 #include "download/xl_text.h"
+#include "partial_files.h"
 #include "task_options.h"
+#include "trust_bundle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,16 +31,24 @@ bool TaskEngine::start()
     if (thread_.joinable())
         return true;
     aria2::KeyVals options;
+    std::string extra_ca;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = false;
         options = global_options_;
+        extra_ca = extra_ca_;
     }
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
-    thread_ = std::thread([this, options, opened = std::move(opened)]() mutable {
+    thread_ = std::thread([this, options, extra_ca, opened = std::move(opened)]() mutable {
+        // aria2 may read the bundle whenever it connects, so it stays for the session's life.
+        std::optional<TrustBundle> trust;
+        if (!extra_ca.empty()) {
+            trust.emplace(extra_ca);
+            options.emplace_back("ca-certificate", trust->path());
+        }
         Aria2Session session;
-        const bool ready = session.open(options);
+        const bool ready = (!trust || !trust->path().empty()) && session.open(options);
         opened.set_value(ready);
         if (!ready)
             return;
@@ -134,6 +146,21 @@ bool TaskEngine::delete_task(std::int32_t handle)
     return true;
 }
 
+bool TaskEngine::delete_temp_file(const std::filesystem::path& file)
+{
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> removed = done->get_future();
+    {
+        const std::lock_guard lock(mutex_);
+        if (!running_)
+            return partial_files::remove_unfinished(file);
+        commands_.push_back(DeleteFiles{file, done});
+        changed_ = true;
+    }
+    wake_.notify_all();
+    return removed.get();
+}
+
 bool TaskEngine::query_task(std::int32_t handle, std::uint8_t* record) const
 {
     const std::lock_guard lock(mutex_);
@@ -161,6 +188,12 @@ void TaskEngine::set_global_option(const std::string& name, const std::string& v
     wake_.notify_all();
 }
 
+void TaskEngine::set_extra_ca(std::string pem)
+{
+    const std::lock_guard lock(mutex_);
+    extra_ca_ = std::move(pem);
+}
+
 void TaskEngine::set_user_agent(const std::string& user_agent)
 {
     const std::lock_guard lock(mutex_);
@@ -169,14 +202,15 @@ void TaskEngine::set_user_agent(const std::string& user_agent)
 
 void TaskEngine::serve(Aria2Session& session)
 {
-    Downloads downloads;
+    Work work;
+    Downloads& downloads = work.downloads;
     std::map<std::int32_t, Intent> intents;
     std::deque<Command> commands;
     bool busy = false;
     auto last_refresh = std::chrono::steady_clock::now();
     while (take_work(busy, commands, intents)) {
-        const bool applied = apply(session, downloads, commands);
-        bool unsettled = false;
+        const bool applied = apply(session, work, commands);
+        bool unsettled = settle(session, work);
         const bool reconciled = reconcile(session, downloads, intents, unsettled);
         bool due = applied || reconciled;
         if (due)
@@ -193,6 +227,9 @@ void TaskEngine::serve(Aria2Session& session)
         // A start that waits for a pause to finish is tried again on the next pass.
         busy = busy || unsettled;
     }
+    // Files that aria2 may still write are left as they are.
+    for (DeleteFiles& deletion : work.deletions)
+        deletion.done->set_value(false);
 }
 
 bool TaskEngine::take_work(bool busy, std::deque<Command>& commands,
@@ -214,13 +251,15 @@ bool TaskEngine::take_work(bool busy, std::deque<Command>& commands,
     return true;
 }
 
-bool TaskEngine::apply(Aria2Session& session, Downloads& downloads, std::deque<Command>& commands)
+bool TaskEngine::apply(Aria2Session& session, Work& work, std::deque<Command>& commands)
 {
+    Downloads& downloads = work.downloads;
     const bool any = !commands.empty();
     for (Command& command : commands) {
         if (auto* add = std::get_if<AddTask>(&command)) {
             Download& download = downloads[add->handle];
             download.params = std::move(add->params);
+            partial_files::claim(download.params);
             download.gid = session.add(download.params, true);
             if (download.gid == 0)
                 download.progress = {TaskPhase::failed, xl::fail_bad_address};
@@ -228,11 +267,16 @@ bool TaskEngine::apply(Aria2Session& session, Downloads& downloads, std::deque<C
             const auto found = downloads.find(remove->handle);
             if (found == downloads.end())
                 continue;
-            if (!found->second.progress.finished())
+            if (!found->second.progress.finished() && found->second.gid != 0) {
                 session.remove(found->second.gid);
+                work.retiring.push_back(
+                    {found->second.gid, partial_files::target_of(found->second.params)});
+            }
             downloads.erase(found);
         } else if (auto* option = std::get_if<SetOption>(&command)) {
             session.set_option(option->name, option->value);
+        } else if (auto* deletion = std::get_if<DeleteFiles>(&command)) {
+            work.deletions.push_back(std::move(*deletion));
         }
     }
     commands.clear();
@@ -286,6 +330,8 @@ bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
             const auto progress = session.progress(download.gid);
             download.progress =
                 progress ? *progress : TaskProgress{TaskPhase::failed, xl::fail_cancelled};
+            if (download.progress.phase == TaskPhase::complete)
+                partial_files::release(download.params);
         }
         busy = busy || download.progress.phase == TaskPhase::waiting;
         readings.emplace_back(handle, download.progress);
@@ -298,4 +344,30 @@ bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
             found->second.progress = progress;
     }
     return busy;
+}
+
+bool TaskEngine::settle(Aria2Session& session, Work& work)
+{
+    std::erase_if(work.retiring, [&](const Retiring& retiring) {
+        const auto progress = session.progress(retiring.gid);
+        return !progress || progress->finished();
+    });
+    const auto writing = [&](const std::filesystem::path& file) {
+        for (const auto& [handle, download] : work.downloads)
+            if (!download.progress.finished() && partial_files::target_of(download.params) == file)
+                return true;
+        return false;
+    };
+    const auto ending = [&](const std::filesystem::path& file) {
+        return std::any_of(work.retiring.begin(), work.retiring.end(),
+                           [&](const Retiring& retiring) { return retiring.file == file; });
+    };
+    std::erase_if(work.deletions, [&](DeleteFiles& deletion) {
+        if (ending(deletion.file))
+            return false;
+        deletion.done->set_value(!writing(deletion.file) &&
+                                 partial_files::remove_unfinished(deletion.file));
+        return true;
+    });
+    return !work.retiring.empty() || !work.deletions.empty();
 }

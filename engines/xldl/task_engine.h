@@ -7,11 +7,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 class Aria2Session;
 
@@ -42,12 +46,19 @@ public:
     bool stop_task(std::int32_t handle, bool force);
     // Forgets the task and ends its transfer; its files stay where they are.
     bool delete_task(std::int32_t handle);
+    // Removes an unfinished download's file and the engine's files for it, once no download of
+    // a deleted task writes to it any more; false when nothing was removed or a task still
+    // downloads into it.
+    bool delete_temp_file(const std::filesystem::path& file);
     // Fills a zeroed task-information record. An unknown handle gives the error state with the
     // failure code for an invalid task and false.
     bool query_task(std::int32_t handle, std::uint8_t* record) const;
 
     // Sets one of aria2's global options (speed limits), now and for later sessions.
     void set_global_option(const std::string& name, const std::string& value);
+    // Extra CA certificates (PEM text) trusted besides the system's from the next start on;
+    // empty text trusts the system's alone.
+    void set_extra_ca(std::string pem);
     // The user agent of tasks created from now on; empty text restores the default.
     void set_user_agent(const std::string& user_agent);
 
@@ -66,7 +77,18 @@ private:
         std::string name;
         std::string value;
     };
-    using Command = std::variant<AddTask, RemoveTask, SetOption>;
+    struct DeleteFiles
+    {
+        std::filesystem::path file;
+        std::shared_ptr<std::promise<bool>> done;
+    };
+    using Command = std::variant<AddTask, RemoveTask, SetOption, DeleteFiles>;
+    // A download of a deleted task that aria2 is still ending: it may write its files until then.
+    struct Retiring
+    {
+        aria2::A2Gid gid;
+        std::filesystem::path file;
+    };
 
     // What the caller wants of a task, as the engine thread last read it.
     struct Intent
@@ -87,11 +109,19 @@ private:
     };
     using Downloads = std::map<std::int32_t, Download>;
 
+    // The engine thread's downloads and the work that waits on aria2.
+    struct Work
+    {
+        Downloads downloads;
+        std::vector<Retiring> retiring;
+        std::vector<DeleteFiles> deletions;
+    };
+
     void serve(Aria2Session& session);
     // Waits until there is work; false when the engine is to stop.
     bool take_work(bool busy, std::deque<Command>& commands,
                    std::map<std::int32_t, Intent>& intents);
-    bool apply(Aria2Session& session, Downloads& downloads, std::deque<Command>& commands);
+    bool apply(Aria2Session& session, Work& work, std::deque<Command>& commands);
     // Brings aria2 in line with what the caller wants; returns whether aria2 was changed and
     // sets `unsettled` when a change has to wait for aria2.
     bool reconcile(Aria2Session& session, Downloads& downloads,
@@ -99,6 +129,9 @@ private:
     // Reads every unfinished download from aria2 and publishes the readings; returns whether
     // aria2 has work to do.
     bool refresh(Aria2Session& session, Downloads& downloads);
+    // Forgets retired downloads that aria2 has ended and carries out the file deletions they no
+    // longer hold up; returns whether some still wait.
+    static bool settle(Aria2Session& session, Work& work);
     void post(Command command);
 
     std::mutex life_mutex_;
@@ -113,5 +146,6 @@ private:
     std::map<std::int32_t, TaskView> views_;
     std::int32_t next_handle_ = 1;
     std::string user_agent_;
+    std::string extra_ca_;
     aria2::KeyVals global_options_;
 };

@@ -24,8 +24,21 @@ std::string folder_of(std::string dir)
 aria2::KeyVals session_options()
 {
     return {
-        {"quiet", "true"},           {"no-conf", "true"},          {"summary-interval", "0"},
-        {"follow-torrent", "false"}, {"follow-metalink", "false"}, {"file-allocation", "none"},
+        {"quiet", "true"},
+        {"no-conf", "true"},
+        {"summary-interval", "0"},
+        {"file-allocation", "none"},
+        {"check-certificate", "true"},
+        // A download is the file at its address: no torrent, metalink or peer traffic.
+        {"follow-torrent", "false"},
+        {"follow-metalink", "false"},
+        {"enable-dht", "false"},
+        {"enable-dht6", "false"},
+        {"enable-peer-exchange", "false"},
+        {"bt-enable-lpd", "false"},
+        // aria2 follows a redirect to any scheme it knows; FTP and SFTP requests go to this proxy,
+        // which no connection can reach (port 0), so only http and https are ever fetched.
+        {"ftp-proxy", "http://127.0.0.1:0"},
     };
 }
 
@@ -34,7 +47,10 @@ aria2::KeyVals task_options(const TaskParams& params)
     aria2::KeyVals options = {
         {"dir", folder_of(params.save_dir)},
         {"user-agent", params.user_agent},
-        {"continue", params.resume ? "true" : "false"},
+        // A download resumes only from aria2's control file: "continue" would take any file of
+        // the same name for the start of this one.
+        {"continue", "false"},
+        {"remove-control-file", params.resume ? "false" : "true"},
         {"auto-file-renaming", params.no_auto_rename ? "false" : "true"},
         {"split", connections_per_file},
         {"max-connection-per-server", connections_per_file},

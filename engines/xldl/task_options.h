@@ -8,10 +8,12 @@
 // stream hosts refuse unknown clients.
 extern const char* const default_user_agent;
 
-// Options of the one aria2 session: quiet, no configuration file of the user's, no following of
-// torrent or metalink files (a download is the file at its address), no preallocation.
+// Options of the one aria2 session: quiet, no configuration file of the user's, verified TLS, no
+// following of torrent or metalink files (a download is the file at its address) nor of redirects
+// to other schemes, no preallocation.
 aria2::KeyVals session_options();
 
 // Options of one aria2 download for the task: its folder and name, referer, cookies and user
-// agent, resume, renaming, and several connections per file.
+// agent, resume from the control file (or a fresh start), renaming, and several connections per
+// file.
 aria2::KeyVals task_options(const TaskParams& params);

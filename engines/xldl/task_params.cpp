@@ -1,7 +1,15 @@
 #include "task_params.h"
 
 #include "download/xl_records.h"
+#include "download/xl_request_rules.h"
 #include "download/xl_text.h"
+
+namespace {
+
+// A file name longer than the information record's field could not be reported, so it is refused.
+constexpr std::size_t max_name_units = xl::info::file_name_size / 2 - 1;
+
+} // namespace
 
 std::optional<TaskParams> read_task_param(const std::uint8_t* record)
 {
@@ -17,7 +25,15 @@ std::optional<TaskParams> read_task_param(const std::uint8_t* record)
     params.origin_only = record[p::origin_only] != 0;
     params.no_auto_rename = record[p::no_auto_rename] != 0;
     params.resume = record[p::resume] != 0;
-    if (params.url.empty() || params.file_name.empty() || params.save_dir.empty())
-        return std::nullopt;
     return params;
+}
+
+std::int32_t refusal_of(const TaskParams& params)
+{
+    if (!xl::is_web_address(params.url))
+        return xl::fail_bad_address;
+    if (!xl::is_plain_file_name(params.file_name) || params.save_dir.empty() ||
+        xl::to_utf16(params.file_name).size() > max_name_units)
+        return xl::fail_create_file;
+    return 0;
 }

@@ -20,6 +20,11 @@ struct TaskParams
     std::string user_agent;
 };
 
-// Reads a task-parameter record. Nothing when the address, file name or folder is empty, since
-// the engine cannot place such a download.
+// Reads a task-parameter record as it stands (nothing for a null record); every way of creating a
+// task checks the result with refusal_of.
 std::optional<TaskParams> read_task_param(const std::uint8_t* record);
+
+// The failure code that refuses a download, 0 when it may be created: the address must be http
+// or https (else the invalid-address code), the file name a plain name that fits the information
+// record and the folder not empty (else the create-file code).
+std::int32_t refusal_of(const TaskParams& params);

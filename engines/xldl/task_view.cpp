@@ -61,13 +61,16 @@ std::int32_t fail_code_for(int aria2_error)
     case 27: // bad magnet link
     case 28: // bad address or option
         return xl::fail_bad_address;
+    case 1:  // every try failed: refused or cut connections, a redirect to another scheme
     case 6:  // network problem
+    case 8:  // the server cannot continue a partial file
     case 19: // name resolution failed
     case 29: // server overloaded
         return xl::fail_no_ip;
     case 7: // stopped before it finished
         return xl::fail_cancelled;
-    case 9:  // disk full
+    case 9: // disk full
+        return xl::fail_disk_full;
     case 17: // file I/O error
         return xl::fail_write_file;
     case 10: // piece length differs from the control file

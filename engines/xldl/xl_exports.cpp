@@ -1,22 +1,20 @@
 // The library's entry points, with C linkage, as the program loads them by name.
 #include "download/xl_records.h"
+#include "download/xl_request_rules.h"
 #include "download/xl_text.h"
 #include "private_link.h"
 #include "task_engine.h"
 #include "task_params.h"
+#include "trust_bundle.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #define XL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-
-// A file name longer than the information record's field could not be reported, so it is refused.
-constexpr std::size_t max_name_units = xl::info::file_name_size / 2 - 1;
 
 TaskEngine& engine()
 {
@@ -30,21 +28,15 @@ std::int32_t ok(bool result)
     return result ? 1 : 0;
 }
 
+// A refused request gives its failure code as a negative handle.
 std::int32_t create_and_maybe_start(const TaskParams& params, bool start)
 {
-    if (params.url.empty() || params.save_dir.empty() ||
-        xl::to_utf16(params.file_name).size() > max_name_units)
-        return -1;
+    if (const std::int32_t refusal = refusal_of(params); refusal != 0)
+        return -refusal;
     const std::int32_t handle = engine().create_task(params);
     if (start && handle > 0)
         engine().start_task(handle);
     return handle;
-}
-
-// aria2 keeps the state of an unfinished file in "<file>.aria2" beside it.
-std::filesystem::path control_file_of(const std::filesystem::path& file)
-{
-    return file.string() + ".aria2";
 }
 
 } // namespace
@@ -62,7 +54,7 @@ XL_EXPORT std::int32_t XL_UnInit()
 XL_EXPORT std::int32_t XL_CreateTask(const std::uint8_t* param)
 {
     const auto params = read_task_param(param);
-    return params ? create_and_maybe_start(*params, false) : -1;
+    return params ? create_and_maybe_start(*params, false) : -xl::fail_bad_task;
 }
 
 XL_EXPORT std::int32_t XL_StartTask(std::int32_t task)
@@ -103,19 +95,28 @@ XL_EXPORT void XL_SetUploadSpeedLimit(std::int32_t tcp_kilobytes_per_second, std
                                std::to_string(std::max(tcp_kilobytes_per_second, 0)) + "K");
 }
 
-// Removes an unfinished download's file and its control file; a finished file (one without a
-// control file) is left alone. 1 when something was removed.
+// Removes an unfinished download's file and the engine's files for it, once no deleted task
+// writes to it any more; a finished file (one without a control file) is left alone, and so is
+// a name that would reach outside the folder. 1 when something was removed.
 XL_EXPORT std::int32_t XL_DelTempFile(const char16_t* file_name, const char16_t* save_dir)
 {
     const std::string name = xl::to_utf8(file_name);
     const std::string folder = xl::to_utf8(save_dir);
-    if (name.empty() || folder.empty())
+    if (!xl::is_plain_file_name(name) || folder.empty())
         return 0;
-    const std::filesystem::path file = std::filesystem::path(folder) / name;
-    std::error_code error;
-    if (!std::filesystem::remove(control_file_of(file), error))
+    return ok(engine().delete_temp_file(std::filesystem::path(folder) / name));
+}
+
+// Trusts the CA certificates of a PEM file besides the system's, from the next XL_Init on;
+// servers are still verified. An empty path trusts the system's alone. 0 when the file holds no
+// certificate (nothing changes).
+XL_EXPORT std::int32_t XL_SetCaFile(const char16_t* path)
+{
+    const std::string file = xl::to_utf8(path);
+    std::string pem;
+    if (!file.empty() && !read_ca_file(file, pem))
         return 0;
-    std::filesystem::remove(file, error);
+    engine().set_extra_ca(std::move(pem));
     return 1;
 }
 
@@ -133,8 +134,6 @@ XL_EXPORT std::int32_t XL_CreateTaskByURL(const char16_t* url, const char16_t* s
     params.file_name = xl::to_utf8(file_name);
     params.no_auto_rename = true;
     params.resume = resume != 0;
-    if (params.file_name.empty())
-        return -1;
     return create_and_maybe_start(params, false);
 }
 

@@ -7,6 +7,7 @@
 #include "download/video_download_commands.h"
 #include "home/home_page.h"
 #include "kit/window_kit.h"
+#include "net/endpoints.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/search_page.h"
@@ -138,6 +139,7 @@ void MainWindow::open()
     colour_video_site_tabs(-1, kit.current_page(video_site_tabs));
     kit.on_window_closing(window_name, [this] { close(); });
 
+    app_.download_engine().set_ca_file(endpoints().ca_file);
     const bool engine_ready = app_.download_engine().init();
     app_.tips().show_tip(engine_ready, engine_ready ? "迅雷引擎初始成功" : "迅雷引擎初始失败");
     history_list_ = std::make_unique<HistoryList>(kit, app_.run_dir(), app_.paths().icon_dir);

@@ -2,6 +2,7 @@
 
 #include "data/run_directory.h"
 #include "download/xl_records.h"
+#include "download/xl_request_rules.h"
 #include "download/xl_text.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ constexpr const char* entry_names[] = {
     "XL_CreateTaskByURL",
     "XL_ParseThunderPrivateUrl",
     "XL_CreateTaskByThunder",
+    "XL_SetCaFile",
 };
 
 // Room for a decoded private link, in UTF-16 units.
@@ -95,6 +97,8 @@ int DownloadEngine::create_task(const std::string& param)
 std::string DownloadEngine::build_param(const TaskRequest& request)
 {
     namespace p = xl::param;
+    if (!xl::is_web_address(request.url) || !xl::is_plain_file_name(request.file_name))
+        return {};
     std::string record(p::size, '\0');
     std::uint8_t* bytes = bytes_of(record);
     bytes[p::fixed_five] = 5;
@@ -230,6 +234,8 @@ std::string DownloadEngine::fail_text(const TaskStatus& status)
         return "文件全文校验失败";
     case xl::fail_delete_file:
         return "删除文件失败";
+    case xl::fail_disk_full:
+        return "磁盘空间不足";
     case xl::fail_bad_address:
         return "无效的下载地址";
     case xl::fail_proxy_type:
@@ -262,6 +268,12 @@ void DownloadEngine::set_user_agent(const std::string& user_agent)
 {
     if (const auto function = entry<xl::SetUserAgentFn>(xl_set_user_agent))
         function(xl::to_utf16(user_agent).c_str());
+}
+
+bool DownloadEngine::set_ca_file(const std::string& path)
+{
+    const auto function = entry<xl::SetCaFileFn>(xl_set_ca_file);
+    return function && function(xl::to_utf16(path).c_str()) != 0;
 }
 
 std::string DownloadEngine::parse_private_url(const std::string& link)

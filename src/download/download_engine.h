@@ -70,9 +70,10 @@ public:
     // Creates a stopped task from a task-parameter record (see build_param); -1 for a record of
     // the wrong size.
     int create_task(const std::string& param);
-    // The engine's task-parameter record for the request; empty when a text is too long for its
-    // field (an address of more than 2083 UTF-16 units, cookies of more than 4095, a file name or
-    // folder of more than 259), which create_task refuses.
+    // The engine's task-parameter record for the request; empty, which create_task refuses, when
+    // the address is not http or https, the file name is not a plain name (see
+    // xl_request_rules.h), or a text is too long for its field (an address of more than 2083
+    // UTF-16 units, cookies of more than 4095, a file name or folder of more than 259).
     static std::string build_param(const TaskRequest& request);
     // Creates a task for an address; starts it when asked.
     int create_task_by_url(const std::string& url, const std::string& save_dir,
@@ -93,6 +94,10 @@ public:
     // Removes the partly written file of an unfinished download and the engine's own file for it.
     bool delete_temp_file(const std::string& file_name, const std::string& save_dir);
     void set_user_agent(const std::string& user_agent);
+    // Trusts the CA certificates of a PEM file besides the system's (servers are still
+    // verified), from the next init on; an empty path trusts the system's alone. False when the
+    // file holds no certificate or the library cannot be reached.
+    bool set_ca_file(const std::string& path);
     // The address inside a "thunder://" link, without spaces; empty when it is not one.
     std::string parse_private_url(const std::string& link);
     // Downloads the address at once to the file path (its folder, else the current one).
@@ -119,6 +124,7 @@ private:
         xl_create_task_by_url,
         xl_parse_private_url,
         xl_create_task_by_thunder,
+        xl_set_ca_file,
         entry_count,
     };
 

@@ -69,6 +69,9 @@ enum FailCode : std::int32_t {
     fail_piece_check = 5,
     fail_file_check = 6,
     fail_delete_file = 7,
+    // Not one of the engine's codes of the failure table: a full disk is told apart from other
+    // write failures.
+    fail_disk_full = 9,
     fail_bad_address = 16,
     fail_proxy_type = 32,
     fail_proxy_auth = 33,
@@ -90,6 +93,8 @@ using SetSpeedLimitFn = void (*)(std::int32_t); // kilobytes per second, 0 = non
 using SetUploadSpeedLimitFn = void (*)(std::int32_t, std::int32_t);
 using DelTempFileFn = std::int32_t (*)(const char16_t*, const char16_t*); // file name, folder: ok
 using SetUserAgentFn = void (*)(const char16_t*);
+// Path of a PEM file of extra CA certificates, from the next XL_Init on: ok.
+using SetCaFileFn = std::int32_t (*)(const char16_t*);
 // Address, save folder, file name, resume flag: handle of a stopped task.
 using CreateTaskByUrlFn = std::int32_t (*)(const char16_t*, const char16_t*, const char16_t*,
                                            std::int32_t);

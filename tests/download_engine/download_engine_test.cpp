@@ -334,17 +334,112 @@ TEST_F(DownloadEngineTest, UninitForgetsTasksAndInitStartsAgain)
     EXPECT_TRUE(read_file(dir / "temp" / "after.bin") == server.content());
 }
 
-TEST_F(DownloadEngineTest, MissingFileFailsAsABadAddress)
+TEST_F(DownloadEngineTest, FailedDownloadsReportTheErrorStateWithTheirReason)
 {
-    RangeFileServer server(1000);
-    const int handle = create(request_for(server.missing_url(), dir, "missing.bin"));
+    RangeFileServer server(100000);
+    RangeFileServer cut_server(3 * megabyte);
+    cut_server.cut_at(megabyte + 4321);
+    fs::create_directories(dir / "temp");
+    std::ofstream(dir / "temp" / "clash.bin") << "an earlier file";
+    struct Case
+    {
+        std::string url;
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {server.missing_url(), "missing.bin", "无效的下载地址"},
+        {cut_server.url(), "cut.bin", "Http下载中无ip可用"},
+        {"http://127.0.0.1:1/nobody-listens", "refused.bin", "Http下载中无ip可用"},
+        {server.url(), "clash.bin", "创建文件失败"},
+    };
+    for (const auto& c : cases) {
+        const int handle = create(request_for(c.url, dir, c.name));
+        ASSERT_GE(handle, 1) << c.name;
+        engine.start_task(handle);
+        const TaskStatus end = wait_for(engine, handle, finished);
+        EXPECT_EQ(DownloadEngine::state_text(end), "错误") << c.name;
+        EXPECT_EQ(DownloadEngine::fail_text(end), c.reason) << c.name;
+        EXPECT_LT(end.progress, 1.0f) << c.name;
+        EXPECT_FALSE(end.origin_usable) << c.name;
+    }
+    EXPECT_EQ(read_file(dir / "temp" / "clash.bin"), "an earlier file");
+}
+
+TEST_F(DownloadEngineTest, AFullDiskIsToldApart)
+{
+    RangeFileServer server(3 * megabyte);
+    server.hold_from(megabyte + 100);
+    const int handle = create(request_for(server.url(), dir, "full.bin"));
     ASSERT_GE(handle, 1);
+    engine.start_task(handle);
+    ASSERT_EQ(wait_for(engine, handle,
+                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
+                  .state,
+              3);
+    engine.stop_task(handle);
+    ASSERT_EQ(wait_for(engine, handle, [](const TaskStatus& s) { return s.state == 2; }).state, 2);
+    // The partial file gives way to /dev/full, where every write fails as on a full disk.
+    fs::remove(dir / "temp" / "full.bin");
+    fs::create_symlink("/dev/full", dir / "temp" / "full.bin");
+    server.open_gate();
     engine.start_task(handle);
     const TaskStatus end = wait_for(engine, handle, finished);
     EXPECT_EQ(DownloadEngine::state_text(end), "错误");
-    EXPECT_EQ(DownloadEngine::fail_text(end), "无效的下载地址");
-    EXPECT_EQ(end.progress, 0.0f);
-    EXPECT_FALSE(end.origin_usable);
+    EXPECT_EQ(DownloadEngine::fail_text(end), "磁盘空间不足");
+}
+
+TEST_F(DownloadEngineTest, LeftoversOfAnotherAddressAreDiscarded)
+{
+    RangeFileServer earlier(3 * megabyte);
+    earlier.hold_from(megabyte + 100);
+    const int first = create(request_for(earlier.url(), dir, "part.mp4"));
+    ASSERT_GE(first, 1);
+    engine.start_task(first);
+    ASSERT_EQ(wait_for(engine, first,
+                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
+                  .state,
+              3);
+    // The row is deleted without its files, as before a crash: the partial file and aria2's
+    // control file stay.
+    engine.delete_task(first);
+    const fs::path control = dir / "temp" / "part.mp4.aria2";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(control) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(control));
+
+    RangeFileServer later(2 * megabyte + 5);
+    const int second = create(request_for(later.url(), dir, "part.mp4"));
+    ASSERT_GE(second, 1);
+    engine.start_task(second);
+    const TaskStatus done = wait_for(engine, second, finished);
+    EXPECT_EQ(DownloadEngine::state_text(done), "完成") << DownloadEngine::fail_text(done);
+    EXPECT_TRUE(read_file(dir / "temp" / "part.mp4") == later.content());
+    for (const char* left : {"part.mp4.aria2", "part.mp4.source"})
+        EXPECT_FALSE(fs::exists(dir / "temp" / left)) << left;
+}
+
+TEST_F(DownloadEngineTest, DeleteTempFileAfterDeletingARunningTaskLeavesNothing)
+{
+    RangeFileServer server(4 * megabyte);
+    server.hold_from(megabyte + 100);
+    const int handle = create(request_for(server.url(), dir, "dropped.mp4"));
+    ASSERT_GE(handle, 1);
+    engine.start_task(handle);
+    ASSERT_EQ(wait_for(engine, handle,
+                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
+                  .state,
+              3);
+    engine.delete_task(handle);
+    EXPECT_TRUE(engine.delete_temp_file("dropped.mp4", (dir / "temp").string() + "/"));
+    // Another download runs to its end, so aria2 has had every chance to write late files.
+    server.open_gate();
+    const int next = create(request_for(server.url(), dir, "next.mp4"));
+    engine.start_task(next);
+    ASSERT_EQ(wait_for(engine, next, finished).state, 4);
+    for (const char* left : {"dropped.mp4", "dropped.mp4.aria2", "dropped.mp4.source"})
+        EXPECT_FALSE(fs::exists(dir / "temp" / left)) << left;
 }
 
 TEST_F(DownloadEngineTest, RefusesRecordsItCannotPlace)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "task_params.h"
+
+#include <filesystem>
+
+// The files of an unfinished download beside the file itself: aria2's control file
+// "<file>.aria2", from which a download resumes, and the note "<file>.source" naming the address
+// whose bytes it holds, so that bytes of another address are never resumed.
+namespace partial_files {
+
+std::filesystem::path target_of(const TaskParams& params);
+
+// Prepares the target for a new download: a partly written file whose note names another address
+// (or that has no note) is removed with its control file, so the download starts clean; then the
+// note names this download's address.
+void claim(const TaskParams& params);
+
+// Removes the note of a download that finished.
+void release(const TaskParams& params);
+
+// Removes an unfinished download's file, control file and note; a file without a control file
+// (a finished one) is left alone. True when something was removed.
+bool remove_unfinished(const std::filesystem::path& file);
+
+} // namespace partial_files

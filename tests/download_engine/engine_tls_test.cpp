@@ -1,0 +1,92 @@
+#include "download/download_engine.h"
+#include "download_engine/engine_library.h"
+#include "support/temp_dir.h"
+#include "support/test_certificates.h"
+#include "support/test_http_server.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine restarted to trust a fresh test CA, as the program sets it up from Endpoints.ini;
+// the system's CAs alone are trusted again afterwards.
+class EngineTls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.uninit();
+        ASSERT_TRUE(engine.set_ca_file(trusted.ca_file));
+        ASSERT_TRUE(engine.init());
+    }
+    void TearDown() override
+    {
+        engine.uninit();
+        engine.set_ca_file("");
+    }
+
+    // Downloads "/stream" of an HTTPS server presenting `presented`; the final status.
+    TaskStatus download(const TestCertificates& presented, const std::string& name)
+    {
+        TestHttpServer server(presented);
+        server.server().Get("/stream", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(50000, 's'), "application/octet-stream");
+        });
+        server.start();
+        TaskRequest request;
+        request.url = server.base_url() + "/stream";
+        request.file_name = name;
+        request.save_dir = dir.path().string() + "/";
+        request.no_auto_rename = true;
+        request.resume = true;
+        const int handle = engine.create_task(DownloadEngine::build_param(request));
+        EXPECT_GE(handle, 1);
+        engine.start_task(handle);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        TaskStatus status = engine.query_task(handle);
+        while (status.state != 1 && status.state != 4 &&
+               std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            status = engine.query_task(handle);
+        }
+        return status;
+    }
+
+    TempDir dir;
+    TestCertificates trusted = make_test_certificates(dir.path());
+    DownloadEngine engine{engine_library_path()};
+};
+
+TEST_F(EngineTls, ServerSignedByTheConfiguredCaIsReached)
+{
+    const TaskStatus status = download(trusted, "trusted.bin");
+    EXPECT_EQ(DownloadEngine::state_text(status), "完成") << DownloadEngine::fail_text(status);
+    std::ifstream in(dir / "trusted.bin", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), std::string(50000, 's'));
+}
+
+TEST_F(EngineTls, ServerOfAnotherCaIsStillRefused)
+{
+    TempDir other;
+    const TaskStatus status = download(make_test_certificates(other.path()), "unknown.bin");
+    EXPECT_EQ(DownloadEngine::state_text(status), "错误");
+    EXPECT_FALSE(fs::exists(dir / "unknown.bin"));
+}
+
+TEST_F(EngineTls, AFileWithoutCertificatesIsNotTaken)
+{
+    std::ofstream(dir / "empty.pem") << "no certificate here";
+    EXPECT_FALSE(engine.set_ca_file((dir / "empty.pem").string()));
+    EXPECT_FALSE(engine.set_ca_file((dir / "missing.pem").string()));
+}
+
+} // namespace
