@@ -138,6 +138,7 @@ void MainWindow::open()
     });
     colour_video_site_tabs(-1, kit.current_page(video_site_tabs));
     kit.on_window_closing(window_name, [this] { close(); });
+    kit.on_close_request(window_name, [this] { return may_close(); });
 
     app_.download_engine().set_ca_file(endpoints().ca_file);
     const bool engine_ready = app_.download_engine().init();
@@ -318,6 +319,13 @@ void MainWindow::dispatch_menu_command(int menu, int item)
     const auto command = menu_commands_.find({menu, app_.kit().menu_item_title(menu, item)});
     if (command != menu_commands_.end())
         command->second();
+}
+
+bool MainWindow::may_close()
+{
+    if (!download_list_ || !download_list_->has_unfinished())
+        return true;
+    return app_.kit().ask_yes_no("提示", "下载任务尚未完成，确定要退出吗？");
 }
 
 void MainWindow::close()

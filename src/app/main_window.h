@@ -52,6 +52,8 @@ private:
     void create_menus();
     void create_navigation();
     void colour_video_site_tabs(int old_page, int new_page);
+    // Asked when the user closes the window: unfinished downloads ask first whether to quit.
+    bool may_close();
     void close();
 
     Application& app_;

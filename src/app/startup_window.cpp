@@ -1,6 +1,7 @@
 #include "app/startup_window.h"
 
 #include "app/application.h"
+#include "app/leftover_downloads.h"
 #include "home/home_content.h"
 #include "home/picture_cache.h"
 #include "home/resource_update.h"
@@ -28,6 +29,7 @@ void StartupWindow::open()
                               WindowAnimation{1000, 1, 19, -300, 70, true, true, false});
     app_.set_paths(make_app_paths(app_.run_dir()));
     create_app_directories(app_.paths());
+    remove_leftover_downloads(app_.paths());
     app_.set_version_picture(version_picture(app_.content(), app_.run_dir()));
     kit.set_picture("图片框_版本图", app_.version_picture());
     app_.set_audio_quality_id(default_audio_quality_id);

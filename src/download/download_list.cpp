@@ -4,11 +4,13 @@
 #include "data/file_paths.h"
 #include "download/download_engine.h"
 #include "download/history_list.h"
+#include "download/history_store.h"
+#include "download/row_progress.h"
 #include "kit/window_kit.h"
 #include "net/endpoints.h"
 #include "platform/show_in_folder.h"
 
-#include <cmath>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -44,31 +46,6 @@ enum Cell {
     stem_cell = 14,
 };
 
-// Engine task states the pause button tells apart.
-constexpr int state_downloading = 3;
-constexpr int state_complete = 4;
-
-bool complete(const TaskStatus& status)
-{
-    return std::fabs(status.progress - 1.0f) < 1e-7f;
-}
-
-int percent(float progress)
-{
-    return static_cast<int>(std::lround(progress * 100.0));
-}
-
-std::string size_text(const TaskStatus& status)
-{
-    return DownloadEngine::format_size(status.done_bytes) + "/" +
-           DownloadEngine::format_size(status.total_bytes);
-}
-
-std::string speed_text(std::int64_t bytes_per_second)
-{
-    return DownloadEngine::format_size(bytes_per_second) + "/s";
-}
-
 bool exists(const std::string& path)
 {
     std::error_code error;
@@ -89,6 +66,14 @@ void remove_file(const std::string& path)
     std::filesystem::remove(path, error);
 }
 
+// The size of the file as the history shows it; empty when it cannot be read.
+std::string file_size_text(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? std::string() : DownloadEngine::format_size(static_cast<std::int64_t>(size));
+}
+
 // The video site's home page, sent as the referer its stream hosts ask for.
 std::string site_home_page()
 {
@@ -96,17 +81,6 @@ std::string site_home_page()
     while (!web.empty() && web.back() == '/')
         web.pop_back();
     return web + "/";
-}
-
-// The local time as the history shows it: "yyyy/MM/dd" and " hh:mm:ss" (12-hour digits).
-std::string history_date()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %I:%M:%S", &local);
-    return text;
 }
 
 // Creates the task and starts it; the handle, below 1 when the engine refused it.
@@ -136,38 +110,56 @@ DownloadList::~DownloadList()
     }
 }
 
-void DownloadList::add_video_download(const VideoDownload& part)
+DownloadOutcome DownloadList::add_video_download(const VideoDownload& part)
 {
     if (part.bvid.empty() || part.first_cid.empty())
-        return;
+        return DownloadOutcome::NoVideo;
     const std::string title = sanitized_name(part.title);
     for (const DownloadTask& task : tasks_) {
-        if (task.title == title && task.folder == part.folder) {
-            app_.tips().show_tip(false, "任务已经存在");
-            return;
-        }
+        if (task.title == title && task.folder == part.folder)
+            return DownloadOutcome::TaskExists;
     }
     const StreamPair streams =
         app_.video_site().get_streams(part.bvid, part.cid, std::to_string(part.video_quality),
                                       std::to_string(part.audio_quality));
-    add_download_row(DownloadKind::Video, streams.video_url, streams.audio_url, part.folder,
-                     part.cover, part.title, part.cid);
+    return create_row(DownloadKind::Video, streams.video_url, streams.audio_url, part.folder,
+                      part.cover, part.title, part.cid);
 }
 
-void DownloadList::add_download_row(DownloadKind kind, const std::string& first_url,
-                                    const std::string& second_url, const std::string& folder,
-                                    const std::string& picture, const std::string& title,
-                                    const std::string& stem)
+DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::string& first_url,
+                                               const std::string& second_url,
+                                               const std::string& folder,
+                                               const std::string& picture, const std::string& title,
+                                               const std::string& stem)
+{
+    const DownloadOutcome outcome =
+        create_row(kind, first_url, second_url, folder, picture, title, stem);
+    const OutcomeTip tip = outcome_tip(outcome);
+    app_.tips().show_tip(tip.success, tip.text);
+    return outcome;
+}
+
+bool DownloadList::has_unfinished() const
+{
+    return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
+        return task.phase == music_running || task.phase == streams_running ||
+               task.phase == merge_pending || task.phase == merge_failed;
+    });
+}
+
+DownloadOutcome DownloadList::create_row(DownloadKind kind, const std::string& first_url,
+                                         const std::string& second_url, const std::string& folder,
+                                         const std::string& picture, const std::string& title,
+                                         const std::string& stem)
 {
     const std::string name = sanitized_name(title);
-    if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3")) {
-        app_.tips().show_tip(false, "文件已经存在");
-        return;
-    }
+    if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
+        return DownloadOutcome::FileExists;
     // Rows are only added and removed here, so a row's index is its task's index.
     const int row = kit_.insert_row(download_list);
     if (row < 0)
-        return;
+        return kind == DownloadKind::Music ? DownloadOutcome::MusicFailed
+                                           : DownloadOutcome::VideoFailed;
     DownloadTask task;
     task.id = next_id_++;
     task.kind = kind;
@@ -187,15 +179,16 @@ void DownloadList::add_download_row(DownloadKind kind, const std::string& first_
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
         kit_.set_cell_color(download_list, row, cell, grey);
     show(row, folder_cell, folder);
+    kit_.set_cell_checked(download_list, row, pause_button, false);
 
-    if (kind == DownloadKind::Music)
-        create_music_tasks(row, first_url);
-    else
-        create_video_tasks(row, first_url, second_url);
+    const DownloadOutcome outcome = kind == DownloadKind::Music
+                                        ? create_music_tasks(row, first_url)
+                                        : create_video_tasks(row, first_url, second_url);
     kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
+    return outcome;
 }
 
-void DownloadList::create_music_tasks(int row, const std::string& url)
+DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     set_phase(row, music_running);
@@ -208,12 +201,11 @@ void DownloadList::create_music_tasks(int row, const std::string& url)
     request.resume = true;
     task.first_handle = create_started_task(app_.download_engine(), request);
     show(row, first_handle_cell, std::to_string(task.first_handle));
-    const bool created = task.first_handle >= 1;
-    app_.tips().show_tip(created, created ? "音乐任务创建成功" : "音乐任务创建失败");
+    return task.first_handle >= 1 ? DownloadOutcome::MusicCreated : DownloadOutcome::MusicFailed;
 }
 
-void DownloadList::create_video_tasks(int row, const std::string& video_url,
-                                      const std::string& audio_url)
+DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& video_url,
+                                                 const std::string& audio_url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     DownloadEngine& engine = app_.download_engine();
@@ -236,12 +228,12 @@ void DownloadList::create_video_tasks(int row, const std::string& video_url,
     show(row, detail_cell, "任务详情：音频任务创建完成");
     show(row, stem_cell, task.stem);
 
-    if (task.first_handle >= 1 && task.second_handle >= 1)
-        app_.tips().show_tip(true, "解析任务创建完成");
-    else if (task.first_handle < 0)
-        app_.tips().show_tip(false, "视频任务创建失败");
-    else if (task.second_handle < 0)
-        app_.tips().show_tip(false, "音频任务创建失败");
+    // A handle of 0 is no task either: it fails like a negative one.
+    if (task.first_handle < 1)
+        return DownloadOutcome::VideoFailed;
+    if (task.second_handle < 1)
+        return DownloadOutcome::AudioFailed;
+    return DownloadOutcome::VideoCreated;
 }
 
 void DownloadList::monitor_tick()
@@ -289,20 +281,21 @@ void DownloadList::watch_music(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     const TaskStatus status = app_.download_engine().query_task(task.first_handle);
-    // Shown at completion too: a download done before the first tick still records its size.
-    show(row, size_cell, size_text(status));
-    if (!complete(status)) {
-        show(row, status_cell, speed_text(status.speed));
-        kit_.set_cell_value(download_list, row, first_bar_cell, percent(status.progress));
+    const RowProgress progress = row_progress({{"音乐任务", task.first_handle >= 1, status}});
+    // Shown at completion too: the row keeps the figures it finished with.
+    show(row, size_cell, progress.counter);
+    if (!progress.complete) {
+        show_progress(row, progress);
         return;
     }
-    if (!has_size(task.folder + task.title + ".mp3", status.total_bytes)) {
+    if (!has_size(final_file(task), status.total_bytes)) {
         fail(row, incomplete_text);
         return;
     }
+    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
     set_phase(row, music_done);
     show(row, detail_cell, all_done_text);
-    show(row, status_cell, DownloadEngine::state_text(status));
+    show(row, status_cell, progress.status);
 }
 
 void DownloadList::watch_streams(int row)
@@ -311,23 +304,30 @@ void DownloadList::watch_streams(int row)
     DownloadEngine& engine = app_.download_engine();
     const TaskStatus video = engine.query_task(task.first_handle);
     const TaskStatus audio = engine.query_task(task.second_handle);
-    show(row, size_cell, size_text(video));
-    if (complete(video) && complete(audio)) {
-        task.first_total = video.total_bytes;
-        task.second_total = audio.total_bytes;
-        show(row, status_cell, DownloadEngine::state_text(video));
-        set_phase(row, merge_pending);
-        show(row, detail_cell, "任务状态：下载完成");
-        kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-        kit_.set_cell_value(download_list, row, second_bar_cell, 100);
+    const RowProgress progress = row_progress({{"视频任务", task.first_handle >= 1, video},
+                                               {"音频任务", task.second_handle >= 1, audio}});
+    show(row, size_cell, progress.counter);
+    if (!progress.complete) {
+        show_progress(row, progress);
         return;
     }
-    kit_.set_cell_value(download_list, row, first_bar_cell, percent(video.progress));
-    kit_.set_cell_value(download_list, row, second_bar_cell, percent(audio.progress));
-    show(row, detail_cell, "音频任务：" + DownloadEngine::state_text(audio));
-    show(row, status_cell,
-         speed_text(static_cast<std::int64_t>(video.speed) +
-                    static_cast<std::int64_t>(audio.speed)));
+    task.first_total = video.total_bytes;
+    task.second_total = audio.total_bytes;
+    show(row, status_cell, progress.status);
+    set_phase(row, merge_pending);
+    show(row, detail_cell, progress.detail);
+    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
+    kit_.set_cell_value(download_list, row, second_bar_cell, 100);
+}
+
+// Both bars show the row's one figure: they lie on top of each other.
+void DownloadList::show_progress(int row, const RowProgress& progress)
+{
+    kit_.set_cell_value(download_list, row, first_bar_cell, progress.percent);
+    kit_.set_cell_value(download_list, row, second_bar_cell, progress.percent);
+    show(row, status_cell, progress.status);
+    show(row, detail_cell, progress.detail);
+    kit_.set_cell_checked(download_list, row, pause_button, progress.idle);
 }
 
 void DownloadList::merge_streams(int row)
@@ -342,8 +342,7 @@ void DownloadList::merge_streams(int row)
             return;
         }
         show(row, detail_cell, "任务状态：正在合成");
-        task.merge =
-            std::make_unique<MediaMerge>(ffmpeg_, video, audio, task.folder + task.title + ".mp4");
+        task.merge = std::make_unique<MediaMerge>(ffmpeg_, video, audio, final_file(task));
     }
     switch (task.merge->poll()) {
     case MediaMerge::State::Running:
@@ -376,12 +375,10 @@ void DownloadList::record(int row)
         entry.name = task.title;
         entry.picture = kit_.cell_picture(download_list, row, picture_cell);
         entry.type = task.phase;
-        const std::string sizes = kit_.cell_text(download_list, row, size_cell);
-        const auto slash = sizes.rfind('/');
-        entry.size = slash == std::string::npos ? std::string() : sizes.substr(slash + 1);
-        entry.date = history_date();
-        entry.path = task.folder;
         entry.extension = task.phase == merged ? ".mp4" : ".mp3";
+        entry.size = file_size_text(final_file(task));
+        entry.date = history_date_text(std::time(nullptr));
+        entry.path = task.folder;
         history_->add_history_entry(entry, true);
     }
     set_phase(row, finished);
@@ -400,48 +397,97 @@ void DownloadList::on_row_button(int row, int cell)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     switch (cell) {
     case delete_button:
-        delete_tasks(task);
-        task.merge.reset();
-        set_phase(row, finished);
+        discard(row);
         break;
     case open_button:
         show_in_folder(task.folder);
         break;
     case pause_button:
-        toggle_pause(task);
+        toggle_pause(row);
         break;
     default:
         break;
     }
 }
 
+// Deletes the row's tasks and the files of its unfinished download; the monitor removes the row
+// at its next tick without recording it.
+void DownloadList::discard(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.merge.reset();
+    // A complete music file is the download itself and stays; a video row's streams are all
+    // temporary until they are merged.
+    const bool unfinished =
+        task.kind == DownloadKind::Music
+            ? task.phase == merge_failed ||
+                  (task.phase == music_running &&
+                   !stream_complete(app_.download_engine().query_task(task.first_handle)))
+            : task.phase != merged && task.phase != finished;
+    delete_tasks(task);
+    if (unfinished)
+        delete_temp_files(task);
+    set_phase(row, finished);
+}
+
 void DownloadList::delete_tasks(DownloadTask& task)
 {
     DownloadEngine& engine = app_.download_engine();
     engine.delete_task(task.first_handle);
-    if (task.phase == streams_running || task.phase == merge_pending || task.phase == merge_failed)
+    if (task.kind == DownloadKind::Video)
         engine.delete_task(task.second_handle);
 }
 
-void DownloadList::toggle_pause(DownloadTask& task)
+// The engine removes a partial file and its control file; what it leaves (a finished stream, or
+// everything when the engine failed) is removed here, never outside the row's own files.
+void DownloadList::delete_temp_files(const DownloadTask& task)
 {
+    std::vector<std::pair<std::string, std::string>> files; // name, folder
+    if (task.kind == DownloadKind::Music) {
+        files.emplace_back(task.title + ".mp3", task.folder);
+    } else {
+        files.emplace_back(task.stem + ".mp4", task.folder + "temp/");
+        files.emplace_back(task.stem + ".mp3", task.folder + "temp/");
+    }
+    DownloadEngine& engine = app_.download_engine();
+    for (const auto& [name, folder] : files) {
+        if (engine.delete_temp_file(name, folder))
+            continue;
+        remove_file(folder + name + ".aria2");
+        remove_file(folder + name);
+    }
+}
+
+// Pauses the row's unfinished streams while any of them runs, otherwise starts them again (a
+// paused or failed stream goes on from the bytes it has); the same engine tasks throughout.
+void DownloadList::toggle_pause(int row)
+{
+    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
     if (task.phase == music_running)
         handles = {task.first_handle};
-    else if (task.phase == streams_running || task.phase == merge_pending)
+    else if (task.phase == streams_running)
         handles = {task.first_handle, task.second_handle};
-    else
-        return;
     DownloadEngine& engine = app_.download_engine();
-    const int state = engine.query_task(handles.front()).state;
-    if (state == state_complete)
-        return;
+    std::vector<int> unfinished;
+    bool running = false;
     for (int handle : handles) {
-        if (state == state_downloading)
+        const TaskStatus status = engine.query_task(handle);
+        if (handle < 1 || stream_complete(status))
+            continue;
+        unfinished.push_back(handle);
+        running = running || stream_running(status);
+    }
+    if (unfinished.empty())
+        return;
+    for (int handle : unfinished) {
+        if (running)
             engine.stop_task(handle, false);
         else
             engine.start_task(handle);
     }
+    // The row says paused or running at once, not at the next tick.
+    visit(row);
 }
 
 void DownloadList::set_phase(int row, int phase)
@@ -467,4 +513,9 @@ int DownloadList::row_of(std::uint64_t id) const
 std::string DownloadList::stream_file(const DownloadTask& task, const char* extension) const
 {
     return task.folder + "temp/" + task.stem + extension;
+}
+
+std::string DownloadList::final_file(const DownloadTask& task) const
+{
+    return task.folder + task.title + (task.kind == DownloadKind::Music ? ".mp3" : ".mp4");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/download_outcome.h"
 #include "download/media_merge.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 class Application;
 class HistoryList;
 class UiKit;
+struct RowProgress;
 
 // What a row of the download list fetches: one piece of music straight into its folder, or the
 // video and audio streams of a video part, merged into one MP4 file once both are complete.
@@ -77,24 +79,29 @@ public:
 
     // Finished downloads are recorded in `history` (none: they are not recorded).
     DownloadList(Application& app, HistoryList* history);
-    // Deletes the engine tasks of rows that never finished and ends a running merge.
+    // Deletes the engine tasks of rows that never finished and ends a running merge; their
+    // partial files are left for the next start to clear.
     ~DownloadList();
     DownloadList(const DownloadList&) = delete;
     DownloadList& operator=(const DownloadList&) = delete;
 
-    // Asks the site for the part's streams and adds a video row for them; refused with the tip
-    // "任务已经存在" while a row for the same title and folder exists.
-    void add_video_download(const VideoDownload& part);
+    // Asks the site for the part's streams and adds a video row for them; refused while a row
+    // for the same title and folder exists. Shows no tip: the caller tells the user about the
+    // whole batch of parts it asked for (see batch_tip).
+    DownloadOutcome add_video_download(const VideoDownload& part);
 
-    // Adds a row and creates its engine tasks: music downloads `first_url` to folder + title +
-    // ".mp3"; video downloads both streams into folder + "temp/". Refused with the tip
-    // "文件已经存在" when folder + title + ".mp4" or ".mp3" exists. The title (and the stem) may
-    // come from outside input: path separators and the names "." and ".." are replaced, so no
-    // file is written outside `folder`.
-    void add_download_row(DownloadKind kind, const std::string& first_url,
-                          const std::string& second_url, const std::string& folder,
-                          const std::string& picture, const std::string& title,
-                          const std::string& stem);
+    // Adds a row, creates its engine tasks and shows the outcome's tip: music downloads
+    // `first_url` to folder + title + ".mp3"; video downloads both streams into folder + "temp/".
+    // Refused with the tip "文件已经存在" when folder + title + ".mp4" or ".mp3" exists. The
+    // title (and the stem) may come from outside input: path separators and the names "." and
+    // ".." are replaced, so no file is written outside `folder`.
+    DownloadOutcome add_download_row(DownloadKind kind, const std::string& first_url,
+                                     const std::string& second_url, const std::string& folder,
+                                     const std::string& picture, const std::string& title,
+                                     const std::string& stem);
+
+    // True while a row has not finished: its download, merge or failure still waits on the user.
+    bool has_unfinished() const;
 
     // One pass of the monitor over every row (the timer calls it every second).
     void monitor_tick();
@@ -102,21 +109,33 @@ public:
     void on_row_button(int row, int cell);
 
 private:
-    void create_music_tasks(int row, const std::string& url);
-    void create_video_tasks(int row, const std::string& video_url, const std::string& audio_url);
+    DownloadOutcome create_row(DownloadKind kind, const std::string& first_url,
+                               const std::string& second_url, const std::string& folder,
+                               const std::string& picture, const std::string& title,
+                               const std::string& stem);
+    DownloadOutcome create_music_tasks(int row, const std::string& url);
+    DownloadOutcome create_video_tasks(int row, const std::string& video_url,
+                                       const std::string& audio_url);
     void visit(int row);
     void watch_music(int row);
     void watch_streams(int row);
+    // Shows the readings of the row's unfinished streams; the pause button offers to resume
+    // while nothing runs.
+    void show_progress(int row, const RowProgress& progress);
     void merge_streams(int row);
     void fail(int row, const std::string& detail);
     void record(int row);
     void remove(int row);
+    void discard(int row);
     void delete_tasks(DownloadTask& task);
-    void toggle_pause(DownloadTask& task);
+    // Removes the partial files of the row's unfinished streams, and a video row's streams.
+    void delete_temp_files(const DownloadTask& task);
+    void toggle_pause(int row);
     void set_phase(int row, int phase);
     void show(int row, int cell, const std::string& text);
     int row_of(std::uint64_t id) const;
     std::string stream_file(const DownloadTask& task, const char* extension) const;
+    std::string final_file(const DownloadTask& task) const;
 
     Application& app_;
     UiKit& kit_;

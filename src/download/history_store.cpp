@@ -69,6 +69,15 @@ private:
 
 } // namespace
 
+std::string history_date_text(std::time_t moment)
+{
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
 HistoryStore::HistoryStore(const std::string& file)
 {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=

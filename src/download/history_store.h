@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,10 +17,14 @@ struct HistoryEntry
     std::string picture;   // picture bytes of the download row (cover or music picture)
     int type = 0;          // 3 for a merged video, 4 for music
     std::string size;      // total size as shown, "12.5 MB"
-    std::string date;      // local time of recording, "yyyy/MM/dd hh:mm:ss"
+    std::string date;      // local time of recording, "yyyy/MM/dd HH:mm:ss" (24-hour clock)
     std::string path;      // destination folder, ending in "/"
     std::string extension; // ".mp4" or ".mp3"
 };
+
+// A moment as the history records it: local time, "yyyy/MM/dd HH:mm:ss" on the 24-hour clock.
+// Entries stored earlier keep the text they were stored with.
+std::string history_date_text(std::time_t moment);
 
 // The download history database: one SQLite file holding the table "Task". Every statement binds
 // its values as parameters, so any name (quotes included) is stored and found as it is.

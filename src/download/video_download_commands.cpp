@@ -4,8 +4,11 @@
 #include "app/main_window.h"
 #include "data/text_helpers.h"
 #include "download/download_list.h"
+#include "download/download_outcome.h"
 #include "kit/window_kit.h"
 #include "videosite/video_parse_page.h"
+
+#include <vector>
 
 namespace {
 
@@ -31,23 +34,37 @@ void register_video_download_commands(Application& app, MainWindow& window,
                                       const VideoParsePage& page, DownloadList& list)
 {
     UiKit& kit = app.kit();
-    window.add_menu_command(1, "下载此项", [&app, &kit, &page, &list] {
+    // Each command shows one tip for everything it asked for.
+    const auto download = [&app, &page, &list](std::vector<DownloadOutcome>& outcomes, int row) {
+        outcomes.push_back(list.add_video_download(part_of_row(app, page, row)));
+    };
+    const auto tell = [&app](const std::vector<DownloadOutcome>& outcomes) {
+        const OutcomeTip tip = batch_tip(outcomes);
+        app.tips().show_tip(tip.success, tip.text);
+    };
+    window.add_menu_command(1, "下载此项", [&kit, download, tell] {
+        std::vector<DownloadOutcome> outcomes;
         const int row = kit.current_row(parts_list);
         if (row >= 0)
-            list.add_video_download(part_of_row(app, page, row));
+            download(outcomes, row);
+        tell(outcomes);
     });
-    window.add_menu_command(1, "下载选中", [&app, &kit, &page, &list] {
+    window.add_menu_command(1, "下载选中", [&kit, download, tell] {
+        std::vector<DownloadOutcome> outcomes;
         for (int row = 0; row < kit.row_count(parts_list); ++row) {
             if (kit.row_checked(parts_list, row))
-                list.add_video_download(part_of_row(app, page, row));
+                download(outcomes, row);
         }
+        tell(outcomes);
     });
-    window.add_menu_command(1, "下载全部", [&app, &kit, &page, &list] {
+    window.add_menu_command(1, "下载全部", [&kit, download, tell] {
+        std::vector<DownloadOutcome> outcomes;
         // The row count is read again each time: the events let through may change the list.
         for (int row = 0; row < kit.row_count(parts_list); ++row) {
             kit.process_events();
             if (row < kit.row_count(parts_list))
-                list.add_video_download(part_of_row(app, page, row));
+                download(outcomes, row);
         }
+        tell(outcomes);
     });
 }

@@ -251,6 +251,8 @@ public:
                                   const std::string& bytes) = 0;
     virtual void set_cell_color(const std::string& control, int row, int cell, Argb color) = 0;
     virtual void set_cell_value(const std::string& control, int row, int cell, int value) = 0;
+    // The checked look of a button cell of an icon list (the ":checked" picture of its skin).
+    virtual void set_cell_checked(const std::string& control, int row, int cell, bool checked) = 0;
 
     // Toolbars: buttons placed left to right with their widths (top to bottom in a bar the window
     // definition makes vertical), each with a title, text colour, data text, enabled and
@@ -315,4 +317,6 @@ public:
                                  std::function<void(int button)> handler) = 0;
     // The window is about to close (by the user or destroy_window).
     virtual void on_window_closing(const std::string& window, std::function<void()> handler) = 0;
+    // Asked when the user closes the window (not destroy_window): false keeps it open.
+    virtual void on_close_request(const std::string& window, std::function<bool()> allow) = 0;
 };

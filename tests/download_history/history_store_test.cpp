@@ -172,3 +172,25 @@ TEST(HistoryStore, AFileThatCannotBeOpenedLeavesTheStoreClosedAndHarmless)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.db"));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
+
+TEST(HistoryDateText, IsLocalTimeOnTheTwentyFourHourClock)
+{
+    struct Case
+    {
+        int hour, minute, second;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{23, 43, 34, "2024/03/09 23:43:34"}, Case{9, 5, 7, "2024/03/09 09:05:07"},
+          Case{0, 0, 0, "2024/03/09 00:00:00"}}) {
+        std::tm local{};
+        local.tm_year = 2024 - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 9;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        EXPECT_EQ(history_date_text(std::mktime(&local)), c.text);
+    }
+}

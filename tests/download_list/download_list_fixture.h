@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -69,17 +70,42 @@ protected:
         return wait_until([this] { return rows() == 0; }, timeout_ms);
     }
 
+    // The widget of a download row; null when there is none.
+    QWidget* row_widget(int row)
+    {
+        auto* list = window_->findChild<QListWidget*>(QString::fromUtf8(download_list));
+        return list && list->item(row) ? list->itemWidget(list->item(row)) : nullptr;
+    }
+
+    // Button cell 7, 8 or 9 of a download row.
+    QPushButton* row_button(int row, int cell)
+    {
+        QWidget* widget = row_widget(row);
+        if (!widget)
+            return nullptr;
+        const auto buttons =
+            widget->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+        return buttons.size() == 3 ? buttons[cell - 7] : nullptr;
+    }
+
     // Clicks button cell 7, 8 or 9 of a download row as the user does.
     void click_row_button(int row, int cell)
     {
-        auto* list = window_->findChild<QListWidget*>(QString::fromUtf8(download_list));
-        ASSERT_NE(list, nullptr);
-        QWidget* row_widget = list->itemWidget(list->item(row));
-        ASSERT_NE(row_widget, nullptr);
-        const auto buttons =
-            row_widget->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(buttons.size(), 3);
-        buttons[cell - 7]->click();
+        QPushButton* button = row_button(row, cell);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // The positions of a row's two progress bars (cells 4 and 5).
+    std::vector<int> bars(int row)
+    {
+        std::vector<int> values;
+        if (QWidget* widget = row_widget(row)) {
+            for (auto* bar :
+                 widget->findChildren<QProgressBar*>(QString(), Qt::FindDirectChildrenOnly))
+                values.push_back(bar->value());
+        }
+        return values;
     }
 
     // The titles of the tips that appeared since the last call, oldest first.

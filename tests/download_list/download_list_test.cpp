@@ -2,6 +2,7 @@
 // engine library and ffmpeg into video_dir, music into music_dir, the history, and the faults.
 #include "data/text_helpers.h"
 #include "download/download_engine.h"
+#include "download/row_progress.h"
 #include "download_list_fixture.h"
 #include "videosite/video_parse_page.h"
 
@@ -106,8 +107,9 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     EXPECT_EQ(stored[0].type, 3);
     EXPECT_EQ(stored[0].path, folder);
     EXPECT_EQ(stored[0].extension, ".mp4");
-    EXPECT_EQ(stored[0].size, DownloadEngine::format_size(
-                                  static_cast<std::int64_t>(FakeVideoSite::video_stream().size())));
+    // The size of the merged file, not of its video stream alone.
+    EXPECT_EQ(stored[0].size, DownloadEngine::format_size(static_cast<std::int64_t>(
+                                  std::filesystem::file_size(folder + title + ".mp4"))));
     EXPECT_TRUE(
         std::regex_match(stored[0].date, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})")))
         << stored[0].date;
@@ -212,17 +214,22 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
     new_tips();
     parse(multipart_video);
     ASSERT_EQ(kit_->row_count(parts_list), 10);
+    menu(download_checked);
+    EXPECT_EQ(new_tips(), Texts{"没有选中要下载的视频"});
+    EXPECT_EQ(rows(), 0);
+
     kit_->set_row_checked(parts_list, 3, true);
     kit_->set_row_checked(parts_list, 1, true);
-
     menu(download_checked);
+    EXPECT_EQ(new_tips(), Texts{"解析任务创建完成"});
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(0, 1), part_title(1));
     EXPECT_EQ(cell(1, 1), part_title(3));
     EXPECT_EQ(cell(0, 14), page().row_cid(1));
 
-    // The two parts already listed are refused, so eight rows are added.
+    // The two parts already listed are refused, so eight rows are added; one tip says so.
     menu(download_all);
+    EXPECT_EQ(new_tips(), Texts{"已创建8个任务，2个已经存在"});
     ASSERT_EQ(rows(), 10);
     Texts listed;
     for (int row = 2; row < 10; ++row)
@@ -242,6 +249,11 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
         all_parts.push_back(part_title(part));
     std::sort(all_parts.begin(), all_parts.end());
     EXPECT_EQ(recorded, all_parts);
+
+    // Every merged file is there now.
+    menu(download_all);
+    EXPECT_EQ(new_tips(), Texts{"文件已经存在"});
+    EXPECT_EQ(rows(), 0);
 }
 
 TEST_F(DownloadListTest, AConnectionDroppedHalfwayIsResumedAndTheMergedFileIsWhole)
@@ -263,22 +275,68 @@ TEST_F(DownloadListTest, AConnectionDroppedHalfwayIsResumedAndTheMergedFileIsWho
     EXPECT_EQ(history_rows(), Texts{"第一集"});
 }
 
-TEST_F(DownloadListTest, AStreamThatNeverCompletesIsNeitherMergedNorRecorded)
+TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBeDeleted)
 {
-    open();
+    Application& app = open();
     const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
-    const std::string audio =
-        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::EveryCutHalfway);
-    const std::string folder = paths().video_dir + "半截/";
+    const std::string audio = streams_.serve("/audio", FakeVideoSite::audio_stream());
+    const std::string cut_audio =
+        streams_.serve("/cut_audio", FakeVideoSite::audio_stream(), Fault::EveryCutHalfway);
+    const std::string folder = paths().video_dir + "失败/";
+    const std::string temp = folder + "temp/";
+    struct Case
+    {
+        const char* name;
+        DownloadKind kind;
+        std::string first_url;
+        std::string second_url;
+        // The stream that fails: its row label and handle cell.
+        std::string label;
+        int failing_cell;
+        // The file of the other stream, which completes and stays while the row shows the failure.
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"video not found", DownloadKind::Video, streams_.missing("/no_video"), audio, "视频任务",
+         10, temp + "41.mp3"},
+        {"audio not found", DownloadKind::Video, video, streams_.missing("/no_audio"), "音频任务",
+         11, temp + "42.mp4"},
+        {"audio always cut short", DownloadKind::Video, video, cut_audio, "音频任务", 11,
+         temp + "43.mp4"},
+        {"music not found", DownloadKind::Music, streams_.missing("/no_song"), "", "音乐任务", 10,
+         ""},
+    };
+    int stem = 41;
+    for (const Case& c : cases) {
+        const std::string name = "失败" + std::to_string(stem);
+        list().add_download_row(c.kind, c.first_url, c.second_url,
+                                c.kind == DownloadKind::Music ? paths().music_dir : folder, "",
+                                name, std::to_string(stem++));
+        ASSERT_EQ(rows(), 1) << c.name;
+        const std::string phase = cell(0, 12);
+        const int failing = std::stoi(cell(0, c.failing_cell));
+        ASSERT_TRUE(wait_until([this] { return cell(0, 3) == "错误"; }, 30000))
+            << c.name << ": " << cell(0, 3) << " " << cell(0, 6);
+        const TaskStatus status = app.download_engine().query_task(failing);
+        EXPECT_EQ(status.state, 1) << c.name;
+        EXPECT_EQ(cell(0, 6), c.label + "：" + DownloadEngine::fail_text(status)) << c.name;
+        EXPECT_TRUE(row_button(0, 9)->isChecked()) << c.name << ": the button offers to retry";
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(
+                wait_until([&] { return exists(c.kept) && !exists(c.kept + ".aria2"); }, 20000))
+                << c.name;
+            EXPECT_EQ(cell(0, 3), "错误") << c.name;
+        }
+        EXPECT_EQ(cell(0, 12), phase) << c.name;
+        EXPECT_TRUE(stored_history().empty()) << c.name;
+        EXPECT_TRUE(history_rows().empty()) << c.name;
 
-    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "半截", "778");
-    ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "音频任务：错误"; }, 30000)) << cell(0, 6);
-    pump(1500);
-
-    EXPECT_EQ(cell(0, 12), "1");
-    EXPECT_FALSE(exists(folder + "半截.mp4"));
-    EXPECT_TRUE(stored_history().empty());
-    EXPECT_TRUE(history_rows().empty());
+        click_row_button(0, 7);
+        ASSERT_TRUE(wait_until_list_empty(3000)) << c.name;
+        if (!c.kept.empty()) {
+            EXPECT_FALSE(exists(c.kept)) << c.name;
+        }
+    }
 }
 
 TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
@@ -357,9 +415,16 @@ TEST_F(DownloadListTest, DeletingARowStopsItsTasksWhileAnotherRowsMergeReachesIt
     for (int handle : {slow_video, slow_audio})
         EXPECT_EQ(DownloadEngine::fail_text(app.download_engine().query_task(handle)),
                   "TaskID非法");
-    pump(1000);
-    EXPECT_LT(std::filesystem::file_size(folder + "temp/1.mp4"),
-              FakeVideoSite::video_stream().size());
+    // The deleted row's partial streams and their control files are gone with it.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            for (const char* file : {"1.mp4", "1.mp3", "1.mp4.aria2", "1.mp3.aria2"}) {
+                if (exists(folder + "temp/" + file))
+                    return false;
+            }
+            return true;
+        },
+        5000));
 }
 
 TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
@@ -382,10 +447,24 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     pump(1200);
     save_screenshot(window_, "download_list");
 
+    EXPECT_FALSE(row_button(0, 9)->isChecked());
+
+    // Paused: the button offers to resume and the row says so.
     click_row_button(0, 9);
+    EXPECT_TRUE(row_button(0, 9)->isChecked());
     EXPECT_TRUE(wait_until([&] { return states_are(2); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return cell(0, 6) == "任务状态：已暂停"; }, 3000)) << cell(0, 6);
+    EXPECT_EQ(cell(0, 3), "停止");
+    EXPECT_TRUE(row_button(0, 9)->isChecked());
+
+    // Resumed: the same engine tasks run again, and the button offers to pause.
     click_row_button(0, 9);
-    EXPECT_TRUE(wait_until([&] { return !states_are(2); }, 5000));
+    EXPECT_FALSE(row_button(0, 9)->isChecked());
+    EXPECT_TRUE(wait_until([&] { return states_are(3); }, 5000));
+    EXPECT_TRUE(wait_until([&] { return cell(0, 6) == "任务状态：下载中"; }, 3000)) << cell(0, 6);
+    EXPECT_FALSE(row_button(0, 9)->isChecked());
+    EXPECT_EQ(cell(0, 10), std::to_string(handles[0]));
+    EXPECT_EQ(cell(0, 11), std::to_string(handles[1]));
     streams_.open_gate();
 
     ASSERT_TRUE(wait_until_list_empty());
@@ -425,4 +504,117 @@ TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
     click_row_button(1, 7);
     click_row_button(0, 7);
     EXPECT_TRUE(wait_until_list_empty(3000));
+}
+
+namespace {
+
+// Bytes of a size as the row writes it ("33.55 KB", or "0B" before the first tick); -1 when
+// it is not one.
+double bytes_of(const std::string& text)
+{
+    if (text == "0B")
+        return 0;
+    const char* const units[] = {"Byte", "KB", "MB", "GB"};
+    const auto space = text.find(' ');
+    if (space == std::string::npos)
+        return -1;
+    double scale = 1;
+    for (const char* unit : units) {
+        if (text.substr(space + 1) == unit)
+            return std::stod(text.substr(0, space)) * scale;
+        scale *= 1024;
+    }
+    return -1;
+}
+
+// What is wrong with a downloading row's figures: "" when its bars, counter and texts agree
+// with each other and nothing in it claims completion.
+std::string disagreement(const std::vector<int>& bars, const std::string& counter,
+                         const std::vector<std::string>& texts)
+{
+    if (bars.size() != 2 || bars[0] != bars[1])
+        return "the two bars differ";
+    const int bar = bars[0];
+    if (bar >= 100)
+        return "a full bar";
+    for (const std::string& text : texts) {
+        if (text.find("完成") != std::string::npos)
+            return "says complete: " + text;
+    }
+    const auto slash = counter.find('/');
+    if (slash == std::string::npos)
+        return "no counter";
+    const double done = bytes_of(counter.substr(0, slash));
+    const double total = bytes_of(counter.substr(slash + 1));
+    if (done < 0 || total < 0 || done > total)
+        return "counter " + counter;
+    // The counter is rounded to two decimals of its unit: a point of slack.
+    const double percent = total > 0 ? 100 * done / total : 0;
+    if (bar < percent - 1.5 || bar > percent + 1)
+        return "bar " + std::to_string(bar) + " beside counter " + counter;
+    return "";
+}
+
+} // namespace
+
+TEST_F(DownloadListTest, ThrottledStreamsShowTheSameProgressInBarCounterAndTextAtEveryTick)
+{
+    Application& app = open();
+    // The audio stream is the smaller: it is whole while the video stream still loads.
+    const std::string video =
+        streams_.serve("/video", FakeVideoSite::video_stream(), Fault::Throttled);
+    const std::string audio =
+        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::Throttled);
+    const std::string folder = paths().video_dir + "限速/";
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", "限速", "51");
+    const int audio_handle = std::stoi(cell(0, 11));
+
+    std::string wrong;
+    bool saw_partial_bar = false;
+    bool saw_audio_whole_alone = false;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            if (rows() == 0)
+                return true;
+            // Read from the first tick (the creation texts come before it) to the last of the
+            // download.
+            if (cell(0, 12) != "1" || cell(0, 6).starts_with("任务详情："))
+                return false;
+            const std::vector<int> shown = bars(0);
+            wrong = disagreement(shown, cell(0, 2), {cell(0, 2), cell(0, 3), cell(0, 6)});
+            if (!wrong.empty())
+                return true;
+            saw_partial_bar = saw_partial_bar || (shown[0] > 0 && shown[0] < 100);
+            saw_audio_whole_alone = saw_audio_whole_alone ||
+                                    stream_complete(app.download_engine().query_task(audio_handle));
+            return false;
+        },
+        60000));
+    EXPECT_EQ(wrong, "") << cell(0, 2) << " | " << cell(0, 3) << " | " << cell(0, 6);
+    EXPECT_TRUE(saw_partial_bar);
+    EXPECT_TRUE(saw_audio_whole_alone);
+    EXPECT_EQ(stream_kinds(folder + "限速.mp4"), "video,audio");
+}
+
+TEST_F(DownloadListTest, ClosingDuringADownloadAsksFirstAndNoKeepsTheWindow)
+{
+    open();
+    const std::string video =
+        streams_.serve("/video", FakeVideoSite::video_stream(), Fault::HeldAfterAQuarter);
+    const std::string audio =
+        streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::HeldAfterAQuarter);
+    list().add_download_row(DownloadKind::Video, video, audio, paths().video_dir + "退出/", "",
+                            "退出", "61");
+
+    answer_boxes(QMessageBox::No);
+    window_->close();
+    EXPECT_EQ(box_texts_, Texts{"下载任务尚未完成，确定要退出吗？"});
+    EXPECT_TRUE(kit_->window_exists("Tarnel"));
+    EXPECT_EQ(rows(), 1);
+
+    answer_boxes(QMessageBox::Yes);
+    window_->close();
+    EXPECT_EQ(box_texts_,
+              (Texts{"下载任务尚未完成，确定要退出吗？", "下载任务尚未完成，确定要退出吗？"}));
+    EXPECT_FALSE(kit_->window_exists("Tarnel"));
 }

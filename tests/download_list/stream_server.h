@@ -22,6 +22,8 @@ enum class Fault {
     EveryCutHalfway,
     // Bytes past the first quarter wait until open_gate(), so the download stays running.
     HeldAfterAQuarter,
+    // Sent slowly, a kilobyte every tenth of a second, so the download spans several seconds.
+    Throttled,
 };
 
 // A server on 127.0.0.1 for the download list's tests: serves byte strings at paths, answers
@@ -51,6 +53,9 @@ public:
         streams_[path] = std::make_shared<Stream>(std::move(bytes), fault);
         return server_.base_url() + path;
     }
+
+    // The address of a path nothing is served at (answered 404).
+    std::string missing(const std::string& path) const { return server_.base_url() + path; }
 
     void open_gate() { gate_open_ = true; }
 
@@ -114,13 +119,19 @@ private:
             stream.fault == Fault::HeldAfterAQuarter ? stream.bytes.size() / 4 : no_limit;
         while (offset >= held_from && !gate_open_)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::size_t stop = std::min(end, offset + chunk_size);
+        const bool throttled = stream.fault == Fault::Throttled;
+        std::size_t stop = std::min(end, offset + (throttled ? throttled_chunk : chunk_size));
         if (!gate_open_)
             stop = std::min(stop, std::max(held_from, offset + 1));
+        // The server paces its own sending; nothing in a test waits on this.
+        if (throttled)
+            std::this_thread::sleep_for(throttle_pause);
         return sink.write(stream.bytes.data() + offset, stop - offset);
     }
 
     static constexpr std::size_t chunk_size = 16 * 1024;
+    static constexpr std::size_t throttled_chunk = 1024;
+    static constexpr std::chrono::milliseconds throttle_pause{100};
     static constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
     std::atomic<bool> gate_open_{false};

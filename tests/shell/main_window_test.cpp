@@ -135,3 +135,16 @@ TEST_F(ShellTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod
     EXPECT_EQ(home.carousel_index(), 3) << "the old period turned the carousel";
     EXPECT_TRUE(wait_until([&] { return home.carousel_index() == 1; }, 2500));
 }
+
+TEST_F(ShellTest, ClosingWithNoDownloadAsksNothing)
+{
+    open_main_window({}, {});
+    QWidget* window = top_level("Tarnel");
+    ASSERT_NE(window, nullptr);
+    answer_boxes(QMessageBox::No);
+
+    window->close();
+
+    EXPECT_TRUE(box_texts_.empty());
+    EXPECT_FALSE(kit_->window_exists("Tarnel"));
+}

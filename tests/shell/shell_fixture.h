@@ -7,14 +7,19 @@
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 // A run directory with the program's bundled Skin/ tree, a content service on 127.0.0.1 that
 // serves a copy of the bundled Content/ tree, and the real window kit on Qt's offscreen platform.
@@ -73,6 +78,22 @@ protected:
 
     void pump(int milliseconds) { kit_->wait_pumping(milliseconds); }
 
+    // From now on presses `answer` in every message box as soon as it is open; box_texts_
+    // collects their texts.
+    void answer_boxes(QMessageBox::StandardButton answer)
+    {
+        box_answer_ = answer;
+        if (box_answerer_.isActive())
+            return;
+        box_answerer_.callOnTimeout([this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box_texts_.push_back(box->text().toStdString());
+                box->button(box_answer_)->click();
+            }
+        });
+        box_answerer_.start(5);
+    }
+
     static QWidget* top_level(const char* name)
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -90,6 +111,9 @@ protected:
             QString::fromStdString(std::string(TARNEL_SCREENSHOT_DIR) + "/" + name + ".png"));
     }
 
+    QTimer box_answerer_;
+    QMessageBox::StandardButton box_answer_ = QMessageBox::No;
+    std::vector<std::string> box_texts_;
     TempDir run_;
     ContentTree content_;
     std::unique_ptr<QtUiKit> kit_;

@@ -21,6 +21,10 @@ std::string recording_updater(const std::filesystem::path& record)
 TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
 {
     Application& app = make_application(content_.http_base());
+    // An earlier run's partial stream, which no download row owns any more.
+    const auto leftover = run_.path() / "Data/Video/视频/temp/1.mp4.aria2";
+    std::filesystem::create_directories(leftover.parent_path());
+    std::ofstream(leftover) << "control";
     ASSERT_TRUE(app.start());
     QWidget* startup = top_level("Initialize");
     ASSERT_NE(startup, nullptr);
@@ -61,6 +65,7 @@ TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
     for (const char* dir : {"Data/Cover", "Data/Barrage", "Data/Video", "Data/Wallpaper",
                             "Data/Music", "Configuration"})
         EXPECT_TRUE(std::filesystem::is_directory(run_.path() / dir)) << dir;
+    EXPECT_FALSE(std::filesystem::exists(leftover.parent_path()));
     EXPECT_GE(content_.requests("values/version.txt"), 1);
     EXPECT_EQ(content_.requests("functions/Get_Advertising/1.txt"), 1);
     EXPECT_EQ(content_.requests("functions/Get_Advertising/2.txt"), 1);

@@ -189,3 +189,10 @@ void IconList::set_value(int row, int cell, int value)
         control_values::set_position(widget, value);
     }
 }
+
+void IconList::set_checked(int row, int cell, bool checked)
+{
+    if (QWidget* widget = this->cell(row, cell)) {
+        control_values::set_checked(widget, checked);
+    }
+}

@@ -32,6 +32,7 @@ public:
     void set_picture(int row, int cell, const std::string& bytes);
     void set_color(int row, int cell, Argb color);
     void set_value(int row, int cell, int value);
+    void set_checked(int row, int cell, bool checked);
 
 signals:
     void cell_clicked(int row, int cell);

@@ -632,6 +632,12 @@ void QtUiKit::set_cell_value(const std::string& control, int row, int cell, int 
         control, [&](QListWidget* list) { IconList::of(list)->set_value(row, cell, value); });
 }
 
+void QtUiKit::set_cell_checked(const std::string& control, int row, int cell, bool checked)
+{
+    with_control<QListWidget>(
+        control, [&](QListWidget* list) { IconList::of(list)->set_checked(row, cell, checked); });
+}
+
 // Toolbars.
 
 int QtUiKit::insert_button(const std::string& control, const std::string& title, int width,
@@ -853,4 +859,9 @@ void QtUiKit::on_button_click(const std::string& control, std::function<void(int
 void QtUiKit::on_window_closing(const std::string& window, std::function<void()> handler)
 {
     gui_.call([&] { windows_->on_closing(window, std::move(handler)); });
+}
+
+void QtUiKit::on_close_request(const std::string& window, std::function<bool()> allow)
+{
+    gui_.call([&] { windows_->on_close_request(window, std::move(allow)); });
 }

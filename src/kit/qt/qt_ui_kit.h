@@ -112,6 +112,7 @@ public:
                           const std::string& bytes) override;
     void set_cell_color(const std::string& control, int row, int cell, Argb color) override;
     void set_cell_value(const std::string& control, int row, int cell, int value) override;
+    void set_cell_checked(const std::string& control, int row, int cell, bool checked) override;
 
     int insert_button(const std::string& control, const std::string& title, int width,
                       const std::string& data = {}) override;
@@ -158,6 +159,7 @@ public:
     void on_button_click(const std::string& control,
                          std::function<void(int button)> handler) override;
     void on_window_closing(const std::string& window, std::function<void()> handler) override;
+    void on_close_request(const std::string& window, std::function<bool()> allow) override;
 
     // Stops serving other threads before the program releases what they use: their calls,
     // including those waiting now, return empty values from here on. The event loop's end does

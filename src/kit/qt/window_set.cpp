@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 WindowSet::WindowSet(QString definitions) : definitions_(std::move(definitions)) {}
 
@@ -42,7 +43,7 @@ QWidget* WindowSet::load(const std::string& name)
         place.moveCenter(screen->availableGeometry().center());
         window->move(place.topLeft());
     }
-    Entry entry{name, window, {}, {}};
+    Entry entry{name, window, {}, {}, {}};
     entry.controls.insert(window->objectName(), window);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (!child->objectName().isEmpty() && !entry.controls.contains(child->objectName())) {
@@ -58,7 +59,10 @@ QWidget* WindowSet::load(const std::string& name)
 void WindowSet::destroy(const std::string& name)
 {
     if (Entry* entry = find(name)) {
+        // Closing handlers may destroy further windows.
+        QObject* const outer = std::exchange(destroying_, entry->window.data());
         entry->window->close();
+        destroying_ = outer;
     }
 }
 
@@ -82,6 +86,13 @@ void WindowSet::on_closing(const std::string& name, std::function<void()> handle
 {
     if (Entry* entry = find(name)) {
         entry->closing = std::move(handler);
+    }
+}
+
+void WindowSet::on_close_request(const std::string& name, std::function<bool()> allow)
+{
+    if (Entry* entry = find(name)) {
+        entry->close_request = std::move(allow);
     }
 }
 
@@ -117,9 +128,24 @@ void WindowSet::remove_control(const std::string& name)
 bool WindowSet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close) {
+        if (!may_close(watched)) {
+            event->ignore();
+            return true;
+        }
         closed(watched);
     }
     return false;
+}
+
+bool WindowSet::may_close(QObject* window)
+{
+    if (window == destroying_) {
+        return true;
+    }
+    const Entry* entry = entry_of(window);
+    // A copy: the question may run events that replace the handler.
+    const auto allow = entry ? entry->close_request : nullptr;
+    return !allow || allow();
 }
 
 // The window is gone for the program from here on, although Qt deletes it a little later.

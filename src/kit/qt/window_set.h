@@ -29,6 +29,8 @@ public:
     QWidget* window(const std::string& name) const;
     QWidget* newest_window() const;
     void on_closing(const std::string& name, std::function<void()> handler);
+    // Asked before a close that destroy() did not start; false keeps the window open.
+    void on_close_request(const std::string& name, std::function<bool()> allow);
 
     QWidget* control(const std::string& name) const;
     // Makes a control created at run time (a cloned tip box) known by `name`.
@@ -45,14 +47,18 @@ private:
         QPointer<QWidget> window;
         QHash<QString, QPointer<QWidget>> controls;
         std::function<void()> closing;
+        std::function<bool()> close_request;
     };
 
     const Entry* find(const std::string& name) const;
     Entry* find(const std::string& name);
     Entry* entry_of(const QObject* window);
+    bool may_close(QObject* window);
     void closed(QObject* window);
 
     QString definitions_;
     QUiLoader loader_;
     std::vector<Entry> windows_;
+    // The window destroy() is closing, which is closed without asking.
+    QObject* destroying_ = nullptr;
 };
