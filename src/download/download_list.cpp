@@ -405,7 +405,7 @@ void DownloadList::on_row_button(int row, int cell)
         set_phase(row, finished);
         break;
     case open_button:
-        show_in_folder(task.folder);
+        show_in_folder(task.folder, app_.tips().tip_on_failure(folder_open_failed_text));
         break;
     case pause_button:
         toggle_pause(task);
