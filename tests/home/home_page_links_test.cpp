@@ -2,13 +2,11 @@
 #include "home/home_page.h"
 #include "shell/shell_fixture.h"
 #include "support/fake_programs.h"
+#include "support/tips_on_screen.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <algorithm>
-#include <sys/wait.h>
 
 namespace {
 
@@ -25,22 +23,10 @@ void click(QWidget* target)
 
 int failure_tips(QWidget* window)
 {
-    const auto boxes = window->findChildren<QGroupBox*>();
-    return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](QGroupBox* box) {
-        return box->objectName() == "分组框_弹出提示" && box->isVisible() &&
-               box->title() == QString::fromUtf8("链接打开失败");
-    }));
+    return tips_on_screen(window, "链接打开失败");
 }
 
 } // namespace
-
-// Whether this process has a child not yet reaped: a started program's outcome is reported
-// once it is reaped.
-bool has_children()
-{
-    siginfo_t info{};
-    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
-}
 
 // A click on the carousel picture or a picture-text entry opens its address; when that cannot
 // be done (no xdg-open, xdg-open failing, an address refused when it was loaded) a failure tip
