@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -120,7 +122,11 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
     const pid_t child = start_child(start);
     if (child < 0)
         return false;
-    // Nobody waits for it, but once it ends it must not stay behind as a zombie.
-    on_child_end(child, {});
+    // Nobody waits for it, but once it ends it must not stay behind as a zombie. The wait needs
+    // no event loop: the program may be on its way out.
+    std::thread([child] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }

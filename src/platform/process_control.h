@@ -10,7 +10,6 @@ void end_processes_named(const std::string& name);
 
 // Starts `program` with the argument vector `arguments` in `working_dir`, detached: in a session
 // of its own, with only standard input, output and error, not waited for, and outliving this
-// process. Once it ends it is reaped from the user-interface thread's event loop. True when it
-// was started.
+// process. True when it was started.
 bool start_detached(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& working_dir);

@@ -46,7 +46,7 @@ TEST(ShowInFolder, AsksTheFileManagerOpensTheFolderWhenThatFailsAndSaysWhetherEi
             programs.add("dbus-send", c.dbus_exit);
         std::optional<bool> outcome;
         EXPECT_TRUE(show_in_folder(c.path, [&](bool shown) { outcome = shown; })) << c.what;
-        ASSERT_TRUE(pump_until([&] { return outcome.has_value(); })) << c.what;
+        ASSERT_TRUE(pump_events_until([&] { return outcome.has_value(); })) << c.what;
         EXPECT_EQ(*outcome, c.shown) << c.what;
 
         const std::string call = programs.arguments("dbus-send");
@@ -72,7 +72,7 @@ TEST(ShowInFolder, AMissingPathShowsNothingAndSaysSo)
     for (const std::string& path : {(files / "missing.mp3").string(), std::string()}) {
         std::optional<bool> outcome;
         EXPECT_FALSE(show_in_folder(path, [&](bool shown) { outcome = shown; })) << path;
-        ASSERT_TRUE(pump_until([&] { return outcome.has_value(); })) << path;
+        ASSERT_TRUE(pump_events_until([&] { return outcome.has_value(); })) << path;
         EXPECT_FALSE(*outcome) << path;
     }
     EXPECT_FALSE(programs.ran("dbus-send"));

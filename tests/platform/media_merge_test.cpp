@@ -76,7 +76,7 @@ TEST(MediaMerge, AStreamHoldingAManifestFailsAndFollowsNothing)
         std::ofstream(c.stream, std::ios::trunc) << c.content;
         const std::string output = (files / "out.mp4").string();
         MediaMerge merge(ffmpeg_program(files.path().string()), video, audio, output);
-        ASSERT_TRUE(pump_until([&] { return merge.poll() != MediaMerge::State::Running; }))
+        ASSERT_TRUE(pump_events_until([&] { return merge.poll() != MediaMerge::State::Running; }))
             << c.what;
         EXPECT_EQ(merge.poll(), MediaMerge::State::Failed) << c.what;
         EXPECT_FALSE(std::filesystem::exists(output)) << c.what;

@@ -29,7 +29,7 @@ TEST(ShellOpen, ReportsWhetherTheHandlerOpenedTheTarget)
         std::optional<bool> outcome;
         shell_open(c.target, [&](bool opened) { outcome = opened; });
         EXPECT_FALSE(outcome.has_value()) << c.what << ": reported before it ended";
-        ASSERT_TRUE(pump_until([&] { return outcome.has_value(); })) << c.what;
+        ASSERT_TRUE(pump_events_until([&] { return outcome.has_value(); })) << c.what;
         EXPECT_EQ(*outcome, c.opened) << c.what;
         // The target reaches the handler as one argument, untouched.
         EXPECT_EQ(programs.arguments("xdg-open"),

@@ -68,8 +68,8 @@ TEST(StartedPrograms, GetOnlyTheStandardStreams)
         const InheritableDescriptor held;
         ASSERT_GE(held.number(), 0);
         c.start(path);
-        ASSERT_TRUE(pump_until([&] { return programs.ran(c.program); })) << c.program;
+        ASSERT_TRUE(pump_events_until([&] { return programs.ran(c.program); })) << c.program;
         EXPECT_EQ(programs.descriptors(c.program), "0\n1\n2\n3\n") << c.program;
     }
-    ASSERT_TRUE(pump_until([&] { return merge->poll() != MediaMerge::State::Running; }));
+    ASSERT_TRUE(pump_events_until([&] { return merge->poll() != MediaMerge::State::Running; }));
 }

@@ -53,7 +53,7 @@ std::string FakePrograms::descriptors(const std::string& name) const
     return read_file((dir_ / (name + ".fds")).string()).value_or("");
 }
 
-bool pump_until(const std::function<bool()>& done)
+bool pump_events_until(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {

@@ -33,4 +33,4 @@ private:
 };
 
 // Runs the Qt event loop until `done` holds or ten seconds pass; true when it held.
-bool pump_until(const std::function<bool()>& done);
+bool pump_events_until(const std::function<bool()>& done);
