@@ -2,6 +2,7 @@
 // from the SQLite store and put into the history list of the real window kit (offscreen), then the
 // list is drawn once. Prints the times, and the ratio of our read and of the whole listing to a
 // bare sqlite3 SELECT of the same columns.
+#include "app/tips.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
@@ -178,10 +179,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QtUiKit kit;
         prepare_window(kit);
+        Tips tips(kit, icon_dir);
         std::unique_ptr<HistoryList> history;
         fill = std::min(fill, seconds_of([&] {
-                            history =
-                                std::make_unique<HistoryList>(kit, run_dir.string(), icon_dir);
+                            history = std::make_unique<HistoryList>(kit, tips, run_dir.string(),
+                                                                    icon_dir);
                         }));
         rows = kit.row_count(list);
         QTreeWidget* tree = nullptr;

@@ -143,8 +143,10 @@ void MainWindow::open()
     app_.download_engine().set_ca_file(endpoints().ca_file);
     const bool engine_ready = app_.download_engine().init();
     app_.tips().show_tip(engine_ready, engine_ready ? "迅雷引擎初始成功" : "迅雷引擎初始失败");
-    history_list_ = std::make_unique<HistoryList>(kit, app_.run_dir(), app_.paths().icon_dir);
-    home_page_ = std::make_unique<HomePage>(kit, app_.carousel_items(), app_.picture_text_items());
+    history_list_ =
+        std::make_unique<HistoryList>(kit, app_.tips(), app_.run_dir(), app_.paths().icon_dir);
+    home_page_ = std::make_unique<HomePage>(kit, app_.tips(), app_.carousel_items(),
+                                            app_.picture_text_items());
     home_page_->show();
     comment_page_ =
         std::make_unique<CommentPage>(kit, app_.paths(), app_.tips(), app_.video_site());

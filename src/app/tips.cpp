@@ -48,3 +48,12 @@ void Tips::show_tip(bool success, const std::string& text)
     };
     kit_.start_motion(std::move(slide_in));
 }
+
+std::function<void(bool succeeded)> Tips::tip_on_failure(std::string text)
+{
+    return [tips = std::weak_ptr<Tips*>(self_), text = std::move(text)](bool succeeded) {
+        const auto alive = tips.lock();
+        if (!succeeded && alive)
+            (*alive)->show_tip(false, text);
+    };
+}

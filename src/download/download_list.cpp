@@ -400,7 +400,7 @@ void DownloadList::on_row_button(int row, int cell)
         discard(row);
         break;
     case open_button:
-        show_in_folder(task.folder);
+        show_in_folder(task.folder, app_.tips().tip_on_failure(folder_open_failed_text));
         break;
     case pause_button:
         toggle_pause(row);

@@ -1,5 +1,6 @@
 #include "download/history_list.h"
 
+#include "app/tips.h"
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
@@ -37,8 +38,9 @@ std::string history_open_target(const HistoryEntry& entry)
     return cut == std::string::npos ? folder : folder.substr(0, cut);
 }
 
-HistoryList::HistoryList(UiKit& kit, const std::string& run_dir, const std::string& icon_dir)
-    : kit_(kit), store_(run_dir + "/HistoricalTask.db"),
+HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
+                         const std::string& icon_dir)
+    : kit_(kit), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
       open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
       delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
 {
@@ -89,7 +91,7 @@ std::optional<HistoryEntry> HistoryList::entry_of_row(int row) const
 void HistoryList::open_entry(int row)
 {
     if (const auto entry = entry_of_row(row))
-        show_in_folder(history_open_target(*entry));
+        show_in_folder(history_open_target(*entry), tips_.tip_on_failure(folder_open_failed_text));
 }
 
 void HistoryList::delete_entry(int row)

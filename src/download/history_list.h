@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class Tips;
 class UiKit;
 
 // The history tab of the download page: the list "列表框_历史任务" mirrors the history database
@@ -15,8 +16,9 @@ class HistoryList
 {
 public:
     // Opens (or creates) `run_dir` + "/HistoricalTask.db" and lists its entries in the order they
-    // were recorded. The row icons are read from `icon_dir`.
-    HistoryList(UiKit& kit, const std::string& run_dir, const std::string& icon_dir);
+    // were recorded. The row icons are read from `icon_dir`. A file that cannot be shown gets a
+    // failure tip.
+    HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir, const std::string& icon_dir);
     ~HistoryList();
     HistoryList(const HistoryList&) = delete;
     HistoryList& operator=(const HistoryList&) = delete;
@@ -34,6 +36,7 @@ private:
     std::optional<HistoryEntry> entry_of_row(int row) const;
 
     UiKit& kit_;
+    Tips& tips_;
     HistoryStore store_;
     std::string open_icon_;
     std::string delete_icon_;

@@ -1,47 +1,16 @@
 #include "download/media_merge.h"
 
+#include "platform/child_process.h"
+
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// Starts the program with its standard streams on /dev/null (it must never wait for input) and
-// the default signal mask; -1 when it could not be started.
-pid_t spawn(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t no_signals;
-    sigemptyset(&no_signals);
-    posix_spawnattr_setsigmask(&attributes, &no_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-
-    pid_t process = -1;
-    if (posix_spawnp(&process, argv[0], &files, &attributes, argv.data(), environ) != 0)
-        process = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&files);
-    return process;
-}
 
 void remove_quietly(const std::string& path)
 {
@@ -55,9 +24,18 @@ MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
                        const std::string& audio, std::string output)
     : output_(std::move(output)), work_file_(output_ + ".part")
 {
-    // The side file's name does not end in ".mp4", so the container is named explicitly.
-    process_ = spawn({ffmpeg, "-nostdin", "-v", "error", "-y", "-i", video, "-i", audio, "-vcodec",
-                      "copy", "-acodec", "copy", "-f", "mp4", work_file_});
+    // Each input is read as MP4 from its file alone: whatever the bytes look like (a playlist or
+    // manifest naming other files or addresses), ffmpeg follows nothing. The side file's name
+    // does not end in ".mp4", so the output's container is named explicitly too.
+    const std::vector<std::string> mp4_file_only = {"-f", "mp4", "-protocol_whitelist", "file"};
+    std::vector<std::string> arguments = {ffmpeg, "-nostdin", "-v", "error", "-y"};
+    for (const auto& input : {video, audio}) {
+        arguments.insert(arguments.end(), mp4_file_only.begin(), mp4_file_only.end());
+        arguments.insert(arguments.end(), {"-i", input});
+    }
+    arguments.insert(arguments.end(),
+                     {"-vcodec", "copy", "-acodec", "copy", "-f", "mp4", work_file_});
+    process_ = start_child({arguments, {}, false});
     if (process_ > 0)
         state_ = State::Running;
 }

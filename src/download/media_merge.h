@@ -7,7 +7,9 @@
 // program in the background, so the window keeps handling events meanwhile. ffmpeg is started
 // with an argument vector (never through a shell, so no path is ever parsed as a command) and
 // writes to a side file; the output appears under its own name only when ffmpeg ended with
-// status 0 and left a non-empty file, so a failed merge never leaves a broken file behind.
+// status 0 and left a non-empty file, so a failed merge never leaves a broken file behind. Each
+// stream is read as MP4 from its own file only, so a stream file holding a playlist or manifest
+// makes the merge fail instead of sending ffmpeg to the files or addresses it names.
 class MediaMerge
 {
 public:

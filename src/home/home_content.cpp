@@ -2,6 +2,7 @@
 
 #include "app/content_service.h"
 #include "data/json_doc.h"
+#include "home/home_link.h"
 #include "home/picture_cache.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::vector<HomeItem> load_home_items(HomeList list, const std::string& answer,
         item.image = cached_picture(service, doc.get_text(element + ".imgurl"), picture_folder,
                                     doc.get_text(element + ".md5"));
         item.title = doc.get_text(element + ".title");
-        item.url = doc.get_text(element + ".url");
+        item.url = home_link(service, doc.get_text(element + ".url"));
         item.color = doc.get_int(element + ".color");
         items.push_back(std::move(item));
     }

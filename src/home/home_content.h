@@ -12,7 +12,7 @@ class ContentService;
 struct HomeItem
 {
     std::string title;
-    // The address opened when the entry is clicked.
+    // The web address opened when the entry is clicked (see home_link); empty when refused.
     std::string url;
     // The picture file's bytes.
     std::string image;

@@ -1,5 +1,6 @@
 #include "home/home_page.h"
 
+#include "app/tips.h"
 #include "kit/window_kit.h"
 #include "platform/shell.h"
 
@@ -23,9 +24,9 @@ constexpr int entry_height = 146;
 
 } // namespace
 
-HomePage::HomePage(UiKit& kit, std::vector<HomeItem> carousel_items,
+HomePage::HomePage(UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
                    std::vector<HomeItem> picture_text_items)
-    : kit_(kit), carousel_items_(std::move(carousel_items)),
+    : kit_(kit), tips_(tips), carousel_items_(std::move(carousel_items)),
       picture_text_items_(std::move(picture_text_items)),
       carousel_(static_cast<int>(carousel_items_.size()))
 {}
@@ -40,11 +41,11 @@ void HomePage::show()
     kit_.on_click(picture_box, [this] {
         const int index = carousel_.index();
         if (index >= 1 && index <= static_cast<int>(carousel_items_.size()))
-            shell_open(carousel_items_[index - 1].url);
+            open_link(carousel_items_[index - 1].url);
     });
     kit_.on_row_click(picture_text_list, [this](int entry) {
         if (entry >= 0 && entry < static_cast<int>(picture_text_items_.size()))
-            shell_open(picture_text_items_[entry].url);
+            open_link(picture_text_items_[entry].url);
     });
 }
 
@@ -119,4 +120,9 @@ void HomePage::select(int button)
 void HomePage::start_timer()
 {
     kit_.start_timer(main_window, carousel_timer, Carousel::turn_period_ms, [this] { turn(); });
+}
+
+void HomePage::open_link(const std::string& address)
+{
+    shell_open(address, tips_.tip_on_failure(link_open_failed_text));
 }

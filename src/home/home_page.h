@@ -5,15 +5,16 @@
 
 #include <vector>
 
+class Tips;
 class UiKit;
 
 // Page 0 of the main window: the picture carousel with its title bar and switch buttons, turned
 // every five seconds while the page shows, and the picture-text list below it. Clicking a
-// picture or an entry opens its address.
+// picture or an entry opens its address; one that cannot be opened gets a failure tip.
 class HomePage
 {
 public:
-    HomePage(UiKit& kit, std::vector<HomeItem> carousel_items,
+    HomePage(UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
              std::vector<HomeItem> picture_text_items);
 
     // Puts both lists on screen and starts the carousel timer; called once by the main window.
@@ -28,8 +29,10 @@ private:
     void turn();
     void select(int button);
     void start_timer();
+    void open_link(const std::string& address);
 
     UiKit& kit_;
+    Tips& tips_;
     std::vector<HomeItem> carousel_items_;
     std::vector<HomeItem> picture_text_items_;
     Carousel carousel_;

@@ -1,14 +1,15 @@
 #include "platform/process_control.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "platform/child_process.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -116,9 +117,16 @@ void end_processes_named(const std::string& name)
 bool start_detached(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& working_dir)
 {
-    QStringList list;
-    for (const auto& argument : arguments)
-        list.append(QString::fromStdString(argument));
-    return QProcess::startDetached(QString::fromStdString(program), list,
-                                   QString::fromStdString(working_dir));
+    ChildStart start{{program}, working_dir, true};
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    const pid_t child = start_child(start);
+    if (child < 0)
+        return false;
+    // Nobody waits for it, but once it ends it must not stay behind as a zombie. The wait needs
+    // no event loop: the program may be on its way out.
+    std::thread([child] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }

@@ -1,10 +1,14 @@
 #include "platform/shell.h"
 
-#include "platform/process_control.h"
+#include "platform/child_process.h"
 
-bool shell_open(const std::string& target)
+void shell_open(const std::string& target, std::function<void(bool opened)> on_done)
 {
-    if (target.empty())
-        return false;
-    return start_detached("xdg-open", {target}, {});
+    const pid_t opener = target.empty() ? -1 : start_child({{"xdg-open", target}, {}, true});
+    if (opener >= 0) {
+        on_child_end(opener, std::move(on_done));
+        return;
+    }
+    if (on_done)
+        call_soon([on_done = std::move(on_done)] { on_done(false); });
 }

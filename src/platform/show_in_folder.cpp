@@ -1,11 +1,8 @@
 #include "platform/show_in_folder.h"
 
+#include "platform/child_process.h"
 #include "platform/shell.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 
 namespace {
@@ -34,50 +31,56 @@ std::string file_uri(const std::string& path)
     return uri;
 }
 
-QStringList show_items_arguments(const std::string& path)
+std::vector<std::string> show_items_arguments(const std::string& path)
 {
-    return {"--session",
+    return {"dbus-send",
+            "--session",
             "--print-reply",
             "--reply-timeout=10000",
             "--dest=org.freedesktop.FileManager1",
             "/org/freedesktop/FileManager1",
             "org.freedesktop.FileManager1.ShowItems",
-            QString::fromStdString("array:string:" + file_uri(path)),
+            "array:string:" + file_uri(path),
             "string:"};
+}
+
+// The item a path shows: a folder without its trailing "/", so it is shown selected in its
+// parent like a file. Empty when the path does not exist.
+std::string item_to_show(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !fs::exists(path, error))
+        return {};
+    fs::path item = fs::absolute(path, error).lexically_normal();
+    if (error)
+        return {};
+    if (!item.has_filename() && item.has_parent_path() && item != item.root_path())
+        item = item.parent_path();
+    return item.string();
 }
 
 } // namespace
 
-bool show_in_folder(const std::string& path)
+bool show_in_folder(const std::string& path, std::function<void(bool shown)> on_done)
 {
-    std::error_code error;
-    if (path.empty() || !fs::exists(path, error))
+    if (!on_done)
+        on_done = [](bool) {};
+    const std::string item = item_to_show(path);
+    if (item.empty()) {
+        call_soon([on_done = std::move(on_done)] { on_done(false); });
         return false;
-    // Without a trailing "/" a folder is shown selected in its parent, like a file.
-    fs::path item = fs::absolute(path, error).lexically_normal();
-    if (error)
-        return false;
-    if (!item.has_filename() && item.has_parent_path() && item != item.root_path())
-        item = item.parent_path();
-    const std::string folder = item.parent_path().string();
-
-    // Parented to the application, so a call still running at exit is ended with it.
-    auto* call = new QProcess(QCoreApplication::instance());
-    call->setStandardOutputFile(QProcess::nullDevice());
-    call->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(call, &QProcess::finished, call,
-                     [call, folder](int exit_code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || exit_code != 0)
-                             shell_open(folder);
-                         call->deleteLater();
-                     });
-    QObject::connect(call, &QProcess::errorOccurred, call,
-                     [call, folder](QProcess::ProcessError what) {
-                         if (what == QProcess::FailedToStart) {
-                             shell_open(folder);
-                             call->deleteLater();
-                         }
-                     });
-    call->start("dbus-send", show_items_arguments(item.string()));
+    }
+    const std::string folder = fs::path(item).parent_path().string();
+    const pid_t call = start_child({show_items_arguments(item), {}, false});
+    if (call < 0) {
+        shell_open(folder, std::move(on_done));
+        return true;
+    }
+    on_child_end(call, [folder, on_done = std::move(on_done)](bool shown) {
+        if (shown)
+            on_done(true);
+        else
+            shell_open(folder, on_done);
+    });
     return true;
 }

@@ -163,10 +163,11 @@ void CommentPage::open_folder()
     const std::string folder = save_folder();
     const std::string file = folder + "/" + saved_file_name;
     std::error_code error;
+    auto tip = tips_.tip_on_failure(folder_open_failed_text);
     if (std::filesystem::is_regular_file(file, error))
-        show_in_folder(file);
+        show_in_folder(file, std::move(tip));
     else if (std::filesystem::is_directory(folder, error))
-        show_in_folder(folder);
+        show_in_folder(folder, std::move(tip));
     else
-        show_in_folder(paths_.barrage_dir);
+        show_in_folder(paths_.barrage_dir, std::move(tip));
 }

@@ -121,5 +121,5 @@ std::string CoverPage::folder_to_open() const
 
 void CoverPage::open_folder()
 {
-    shell_open(folder_to_open());
+    shell_open(folder_to_open(), app_.tips().tip_on_failure(folder_open_failed_text));
 }

@@ -233,10 +233,13 @@ void SearchPage::register_menu_commands()
         if (now.num_pages > 0 && now.page != now.num_pages)
             start_load(now.num_pages);
     });
-    window_.add_menu_command(
-        2, "观看此视频", [this] { shell_open(video_page_address(current_tile_cell(bvid_cell))); });
+    window_.add_menu_command(2, "观看此视频", [this] {
+        shell_open(video_page_address(current_tile_cell(bvid_cell)),
+                   app_.tips().tip_on_failure(link_open_failed_text));
+    });
     window_.add_menu_command(2, "查看作者主页", [this] {
-        shell_open(user_space_address(current_tile_cell(author_id_cell)));
+        shell_open(user_space_address(current_tile_cell(author_id_cell)),
+                   app_.tips().tip_on_failure(link_open_failed_text));
     });
     window_.add_menu_command(2, "解析此视频", [this] {
         hand_over(video_parse_tab, [](MainWindow& window, const std::string& bvid) {

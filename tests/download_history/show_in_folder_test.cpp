@@ -1,61 +1,17 @@
-#include "data/file_paths.h"
 #include "platform/show_in_folder.h"
+#include "support/fake_programs.h"
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
-
-namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of stand-ins for dbus-send and xdg-open, first on PATH while it lives. Each program
-// writes its arguments, one a line, to <name>.args and exits with the code it was made with.
-class FakePrograms
-{
-public:
-    FakePrograms() : old_path_(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        ::setenv("PATH", dir_.path().c_str(), 1);
-    }
-    ~FakePrograms() { ::setenv("PATH", old_path_.c_str(), 1); }
-
-    void add(const std::string& name, int exit_code) const
-    {
-        const auto script = dir_ / name;
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
-                              << (dir_ / (name + ".args")).string() << ".tmp\n/bin/mv "
-                              << (dir_ / (name + ".args")).string() << ".tmp "
-                              << (dir_ / (name + ".args")).string() << "\nexit " << exit_code
-                              << "\n";
-        fs::permissions(script, fs::perms::owner_all);
-    }
-
-    // The arguments `name` was started with, once it has run; empty when it did not run.
-    std::string arguments(const std::string& name, int wait_ms) const
-    {
-        const auto file = (dir_ / (name + ".args")).string();
-        QElapsedTimer waited;
-        waited.start();
-        while (!fs::exists(file) && waited.elapsed() < wait_ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return read_file(file).value_or("");
-    }
-
-private:
-    TempDir dir_;
-    std::string old_path_;
-};
-
-} // namespace
-
-TEST(ShowInFolder, AsksTheFileManagerAndOpensTheFolderWhenThatFails)
+TEST(ShowInFolder, AsksTheFileManagerOpensTheFolderWhenThatFailsAndSaysWhetherEitherWorked)
 {
     ensure_qt_application();
     TempDir files;
@@ -68,24 +24,32 @@ TEST(ShowInFolder, AsksTheFileManagerAndOpensTheFolderWhenThatFails)
     {
         const char* what;
         std::string path;
-        int dbus_exit; // -1: no dbus-send at all
+        int dbus_exit;     // -1: no dbus-send at all
+        int xdg_open_exit; // -1: no xdg-open at all
         std::string shown_uri;
         std::string opened_folder;
+        bool shown;
     };
     const Case cases[] = {
-        {"file shown", folder + "/x y.mp3", 0, folder_uri + "/x%20y.mp3", ""},
-        {"folder shown", folder + "/", 0, folder_uri, ""},
-        {"call failed", folder + "/x y.mp3", 1, folder_uri + "/x%20y.mp3", folder},
-        {"no dbus-send", folder + "/", -1, "", files.path().string()},
+        {"file shown", folder + "/x y.mp3", 0, 0, folder_uri + "/x%20y.mp3", "", true},
+        {"folder shown", folder + "/", 0, 0, folder_uri, "", true},
+        {"call failed", folder + "/x y.mp3", 1, 0, folder_uri + "/x%20y.mp3", folder, true},
+        {"no dbus-send", folder + "/", -1, 0, "", files.path().string(), true},
+        {"nothing opens", folder + "/x y.mp3", 1, 3, folder_uri + "/x%20y.mp3", folder, false},
+        {"no programs", folder + "/", -1, -1, "", "", false},
     };
     for (const auto& c : cases) {
         FakePrograms programs;
-        programs.add("xdg-open", 0);
+        if (c.xdg_open_exit >= 0)
+            programs.add("xdg-open", c.xdg_open_exit);
         if (c.dbus_exit >= 0)
             programs.add("dbus-send", c.dbus_exit);
-        EXPECT_TRUE(show_in_folder(c.path)) << c.what;
+        std::optional<bool> outcome;
+        EXPECT_TRUE(show_in_folder(c.path, [&](bool shown) { outcome = shown; })) << c.what;
+        ASSERT_TRUE(pump_events_until([&] { return outcome.has_value(); })) << c.what;
+        EXPECT_EQ(*outcome, c.shown) << c.what;
 
-        const std::string call = programs.arguments("dbus-send", c.shown_uri.empty() ? 0 : 5000);
+        const std::string call = programs.arguments("dbus-send");
         if (!c.shown_uri.empty()) {
             EXPECT_EQ(call, "--session\n--print-reply\n--reply-timeout=10000\n"
                             "--dest=org.freedesktop.FileManager1\n/org/freedesktop/FileManager1\n"
@@ -93,22 +57,24 @@ TEST(ShowInFolder, AsksTheFileManagerAndOpensTheFolderWhenThatFails)
                                 c.shown_uri + "\nstring:\n")
                 << c.what;
         }
-        // Without a fallback, give a wrong one the time to show up.
-        const std::string opened =
-            programs.arguments("xdg-open", c.opened_folder.empty() ? 500 : 5000);
+        const std::string opened = programs.arguments("xdg-open");
         EXPECT_EQ(opened, c.opened_folder.empty() ? "" : c.opened_folder + "\n") << c.what;
     }
 }
 
-TEST(ShowInFolder, AMissingPathShowsNothing)
+TEST(ShowInFolder, AMissingPathShowsNothingAndSaysSo)
 {
     ensure_qt_application();
     FakePrograms programs;
     programs.add("xdg-open", 0);
     programs.add("dbus-send", 0);
     TempDir files;
-    EXPECT_FALSE(show_in_folder((files / "missing.mp3").string()));
-    EXPECT_FALSE(show_in_folder(""));
-    EXPECT_EQ(programs.arguments("dbus-send", 300), "");
-    EXPECT_EQ(programs.arguments("xdg-open", 0), "");
+    for (const std::string& path : {(files / "missing.mp3").string(), std::string()}) {
+        std::optional<bool> outcome;
+        EXPECT_FALSE(show_in_folder(path, [&](bool shown) { outcome = shown; })) << path;
+        ASSERT_TRUE(pump_events_until([&] { return outcome.has_value(); })) << path;
+        EXPECT_FALSE(*outcome) << path;
+    }
+    EXPECT_FALSE(programs.ran("dbus-send"));
+    EXPECT_FALSE(programs.ran("xdg-open"));
 }

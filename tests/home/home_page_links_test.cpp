@@ -1,0 +1,82 @@
+#include "app/main_window.h"
+#include "home/home_page.h"
+#include "shell/shell_fixture.h"
+#include "support/fake_programs.h"
+#include "support/tips_on_screen.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace {
+
+void click(QWidget* target)
+{
+    const QPoint at(3, 3);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+int failure_tips(QWidget* window)
+{
+    return tips_on_screen(window, "链接打开失败");
+}
+
+} // namespace
+
+// A click on the carousel picture or a picture-text entry opens its address; when that cannot
+// be done (no xdg-open, xdg-open failing, an address refused when it was loaded) a failure tip
+// says so.
+TEST_F(ShellTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
+{
+    const std::string address = "https://example.invalid/1";
+    const std::vector<HomeItem> carousel = {{"轮播", address, "", 0}};
+    const std::vector<HomeItem> entries = {{"图文", address, "", 0}, {"拒绝", "", "", 0}};
+    open_main_window(carousel, entries);
+    QWidget* window = top_level("Tarnel");
+    ASSERT_NE(window, nullptr);
+    auto* picture = window->findChild<QWidget*>("图片框_轮播图");
+    auto* list = window->findChild<QListWidget*>("列表框_图文广告");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(list, nullptr);
+    const auto entry = [list](int row) {
+        return list->itemWidget(list->item(row))->findChild<QLabel*>();
+    };
+    ASSERT_NE(entry(1), nullptr);
+
+    struct Case
+    {
+        const char* what;
+        QWidget* clicked;
+        int xdg_open_exit; // -1: no xdg-open at all
+        bool opened;
+        std::string handed; // what xdg-open was given
+    };
+    const Case cases[] = {
+        {"carousel opened", picture, 0, true, address + "\n"},
+        {"entry opened", entry(0), 0, true, address + "\n"},
+        {"handler failed", entry(0), 2, false, address + "\n"},
+        {"no xdg-open", picture, -1, false, ""},
+        {"refused address", entry(1), 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        FakePrograms programs;
+        if (c.xdg_open_exit >= 0)
+            programs.add("xdg-open", c.xdg_open_exit);
+        ASSERT_TRUE(wait_until([&] { return failure_tips(window) == 0; }, 5000)) << c.what;
+        click(c.clicked);
+        if (c.opened) {
+            ASSERT_TRUE(
+                wait_until([&] { return programs.ran("xdg-open") && !has_children(); }, 5000))
+                << c.what;
+            EXPECT_EQ(failure_tips(window), 0) << c.what;
+        } else {
+            EXPECT_TRUE(wait_until([&] { return failure_tips(window) == 1; }, 5000)) << c.what;
+        }
+        EXPECT_EQ(programs.arguments("xdg-open"), c.handed) << c.what;
+    }
+}

@@ -1,0 +1,67 @@
+#include "support/fake_programs.h"
+
+#include "data/file_paths.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+FakePrograms::FakePrograms() : old_path_(std::getenv("PATH") ? std::getenv("PATH") : "")
+{
+    ::setenv("PATH", dir_.path().c_str(), 1);
+}
+
+FakePrograms::~FakePrograms()
+{
+    ::setenv("PATH", old_path_.c_str(), 1);
+}
+
+std::string FakePrograms::add(const std::string& name, int exit_code) const
+{
+    const std::string base = (dir_ / name).string();
+    // Both files are written under a side name and moved into place, so a reader never sees
+    // half of one.
+    std::ofstream(base) << "#!/bin/sh\n"
+                        << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << base
+                        << ".args.tmp'\n"
+                        << "/bin/ls /proc/self/fd > '" << base << ".fds.tmp'\n"
+                        << "/bin/mv '" << base << ".args.tmp' '" << base << ".args'\n"
+                        << "/bin/mv '" << base << ".fds.tmp' '" << base << ".fds'\n"
+                        << "exit " << exit_code << "\n";
+    fs::permissions(base, fs::perms::owner_all);
+    return base;
+}
+
+bool FakePrograms::ran(const std::string& name) const
+{
+    std::error_code error;
+    return fs::exists(dir_ / (name + ".fds"), error);
+}
+
+std::string FakePrograms::arguments(const std::string& name) const
+{
+    return read_file((dir_ / (name + ".args")).string()).value_or("");
+}
+
+std::string FakePrograms::descriptors(const std::string& name) const
+{
+    return read_file((dir_ / (name + ".fds")).string()).value_or("");
+}
+
+bool pump_events_until(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
