@@ -1,7 +1,5 @@
 #include "support/faulty_answer.h"
 
-#include <string>
-
 namespace {
 
 // Well past an answer's byte limit, so a client without one is seen taking it all; the server
@@ -11,18 +9,19 @@ constexpr std::size_t endless_block_bytes = 64 * 1024;
 
 } // namespace
 
-void answer_faultily(httplib::Response& response, FaultyAnswer fault)
+void answer_faultily(httplib::Response& response, FaultyAnswer fault, const std::string& start)
 {
     switch (fault) {
     case FaultyAnswer::CutShort:
         // A provider that fails makes the server close the connection at once.
-        response.set_content_provider(cut_short_announced_bytes, "application/octet-stream",
-                                      [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                          if (offset > 0)
-                                              return false;
-                                          const std::string start(cut_short_sent_bytes, 'x');
-                                          return sink.write(start.data(), start.size());
-                                      });
+        response.set_content_provider(
+            cut_short_announced_bytes, "application/octet-stream",
+            [sent = start.empty() ? std::string(cut_short_sent_bytes, 'x') : start](
+                std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset > 0)
+                    return false;
+                return sink.write(sent.data(), sent.size());
+            });
         return;
     case FaultyAnswer::ErrorPage:
         response.status = 404;
