@@ -5,8 +5,6 @@
 #include "net/endpoints.h"
 #include "net/web_fetch.h"
 
-#include <cstdlib>
-
 namespace {
 
 const std::string file_scheme = "file://";
@@ -47,36 +45,14 @@ std::string without_trailing_line_break(std::string text)
     return text;
 }
 
-// The status code of the last response in the header text (a followed redirect leaves several
-// header blocks), or 0 when there is none.
-int last_status(const std::string& headers)
+std::optional<std::string> fetch_web(const std::string& url, std::size_t max_bytes)
 {
-    int status = 0;
-    std::string::size_type line = 0;
-    while (line < headers.size()) {
-        auto end = headers.find('\n', line);
-        if (end == std::string::npos)
-            end = headers.size();
-        if (headers.compare(line, 5, "HTTP/") == 0) {
-            const auto blank = headers.find(' ', line);
-            if (blank != std::string::npos && blank < end)
-                status = std::atoi(headers.c_str() + blank + 1);
-        }
-        line = end + 1;
-    }
-    return status;
-}
-
-std::string fetch_web(const std::string& url)
-{
-    WebRequest request;
-    request.url = url;
-    WebResponse response;
-    std::string body = web_fetch(request, &response);
-    const int status = last_status(response.headers);
-    if (status != 0 && (status < 200 || status > 299))
-        return {};
-    return body;
+    WebRequest request{url};
+    request.max_bytes = max_bytes;
+    WebResponse response = web_fetch(request);
+    if (!response.ok())
+        return std::nullopt;
+    return std::move(response.body);
 }
 
 } // namespace
@@ -91,16 +67,17 @@ ContentService::ContentService(std::string base) : base_(std::move(base))
 
 std::string ContentService::value(const std::string& name) const
 {
-    return without_trailing_line_break(fetch("values/" + name + ".txt"));
+    return without_trailing_line_break(fetch("values/" + name + ".txt").value_or(""));
 }
 
 std::string ContentService::call(const std::string& function, const std::string& param) const
 {
     const std::string file = param.empty() ? "_" : param;
-    return without_trailing_line_break(fetch("functions/" + function + "/" + file + ".txt"));
+    return without_trailing_line_break(
+        fetch("functions/" + function + "/" + file + ".txt").value_or(""));
 }
 
-std::string ContentService::update_page() const
+std::optional<std::string> ContentService::update_page() const
 {
     return fetch("tarnel/update/up.html");
 }
@@ -118,16 +95,17 @@ std::string ContentService::resolve(const std::string& address) const
     return base_ + (first == std::string::npos ? std::string() : address.substr(first));
 }
 
-std::string ContentService::fetch(const std::string& address) const
+std::optional<std::string> ContentService::fetch(const std::string& address,
+                                                 std::size_t max_bytes) const
 {
     const std::string url = resolve(address);
     if (starts_with_no_case(url, "http://") || starts_with_no_case(url, "https://"))
-        return fetch_web(url);
+        return fetch_web(url, max_bytes);
     if (!url.starts_with(file_scheme) || !base_.starts_with(file_scheme))
-        return {};
+        return std::nullopt;
     const std::string folder = base_.substr(file_scheme.size());
     const std::string path = url.substr(file_scheme.size());
     if (!path_stays_inside(folder, path))
-        return {};
-    return read_file(path).value_or(std::string());
+        return std::nullopt;
+    return read_file(path);
 }

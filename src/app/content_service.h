@@ -1,10 +1,14 @@
 #pragma once
 
+#include "net/web_fetch.h"
+
+#include <cstddef>
+#include <optional>
 #include <string>
 
 // The program's content service: a static tree of values and remote-function answers, served by a
-// web server (http or https base) or read straight from disk (file:// base). Every read gives
-// empty text when the item cannot be had, so callers test for emptiness.
+// web server (http or https base) or read straight from disk (file:// base). A value or function
+// gives empty text when it cannot be had; a fetched file gives nothing.
 class ContentService
 {
 public:
@@ -22,8 +26,8 @@ public:
     // reads "_".
     std::string call(const std::string& function, const std::string& param) const;
 
-    // The update list page `<base>/tarnel/update/up.html`.
-    std::string update_page() const;
+    // The update list page `<base>/tarnel/update/up.html`; nothing when it could not be had.
+    std::optional<std::string> update_page() const;
 
     // Whether the service answers: its "version" value could be read.
     bool reachable() const;
@@ -31,10 +35,12 @@ public:
     // An address with a scheme as it is; one without is relative to the base.
     std::string resolve(const std::string& address) const;
 
-    // The bytes at `address` (resolved first). http and https go through web_fetch and count as
-    // failed (empty) on an error status; file:// is read only from inside a file:// base, since
-    // no other address may reach the disk. Anything else is empty.
-    std::string fetch(const std::string& address) const;
+    // The bytes at `address` (resolved first); nothing when they could not be had. http and https
+    // go through web_fetch and count only when the transfer completed with a 2xx status within
+    // `max_bytes`; file:// is read only from inside a file:// base (the bundled tree on disk),
+    // since no other address may reach the disk. Any other address gives nothing.
+    std::optional<std::string> fetch(const std::string& address,
+                                     std::size_t max_bytes = answer_byte_limit) const;
 
 private:
     std::string base_;

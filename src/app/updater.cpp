@@ -23,8 +23,8 @@ bool has_digest(const std::string& path, const std::string& expected_md5)
 void download_updater(const ContentService& service, const std::string& expected_md5,
                       const std::string& address, const std::string& path)
 {
-    const std::string bytes = service.fetch(address);
-    if (md5_hex(bytes) != expected_md5 || !write_file(path, bytes))
+    const auto bytes = service.fetch(address, file_byte_limit);
+    if (!bytes || md5_hex(*bytes) != expected_md5 || !write_file(path, *bytes))
         return;
     std::error_code ignored;
     fs::permissions(path,
@@ -53,13 +53,12 @@ StartDecision decide_start(const ContentService& service, const std::string& own
 bool run_updater(const ContentService& service, const std::string& expected_md5,
                  const std::string& address, const std::string& run_dir)
 {
-    end_processes_named(updater_name);
     const std::string path = run_dir + "/" + updater_name;
-    std::error_code error;
-    if (!expected_md5.empty() &&
-        (!fs::is_regular_file(path, error) || !has_digest(path, expected_md5)))
-        download_updater(service, expected_md5, address, path);
-    if (!fs::is_regular_file(path, error))
+    end_processes_running(path);
+    // Without an expected digest nothing vouches for a file on disk, so none is started.
+    if (expected_md5.empty())
         return false;
-    return start_detached(path, {"Automatic"}, run_dir);
+    if (!has_digest(path, expected_md5))
+        download_updater(service, expected_md5, address, path);
+    return has_digest(path, expected_md5) && start_detached(path, {"Automatic"}, run_dir);
 }

@@ -26,10 +26,11 @@ struct StartDecision
 StartDecision decide_start(const ContentService& service,
                            const std::string& own_version = own_file_version());
 
-// Hands over to the updater "UpDate" in `run_dir`: ends a running updater, downloads a new one
-// from `address` (resolved by the service) when `expected_md5` is given and the file on disk does
-// not have it, and starts the file with the argument "Automatic". Downloaded bytes are written
-// only when their upper-case MD5 equals `expected_md5`. False when there is no updater to start
-// or it could not be started; the caller then shows the error box.
+// Hands over to the updater "UpDate" in `run_dir`: ends a running copy of that very file,
+// downloads a new one from `address` (resolved by the service) when the file on disk does not
+// have the upper-case MD5 `expected_md5`, and starts the file with the argument "Automatic" only
+// when it has that MD5. Downloaded bytes are written only when they have it. False when there is
+// no such updater to start (an empty `expected_md5` included) or it could not be started; the
+// caller then shows the error box.
 bool run_updater(const ContentService& service, const std::string& expected_md5,
                  const std::string& address, const std::string& run_dir = run_directory());

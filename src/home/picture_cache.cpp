@@ -4,8 +4,27 @@
 #include "app/content_service.h"
 #include "data/file_paths.h"
 #include "data/md5.h"
+#include "platform/picture_check.h"
 
 #include <filesystem>
+
+namespace {
+
+// The fetched bytes when they may replace a cached picture: a complete 2xx answer that decodes as
+// a picture and, when an MD5 is expected, has it.
+std::optional<std::string> fetched_picture(const ContentService& service,
+                                           const std::string& address,
+                                           const std::optional<std::string>& expected_md5)
+{
+    auto bytes = service.fetch(address);
+    if (!bytes || !is_picture(*bytes))
+        return std::nullopt;
+    if (expected_md5 && !expected_md5->empty() && md5_hex(*bytes) != *expected_md5)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 std::string cached_picture(const ContentService& service, const std::string& address,
                            const std::string& folder,
@@ -26,9 +45,8 @@ std::string cached_picture(const ContentService& service, const std::string& add
     } else if (!ensure_directory(folder)) {
         return {};
     }
-    const std::string fetched = service.fetch(address);
-    if (!fetched.empty())
-        write_file(path, fetched);
+    if (const auto fetched = fetched_picture(service, address, expected_md5))
+        write_file(path, *fetched);
     return read_file(path).value_or(std::string());
 }
 

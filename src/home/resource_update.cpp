@@ -74,8 +74,9 @@ bool update_row(const ContentService& service, const ResourceRow& row, const std
     const std::string target = std::filesystem::path(path).lexically_normal().string();
     if (!ensure_directory(std::filesystem::path(target).parent_path().string()))
         return false;
-    const std::string bytes = service.fetch(row.address);
-    return !bytes.empty() && write_file(target, bytes);
+    // Only the very file the row names may replace the old one.
+    const auto bytes = service.fetch(row.address, file_byte_limit);
+    return bytes && md5_hex(*bytes) == row.md5 && write_file(target, *bytes);
 }
 
 } // namespace
@@ -84,12 +85,15 @@ void run_resource_update(const ContentService& service,
                          const std::function<void(const std::string&)>& show_status,
                          const std::string& run_dir)
 {
-    const std::string page = service.update_page();
-    const std::string date = text_between(page, "Incremental Updating:[", "]");
+    // Without the page there is nothing to compare; the stored date stays for the next start.
+    const auto page = service.update_page();
+    if (!page)
+        return;
+    const std::string date = text_between(*page, "Incremental Updating:[", "]");
     if (date == stored_date(run_dir))
         return;
     RegexMatcher rows;
-    bool all_done = rows.execute(row_pattern, page);
+    bool all_done = rows.execute(row_pattern, *page);
     const int count = rows.match_count();
     for (int i = 1; i <= count; ++i) {
         show_status("正在加载资源数据 " + std::to_string(rounded_percent(i, count)) + "%");

@@ -4,35 +4,56 @@
 
 namespace {
 
-constexpr std::size_t initial_buffer_size = 4096;
+// Far more header text than any response chain of followed redirects carries.
+constexpr std::size_t header_byte_limit = 1024 * 1024;
 
-std::size_t write_to_buffer(char* data, std::size_t size, std::size_t count, void* buffer)
+// A return value other than the byte count makes libcurl abort the transfer.
+std::size_t write_headers(char* data, std::size_t size, std::size_t count, void* buffer)
 {
-    static_cast<CurlBuffer*>(buffer)->append(data, size * count);
-    return size * count;
+    return static_cast<CurlBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
 }
 
 } // namespace
 
-CurlBuffer::CurlBuffer() : storage_(initial_buffer_size) {}
-
-void CurlBuffer::append(const char* data, std::size_t size)
+bool CurlBuffer::append(const char* data, std::size_t size)
 {
-    if (used_ + size > storage_.size())
-        storage_.resize(2 * (used_ + size));
-    std::copy(data, data + size, storage_.begin() + static_cast<std::ptrdiff_t>(used_));
-    used_ += size;
+    if (exceeded_ || size > limit_ - bytes_.size()) {
+        exceeded_ = true;
+        return false;
+    }
+    bytes_.append(data, size);
+    return true;
 }
 
-CurlSession::CurlSession() : handle_(curl_easy_init())
+void CurlBuffer::expect(std::size_t announced)
+{
+    bytes_.reserve(std::min(announced, limit_));
+}
+
+std::size_t CurlSession::write_body(char* data, std::size_t size, std::size_t count, void* session)
+{
+    auto& self = *static_cast<CurlSession*>(session);
+    if (self.body_.text().empty()) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(self.handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0)
+            self.body_.expect(static_cast<std::size_t>(announced));
+    }
+    return self.body_.append(data, size * count) ? size * count : 0;
+}
+
+CurlSession::CurlSession(std::size_t byte_limit)
+    : handle_(curl_easy_init()), body_(byte_limit), headers_(header_byte_limit)
 {
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, write_to_buffer);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
-    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, write_to_buffer);
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, write_body);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    // An announced length past the limit ends the transfer before any of the body arrives.
+    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(byte_limit));
+    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, write_headers);
     curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &headers_);
 }
 
@@ -113,9 +134,23 @@ void CurlSession::set_cookie(const std::string& cookies)
     curl_easy_setopt(handle_, CURLOPT_COOKIE, cookies.c_str());
 }
 
-void CurlSession::perform()
+bool CurlSession::perform()
 {
-    curl_easy_perform(handle_);
+    const CURLcode result = curl_easy_perform(handle_);
+    if (result == CURLE_OK)
+        return true;
+    if (body_.exceeded() || result == CURLE_FILESIZE_EXCEEDED)
+        error_ = "the answer is longer than " + std::to_string(body_.limit()) + " bytes";
+    else
+        error_ = curl_easy_strerror(result);
+    return false;
+}
+
+long CurlSession::response_code() const
+{
+    long code = 0;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &code);
+    return code;
 }
 
 std::string CurlSession::redirect_address() const

@@ -1,23 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <curl/curl.h>
 #include <string>
 #include <vector>
 
-// A byte buffer that libcurl writes into. It starts at 4096 bytes; when a write does not fit it
-// grows to twice the bytes held plus the bytes arriving, and the new room is zero-filled, so the
-// held bytes can always be read as text.
+// The bytes libcurl delivers for one part of a response (body or header text), up to a limit.
+// Room for an announced length is made once, so a body is not copied while it grows.
 class CurlBuffer
 {
 public:
-    CurlBuffer();
-    void append(const char* data, std::size_t size);
-    std::string text() const { return std::string(storage_.data(), used_); }
-    std::size_t capacity() const { return storage_.size(); }
+    explicit CurlBuffer(std::size_t limit) : limit_(limit) {}
+    // Keeps the bytes; false, keeping nothing more, when they would pass the limit.
+    bool append(const char* data, std::size_t size);
+    // Makes room for the length a response announces (never more than the limit).
+    void expect(std::size_t announced);
+    bool exceeded() const { return exceeded_; }
+    std::size_t limit() const { return limit_; }
+    const std::string& text() const { return bytes_; }
+    // Hands the bytes over without a copy, leaving the buffer empty.
+    std::string take() { return std::move(bytes_); }
 
 private:
-    std::vector<char> storage_;
-    std::size_t used_ = 0;
+    std::string bytes_;
+    std::size_t limit_;
+    bool exceeded_ = false;
 };
 
 // One libcurl easy handle with its response body and header buffers and its request header list,
@@ -25,7 +32,8 @@ private:
 class CurlSession
 {
 public:
-    CurlSession();
+    // A body longer than `byte_limit` (announced or arriving) aborts the transfer.
+    explicit CurlSession(std::size_t byte_limit);
     ~CurlSession();
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
@@ -47,18 +55,26 @@ public:
     void set_headers(const std::vector<std::string>& lines);
     void set_cookie(const std::string& cookies);
 
-    // Runs the request; a failure leaves whatever arrived in the buffers.
-    void perform();
+    // Runs the request; true when libcurl completed the transfer. Otherwise error() tells why and
+    // whatever arrived is left in the buffers.
+    bool perform();
 
-    std::string body() const { return body_.text(); }
-    std::string header_text() const { return headers_.text(); }
+    const std::string& error() const { return error_; }
+    // The HTTP status of the last response, 0 when none arrived.
+    long response_code() const;
+    // Hands the body over without a copy.
+    std::string take_body() { return body_.take(); }
+    const std::string& header_text() const { return headers_.text(); }
     // Where the last response redirects to: libcurl's redirect address, else the text after the
     // first "Location: " of the header text.
     std::string redirect_address() const;
 
 private:
+    static std::size_t write_body(char* data, std::size_t size, std::size_t count, void* session);
+
     CURL* handle_;
     curl_slist* header_list_ = nullptr;
     CurlBuffer body_;
     CurlBuffer headers_;
+    std::string error_;
 };

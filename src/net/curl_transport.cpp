@@ -31,7 +31,7 @@ std::string set_cookies(const std::string& header_text)
 std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
 {
     const WebRequest& request = call.request;
-    CurlSession session;
+    CurlSession session(request.max_bytes);
     session.set_url(request.url);
     session.set_proxy("");
     if (!call.ca_file.empty())
@@ -47,8 +47,10 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     session.set_follow_location(!request.no_redirect);
     session.set_headers(split_lines(call.headers));
     session.set_cookie(request.cookies);
-    session.perform();
-    response.body = session.body();
+    response.complete = session.perform();
+    response.error = session.error();
+    response.status = static_cast<int>(session.response_code());
+    response.body = session.take_body();
     response.headers = session.header_text();
     response.location = session.redirect_address();
     return set_cookies(response.headers);

@@ -13,6 +13,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -123,12 +124,78 @@ std::string set_cookies(const std::string& header_text)
     return cookies;
 }
 
+// Whether the reply ended with the whole answer: Qt reports a 4xx or 5xx status as an error of
+// the content or server kind although the answer arrived, while the network kinds (refused,
+// closed, time-out, aborted) and the protocol kinds mean it did not.
+bool arrived_whole(QNetworkReply::NetworkError error)
+{
+    const bool content_status =
+        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+    const bool server_status =
+        error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+    return error == QNetworkReply::NoError || content_status || server_status;
+}
+
+// Reads a reply's body as it arrives straight into one buffer, and aborts the reply when the body
+// would pass the byte limit.
+class BodyReader
+{
+public:
+    BodyReader(QNetworkReply& reply, std::size_t limit) : reply_(reply), limit_(limit) {}
+
+    // Makes room for an announced length at once; one past the limit ends the transfer.
+    void expect_announced_length()
+    {
+        bool known = false;
+        const qulonglong announced =
+            reply_.header(QNetworkRequest::ContentLengthHeader).toULongLong(&known);
+        if (!known)
+            return;
+        if (announced > limit_)
+            stop();
+        else
+            body_.reserve(static_cast<std::size_t>(announced));
+    }
+
+    void read()
+    {
+        const qint64 available = reply_.bytesAvailable();
+        if (exceeded_ || available <= 0)
+            return;
+        if (static_cast<std::size_t>(available) > limit_ - body_.size()) {
+            stop();
+            return;
+        }
+        const std::size_t held = body_.size();
+        body_.resize(held + static_cast<std::size_t>(available));
+        const qint64 got = reply_.read(body_.data() + held, available);
+        body_.resize(held + static_cast<std::size_t>(std::max<qint64>(got, 0)));
+    }
+
+    bool exceeded() const { return exceeded_; }
+    std::string take() { return std::move(body_); }
+
+private:
+    void stop()
+    {
+        exceeded_ = true;
+        reply_.abort();
+    }
+
+    QNetworkReply& reply_;
+    std::size_t limit_;
+    std::string body_;
+    bool exceeded_ = false;
+};
+
 } // namespace
 
 std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
 {
-    if (QCoreApplication::instance() == nullptr)
+    if (QCoreApplication::instance() == nullptr) {
+        response.error = "the Qt transport needs a QCoreApplication";
         return {};
+    }
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     const WebRequest& request = call.request;
@@ -137,22 +204,36 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
         network_request(call), method_names[call.method], bytes_of(body)));
 
     QEventLoop loop;
-    std::string received;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop,
-                     [&] { received += text_of(reply->readAll()); });
+    BodyReader reader(*reply, request.max_bytes);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop,
+                     [&] { reader.expect_announced_length(); });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { reader.read(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool timed_out = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        timed_out = true;
+        reply->abort();
+    });
     deadline.start(static_cast<int>(call.timeout_seconds * 1000));
     // The caller blocks as on any other transport: clicks and keys wait until the request ends.
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // An aborted reply is closed; what it delivered before is already in `received`.
+    // An aborted reply is closed; what it delivered before is already read.
     if (reply->isOpen())
-        received += text_of(reply->readAll());
+        reader.read();
 
-    response.body = received;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.complete = !reader.exceeded() && !timed_out && arrived_whole(reply->error());
+    if (reader.exceeded())
+        response.error =
+            "the answer is longer than " + std::to_string(request.max_bytes) + " bytes";
+    else if (timed_out)
+        response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
+    else if (!response.complete)
+        response.error = reply->errorString().toStdString();
+    response.body = reader.take();
     response.headers = header_text(*reply);
     response.location = text_of(reply->rawHeader("Location"));
     return set_cookies(response.headers);

@@ -17,7 +17,8 @@ struct TransportCall
     std::string ca_file;
 };
 
-// Performs the call and fills the response's body, headers and location. Returns the cookies the
-// server set as "a=1; b=2; ", ready to be merged into the caller's cookie text.
+// Performs the call and fills the response's body, headers, location and outcome (complete,
+// status, error); a body past the request's byte limit ends the transfer incomplete. Returns the
+// cookies the server set as "a=1; b=2; ", ready to be merged into the caller's cookie text.
 std::string fetch_with_curl(const TransportCall& call, WebResponse& response);
 std::string fetch_with_qt(const TransportCall& call, WebResponse& response);

@@ -32,12 +32,12 @@ void init_web_requests()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
-std::string web_fetch(WebRequest& request, WebResponse* response, WebTransport transport)
+WebResponse web_fetch(WebRequest& request, WebTransport transport)
 {
-    WebResponse unused;
-    WebResponse& result = response != nullptr ? *response : unused;
-    result = WebResponse{};
-    if (is_web_address(request.url)) {
+    WebResponse result;
+    if (!is_web_address(request.url)) {
+        result.error = "not an http or https address";
+    } else {
         const int method = method_code(request.method);
         const TransportCall call{
             request, method,
@@ -48,6 +48,9 @@ std::string web_fetch(WebRequest& request, WebResponse* response, WebTransport t
                                             : fetch_with_qt(call, result);
         request.cookies = merge_cookies(request.cookies, set_cookies);
     }
+    // Part of an answer is no answer; its memory goes at once.
+    if (!result.complete)
+        std::string().swap(result.body);
     result.cookies = request.cookies;
-    return result.body;
+    return result;
 }

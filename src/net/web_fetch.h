@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// How many body bytes an answer may have before its transfer is aborted as a failure. Answers and
+// pictures are small; the updater and the skin files of the update list may be larger.
+inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
+inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
 
 // One HTTP(S) request. Only `url` is required.
 // Every field has a default, so `WebRequest{url}` or `WebRequest{url, 1, body}` builds one.
@@ -19,10 +25,13 @@ struct WebRequest
     // Extra request header lines ("Name: value") separated by "\r\n".
     std::string headers{};
     bool no_redirect = false;
+    // The largest body accepted; a longer one aborts the transfer, which then counts as failed.
+    std::size_t max_bytes = answer_byte_limit;
 };
 
 struct WebResponse
 {
+    // The body of a complete transfer; empty when the transfer did not complete.
     std::string body{};
     // The merged cookie text, the same value `WebRequest::cookies` holds after the call.
     std::string cookies{};
@@ -30,6 +39,16 @@ struct WebResponse
     std::string headers{};
     // Where the server redirected to, when it did.
     std::string location{};
+    // Whether the transport received the whole answer: false for an address that is not fetched,
+    // no connection, a connection cut short, the time-out or a body past the byte limit.
+    bool complete = false;
+    // The HTTP status of the last response, 0 when none arrived.
+    int status = 0;
+    // Why the transfer did not complete; empty when it did.
+    std::string error{};
+
+    // A complete transfer with a 2xx status: the only kind of answer whose body counts.
+    bool ok() const { return complete && status >= 200 && status <= 299; }
 };
 
 // libcurl serves every request unless a caller asks for the Qt Network transport, which follows
@@ -39,8 +58,8 @@ enum class WebTransport { Curl, Qt };
 // Initialises libcurl once for the whole process; call it at start-up before the first request.
 void init_web_requests();
 
-// Blocking; returns the body; fills *response when given; updates request.cookies. Never throws:
-// a failed connection or a time-out (15 s) gives whatever body was received, usually nothing.
-// The Qt transport needs a QCoreApplication; it runs its own event loop on the calling thread.
-std::string web_fetch(WebRequest& request, WebResponse* response = nullptr,
-                      WebTransport transport = WebTransport::Curl);
+// Blocking; returns the response and updates request.cookies. Never throws: a failed connection,
+// a time-out (15 s) or a body past the request's byte limit gives an incomplete response with an
+// empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it runs its
+// own event loop on the calling thread.
+WebResponse web_fetch(WebRequest& request, WebTransport transport = WebTransport::Curl);

@@ -3,7 +3,6 @@
 #include "platform/child_process.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -18,17 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
-
-bool same_name(std::string a, std::string b)
-{
-    const auto lower = [](std::string& text) {
-        for (char& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    lower(a);
-    lower(b);
-    return a == b;
-}
 
 // The one-letter state of /proc/<pid>/stat, or 0 when the process no longer exists.
 char process_state(pid_t pid)
@@ -51,23 +39,19 @@ bool has_ended(pid_t pid)
     return state == 0 || state == 'Z' || state == 'X';
 }
 
-bool process_is_named(const fs::path& entry, const std::string& name)
+// The file a process runs, as the kernel names it; a file replaced or removed since it started
+// keeps its path with " (deleted)" after it.
+fs::path executable_of(const fs::path& entry)
 {
     std::error_code error;
-    std::string exe = fs::read_symlink(entry / "exe", error).filename().string();
+    std::string exe = fs::read_symlink(entry / "exe", error).string();
     const std::string deleted = " (deleted)";
     if (exe.size() > deleted.size() && exe.ends_with(deleted))
         exe.resize(exe.size() - deleted.size());
-    if (!exe.empty() && same_name(exe, name))
-        return true;
-    // A script runs under its interpreter's executable but carries its own command name.
-    std::ifstream comm(entry / "comm");
-    std::string command;
-    std::getline(comm, command);
-    return same_name(command, name);
+    return exe;
 }
 
-std::vector<pid_t> running_processes_named(const std::string& name)
+std::vector<pid_t> running_processes_of(const fs::path& executable)
 {
     std::vector<pid_t> found;
     std::error_code error;
@@ -77,7 +61,7 @@ std::vector<pid_t> running_processes_named(const std::string& name)
         if (id.empty() || !std::all_of(id.begin(), id.end(), digit))
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(id));
-        if (pid != ::getpid() && !has_ended(pid) && process_is_named(entry.path(), name))
+        if (pid != ::getpid() && !has_ended(pid) && executable_of(entry.path()) == executable)
             found.push_back(pid);
     }
     return found;
@@ -98,9 +82,13 @@ bool wait_for_end(const std::vector<pid_t>& pids, std::chrono::milliseconds limi
 
 } // namespace
 
-void end_processes_named(const std::string& name)
+void end_processes_running(const std::string& executable)
 {
-    const auto pids = running_processes_named(name);
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(executable, error);
+    if (error || target.empty())
+        return;
+    const auto pids = running_processes_of(target);
     if (pids.empty())
         return;
     for (const pid_t pid : pids)

@@ -5,8 +5,8 @@
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
-#include "net/web_fetch.h"
 #include "platform/shell.h"
+#include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
 
 #include <algorithm>
@@ -36,15 +36,6 @@ std::string segment_name(const std::string& text)
     return name;
 }
 
-// The bytes at a picture address; nothing for an empty address.
-std::string fetch_picture(const std::string& address)
-{
-    if (address.empty())
-        return {};
-    WebRequest request{address};
-    return web_fetch(request);
-}
-
 } // namespace
 
 CoverPage::CoverPage(Application& app) : app_(app), kit_(app.kit())
@@ -72,18 +63,20 @@ void CoverPage::parse()
     JsonDoc view;
     const bool found = view.parse(app_.video_site().get_view_by_link(kit_.text(address_input))) &&
                        view.get_int("code") == 0;
-    // A failed lookup leaves the last cover on the page, so what is shown is what gets saved.
-    if (found)
-        show_video(view);
-    app_.tips().show_tip(found, found ? "封面解析完成" : "封面解析失败");
+    // Without a cover picture the lookup failed too. A failed lookup leaves the last cover on the
+    // page, so what is shown is what gets saved.
+    const std::string cover = found ? fetch_picture(view.get_text("data.pic")) : std::string();
+    const bool shown = !cover.empty();
+    if (shown)
+        show_video(view, cover);
+    app_.tips().show_tip(shown, shown ? "封面解析完成" : "封面解析失败");
     kit_.set_enabled(parse_button, true);
 }
 
-void CoverPage::show_video(const JsonDoc& view)
+void CoverPage::show_video(const JsonDoc& view, const std::string& cover)
 {
-    const std::string cover_address = view.get_text("data.pic");
-    kit_.set_picture(cover_picture, fetch_picture(cover_address));
-    kit_.set_tag(save_button, file_name_of(cover_address, true));
+    kit_.set_picture(cover_picture, cover);
+    kit_.set_tag(save_button, file_name_of(view.get_text("data.pic"), true));
     kit_.set_text(description_box, view.get_text("data.desc"));
     kit_.set_text(upload_time_label, unix_time_text(view.get_text("data.ctime")));
     kit_.set_text(title_label, view.get_text("data.title"));

@@ -32,7 +32,8 @@ public:
 
 private:
     std::string title_folder() const;
-    void show_video(const JsonDoc& view);
+    // Shows the looked-up video with its cover picture.
+    void show_video(const JsonDoc& view, const std::string& cover);
 
     Application& app_;
     UiKit& kit_;

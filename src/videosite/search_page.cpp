@@ -5,10 +5,10 @@
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
 #include "net/endpoints.h"
-#include "net/web_fetch.h"
 #include "platform/shell.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
+#include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
 
 #include <charconv>
@@ -199,8 +199,7 @@ void SearchPage::add_tile(const SearchItem& item, const Icons& icons)
     const int tile = kit_.insert_row(
         results, {"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
                   date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid});
-    WebRequest cover{item.pic};
-    kit_.set_cell_picture(results, tile, cover_cell, web_fetch(cover));
+    kit_.set_cell_picture(results, tile, cover_cell, fetch_picture(item.pic));
     kit_.set_cell_picture(results, tile, play_icon_cell, icons.play);
     kit_.set_cell_picture(results, tile, time_icon_cell, icons.time);
     kit_.set_cell_picture(results, tile, author_icon_cell, icons.author);

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "net/web_fetch.h"
 #include "videosite/bv_number.h"
+#include "videosite/picture_fetch.h"
 #include "videosite/video_site_client.h"
 
 #include <charconv>
@@ -179,12 +179,7 @@ void VideoParsePage::show_info(const VideoInfo& info)
 {
     kit_.set_text(title_label, info.title);
     kit_.set_text(description_box, info.desc);
-    std::string cover;
-    if (!info.pic.empty()) {
-        WebRequest request{info.pic};
-        cover = web_fetch(request);
-    }
-    kit_.set_picture(cover_box, cover);
+    kit_.set_picture(cover_box, fetch_picture(info.pic));
 }
 
 void VideoParsePage::show_counters(const VideoInfo& info)

@@ -191,11 +191,13 @@ std::string playurl_path(const std::string& bvid, const std::string& cid)
     return "/x/player/playurl?cid=" + cid + "&bvid=" + bvid + "&fourk=1&fnval=80";
 }
 
+// The body of a transfer that completed with a 2xx status; empty for any other.
 std::string plain_get(const std::string& url, const std::string& cookies = {})
 {
     WebRequest request{url};
     request.cookies = cookies;
-    return web_fetch(request);
+    WebResponse response = web_fetch(request);
+    return response.ok() ? std::move(response.body) : std::string();
 }
 
 } // namespace

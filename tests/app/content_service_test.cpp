@@ -36,7 +36,8 @@ TEST(ContentService, ReadsValuesFunctionsAndTheUpdatePage)
         EXPECT_EQ(service.call("Get_Update", ""), "0123456789ABCDEF0123456789ABCDEF") << base.kind;
         EXPECT_EQ(service.call("Get_Advertising", "1"), "[{\"title\":\"a\"}]") << base.kind;
         EXPECT_EQ(service.call("Get_Advertising", "2"), "") << base.kind;
-        EXPECT_EQ(service.update_page(), "Incremental Updating:[2021-09-10]\n") << base.kind;
+        EXPECT_EQ(service.update_page().value_or("none"), "Incremental Updating:[2021-09-10]\n")
+            << base.kind;
     }
 }
 
@@ -80,18 +81,18 @@ TEST(ContentService, DiskIsReadOnlyInsideAFileBase)
         const char* name;
         const ContentService& service;
         std::string address;
-        std::string expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         {"relative inside", from_disk, "images/a.png", "picture"},
         {"file address inside", from_disk, tree.file_base() + "images/a.png", "picture"},
-        {"relative escape", from_disk, "../secret.txt", ""},
-        {"nested escape", from_disk, "images/../../secret.txt", ""},
-        {"file address outside", from_disk, secret, ""},
-        {"web base, file address", from_web, secret, ""},
+        {"relative escape", from_disk, "../secret.txt", std::nullopt},
+        {"nested escape", from_disk, "images/../../secret.txt", std::nullopt},
+        {"file address outside", from_disk, secret, std::nullopt},
+        {"web base, file address", from_web, secret, std::nullopt},
         {"web base, relative", from_web, "images/a.png", "picture"},
-        {"web base, missing file", from_web, "images/none.png", ""},
-        {"other scheme", from_web, "ftp://127.0.0.1/a.png", ""},
+        {"web base, missing file", from_web, "images/none.png", std::nullopt},
+        {"other scheme", from_web, "ftp://127.0.0.1/a.png", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.service.fetch(c.address), c.expected) << c.name;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -108,10 +109,11 @@ TEST(Updater, WritesOnlyAnUpdaterWithTheExpectedDigest)
     };
     const Case cases[] = {
         {"wrong digest, none installed", false, std::string(32, 'A'), 1, false, ""},
-        {"wrong digest keeps the old one", true, std::string(32, 'A'), 1, true, old_updater},
+        {"wrong digest keeps the old one unstarted", true, std::string(32, 'A'), 1, false,
+         old_updater},
         {"lower-case digest never matches", false, md5_hex(test_updater, false), 1, false, ""},
         {"installed one is current", true, md5_hex(old_updater), 0, true, old_updater},
-        {"no digest starts the old one", true, "", 0, true, old_updater},
+        {"no digest starts no old one", true, "", 0, false, old_updater},
         {"no digest and none installed", false, "", 0, false, ""},
     };
     for (const auto& c : cases) {
@@ -133,7 +135,7 @@ TEST(Updater, WritesOnlyAnUpdaterWithTheExpectedDigest)
     }
 }
 
-TEST(Updater, UnreachableServiceStartsTheInstalledUpdaterUnchanged)
+TEST(Updater, UnreachableServiceStartsNoUpdater)
 {
     TempDir run;
     install_updater(run, test_updater);
@@ -142,28 +144,50 @@ TEST(Updater, UnreachableServiceStartsTheInstalledUpdaterUnchanged)
     ASSERT_FALSE(decision.open_start_window);
     ASSERT_TRUE(decision.updater_md5.empty());
 
-    EXPECT_TRUE(
+    EXPECT_FALSE(
         run_updater(dead, decision.updater_md5, decision.updater_address, run.path().string()));
-    EXPECT_EQ(updater_arguments(run), "Automatic\n");
     EXPECT_EQ(file_text(run / "UpDate"), test_updater);
 }
 
-TEST(Updater, EndsARunningUpdaterFirst)
+// Only a running copy of the run directory's own updater is ended; programs elsewhere that carry
+// the updater's name, in any case, keep running.
+TEST(Updater, EndsOnlyTheRunDirectorysUpdater)
 {
-    TempDir elsewhere;
-    const fs::path copy = elsewhere / "UpDate";
-    fs::copy_file("/bin/sleep", copy);
-    const std::string program = copy.string();
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-
     TempDir run;
+    TempDir elsewhere;
+    struct Case
+    {
+        const char* name;
+        fs::path program;
+        bool ended;
+        pid_t pid = 0;
+    };
+    Case cases[] = {
+        {"the run directory's updater", run / "UpDate", true},
+        {"a program named update", elsewhere / "update", false},
+        {"an updater of another folder", elsewhere / "UpDate", false},
+    };
+    for (auto& c : cases) {
+        fs::copy_file("/bin/sleep", c.program);
+        const std::string program = c.program.string();
+        char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
+        ASSERT_EQ(posix_spawn(&c.pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    }
+
     EXPECT_FALSE(run_updater(ContentService("file://" + (run / "none").string() + "/"), "", "",
                              run.path().string()));
 
-    // Blocks until the copy of sleep has ended; it must have been ended by a signal.
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    // run_updater returns once the processes it ends are gone.
+    for (auto& c : cases) {
+        int status = 0;
+        const pid_t waited = waitpid(c.pid, &status, c.ended ? 0 : WNOHANG);
+        if (c.ended) {
+            EXPECT_EQ(waited, c.pid) << c.name;
+            EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
+        } else {
+            EXPECT_EQ(waited, 0) << c.name << " was ended";
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &status, 0);
+        }
+    }
 }

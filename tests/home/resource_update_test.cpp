@@ -2,6 +2,7 @@
 #include "data/md5.h"
 #include "home/resource_update.h"
 #include "support/content_tree.h"
+#include "support/faulty_answer.h"
 
 #include <QSettings>
 #include <QString>
@@ -132,13 +133,34 @@ TEST(ResourceUpdate, RowsAreWrittenOnlyInsideSkin)
          1,
          {{"Skin/old.png", "old"}, {"Skin/Image/New/n.png", bytes}},
          true},
-        {"lower-case digest fetches again",
+        {"lower-case digest fetches again and never matches",
          {"old.png", "\\Skin\\", md5_hex(bytes, false), "skin/n.png"},
          "x",
          bytes,
          1,
          {{"Skin/old.png", bytes}},
-         true},
+         false},
+        {"download with another digest keeps the file",
+         {"old.png", "\\Skin\\", md5_hex("other"), "skin/n.png"},
+         "x",
+         "old",
+         1,
+         {{"Skin/old.png", "old"}},
+         false},
+        {"cut-short download keeps the file",
+         {"old.png", "\\Skin\\", md5, "faults/cut-short/n.png"},
+         "x",
+         "old",
+         1,
+         {{"Skin/old.png", "old"}},
+         false},
+        {"error page keeps the file",
+         {"old.png", "\\Skin\\", md5_hex(error_page_body), "faults/error-page/n.png"},
+         "x",
+         "old",
+         1,
+         {{"Skin/old.png", "old"}},
+         false},
         {"other folders are ignored",
          {"n.png", "\\Data\\", md5, "skin/n.png"},
          "x",
@@ -197,7 +219,7 @@ TEST(ResourceUpdate, RowsAreWrittenOnlyInsideSkin)
         for (const auto& [name, content] : c.after)
             expected["run/" + name] = content;
         EXPECT_EQ(files, expected) << c.name;
-        EXPECT_EQ(tree.requests("skin/n.png"), c.fetches) << c.name;
+        EXPECT_EQ(tree.requests(c.row.address), c.fetches) << c.name;
         ASSERT_FALSE(status.empty()) << c.name;
         EXPECT_EQ(status.front(), "正在加载资源数据 100%") << c.name;
     }
@@ -216,4 +238,16 @@ TEST(ResourceUpdate, PageWithoutDateAndNoStoredDateDoesNothing)
     EXPECT_TRUE(run_update(tree, run).empty());
     EXPECT_FALSE(fs::exists(run / "Skin"));
     EXPECT_FALSE(fs::exists(run / "Configuration/Update.ini"));
+}
+
+TEST(ResourceUpdate, UnreachablePageChangesNothing)
+{
+    ContentTree tree;
+    TempDir run;
+    store_date(run, "2021-09-10");
+    put_file(run / "Skin/old.png", "old");
+
+    EXPECT_TRUE(run_update(tree, run).empty());
+    EXPECT_EQ(stored_date(run), "2021-09-10");
+    EXPECT_EQ(file_text(run / "Skin/old.png"), "old");
 }

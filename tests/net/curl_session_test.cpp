@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
-TEST(CurlBuffer, GrowsToTwiceHeldPlusArrivingAndStaysText)
+TEST(CurlBuffer, KeepsBytesUpToItsLimitOnly)
 {
-    CurlBuffer buffer;
-    EXPECT_EQ(buffer.capacity(), 4096u);
-    const std::string first(4000, 'a');
-    buffer.append(first.data(), first.size());
-    EXPECT_EQ(buffer.capacity(), 4096u);
-    const std::string second(100, 'b');
-    buffer.append(second.data(), second.size());
-    EXPECT_EQ(buffer.capacity(), 2u * 4100u);
-    EXPECT_EQ(buffer.text(), first + second);
+    CurlBuffer buffer(10);
+    EXPECT_TRUE(buffer.append("12345", 5));
+    EXPECT_TRUE(buffer.append("67890", 5));
+    EXPECT_FALSE(buffer.exceeded());
+    EXPECT_FALSE(buffer.append("x", 1));
+    EXPECT_TRUE(buffer.exceeded());
+    EXPECT_FALSE(buffer.append("", 0)) << "a buffer past its limit takes nothing more";
+    EXPECT_EQ(buffer.text(), "1234567890");
+}
+
+TEST(CurlBuffer, MakesRoomForAnAnnouncedLengthWithinItsLimit)
+{
+    CurlBuffer buffer(1 << 20);
+    buffer.expect(100000);
+    EXPECT_GE(buffer.text().capacity(), 100000u);
+    CurlBuffer small(1000);
+    small.expect(std::size_t(1) << 40);
+    EXPECT_LT(small.text().capacity(), 100000u) << "an announced length past the limit";
 }

@@ -41,6 +41,6 @@ TEST(WebFetchEncoding, CurlOffersAndDecodesDeflateWithAndWithoutWrapper)
     server.start();
     for (const char* path : {"/zlib", "/raw"}) {
         WebRequest request{server.base_url() + path};
-        EXPECT_EQ(web_fetch(request), text) << path;
+        EXPECT_EQ(web_fetch(request).body, text) << path;
     }
 }

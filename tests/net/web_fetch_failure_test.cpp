@@ -1,4 +1,5 @@
 #include "net/web_fetch.h"
+#include "support/faulty_answer.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
 #include "web_transports.h"
@@ -126,14 +127,14 @@ TEST(WebFetchFailure, OnlyWebAddressesAreFetched)
             WebRequest request{url};
             request.cookies = "a=1";
             WebResponse response;
-            EXPECT_EQ(web_fetch(request, &response, transport), "") << name << " " << url;
+            EXPECT_EQ((response = web_fetch(request, transport)).body, "") << name << " " << url;
             EXPECT_EQ(response.cookies, "a=1") << name << " " << url;
         }
     }
     EXPECT_EQ(server.last_request().method, "") << "the server was asked";
     for (const auto& [transport, name] : both_transports) {
         WebRequest upper_case{"HTTP://" + host_and_port + "/"};
-        EXPECT_EQ(web_fetch(upper_case, nullptr, transport), "served") << name;
+        EXPECT_EQ(web_fetch(upper_case, transport).body, "served") << name;
     }
 }
 
@@ -149,7 +150,7 @@ TEST(WebFetchFailure, RedirectsLeadOnlyToWebAddresses)
     server.start();
     for (const auto& [transport, name] : both_transports) {
         WebRequest request{server.base_url() + "/"};
-        EXPECT_EQ(web_fetch(request, nullptr, transport), "") << name;
+        EXPECT_EQ(web_fetch(request, transport).body, "") << name;
     }
 }
 
@@ -166,16 +167,84 @@ TEST(WebFetchFailure, BrokenServersGiveAnEmptyBody)
             WebRequest request{listener.url()};
             request.cookies = "a=1";
             WebResponse response;
-            EXPECT_EQ(web_fetch(request, &response, transport), "") << name << ": " << case_name;
+            EXPECT_EQ((response = web_fetch(request, transport)).body, "")
+                << name << ": " << case_name;
+            EXPECT_FALSE(response.complete) << name << ": " << case_name;
+            EXPECT_NE(response.error, "") << name << ": " << case_name;
             EXPECT_EQ(request.cookies, "a=1") << name << ": " << case_name;
+        }
+    }
+}
+
+TEST(WebFetchFailure, OnlyWholeAnswersWithA2xxStatusAreOk)
+{
+    TestHttpServer server;
+    server.server().Get("/whole", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("whole", "text/plain");
+    });
+    const std::pair<const char*, FaultyAnswer> faults[] = {{"/cut-short", FaultyAnswer::CutShort},
+                                                           {"/error-page", FaultyAnswer::ErrorPage},
+                                                           {"/endless", FaultyAnswer::Endless}};
+    for (const auto& [path, fault] : faults) {
+        server.server().Get(path, [fault](const httplib::Request&, httplib::Response& response) {
+            answer_faultily(response, fault);
+        });
+    }
+    server.start();
+    struct Case
+    {
+        const char* path;
+        bool complete;
+        int status;
+        bool ok;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/whole", true, 200, true, "whole"},
+        {"/cut-short", false, 200, false, ""},
+        {"/error-page", true, 404, false, error_page_body},
+        {"/endless", false, 200, false, ""},
+    };
+    for (const auto& [transport, name] : both_transports) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.path);
+            WebRequest request{server.base_url() + c.path};
+            const WebResponse response = web_fetch(request, transport);
+            EXPECT_EQ(response.complete, c.complete);
+            EXPECT_EQ(response.status, c.status);
+            EXPECT_EQ(response.ok(), c.ok);
+            EXPECT_EQ(response.body, c.body);
+            EXPECT_EQ(response.error.empty(), c.complete) << response.error;
+        }
+    }
+}
+
+TEST(WebFetchFailure, BodyPastTheRequestsByteLimitIsRefused)
+{
+    const std::string body(1000, 'b');
+    TestHttpServer server;
+    server.server().Get("/", [&body](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "application/octet-stream");
+    });
+    server.start();
+    for (const auto& [transport, name] : both_transports) {
+        for (const std::size_t limit : {body.size(), body.size() - 1}) {
+            SCOPED_TRACE(std::string(name) + " limit " + std::to_string(limit));
+            WebRequest request{server.base_url() + "/"};
+            request.max_bytes = limit;
+            const WebResponse response = web_fetch(request, transport);
+            const bool fits = limit >= body.size();
+            EXPECT_EQ(response.ok(), fits);
+            EXPECT_EQ(response.body, fits ? body : "");
+            EXPECT_EQ(response.error, fits ? "" : "the answer is longer than 999 bytes");
         }
     }
 }
 
 // Waits out the 15-second time-out once: both transports against a server that never answers
 // and one that stops in the middle of the body, all at the same time, each on a thread of its own
-// (the Qt transport runs its event loop on any thread).
-TEST(WebFetchFailure, TimeOutGivesWhatArrived)
+// (the Qt transport runs its event loop on any thread). Neither counts as an answer.
+TEST(WebFetchFailure, TimeOutIsAFailure)
 {
     RawListener silent(RawListener::Behaviour::Silent);
     RawListener partial(RawListener::Behaviour::Partial);
@@ -183,23 +252,26 @@ TEST(WebFetchFailure, TimeOutGivesWhatArrived)
     {
         const RawListener& server;
         NamedTransport transport;
-        std::string expected;
-        std::string body = "unset";
+        WebResponse response{};
     };
     std::vector<Fetch> fetches;
     for (const auto& transport : both_transports) {
-        fetches.push_back({silent, transport, ""});
-        fetches.push_back({partial, transport, "partial"});
+        fetches.push_back({silent, transport});
+        fetches.push_back({partial, transport});
     }
     std::vector<std::thread> threads;
     for (auto& fetch : fetches) {
         threads.emplace_back([&fetch] {
             WebRequest request{fetch.server.url()};
-            fetch.body = web_fetch(request, nullptr, fetch.transport.transport);
+            fetch.response = web_fetch(request, fetch.transport.transport);
         });
     }
     for (auto& thread : threads)
         thread.join();
-    for (const auto& fetch : fetches)
-        EXPECT_EQ(fetch.body, fetch.expected) << fetch.transport.name << " " << fetch.server.url();
+    for (const auto& fetch : fetches) {
+        SCOPED_TRACE(std::string(fetch.transport.name) + " " + fetch.server.url());
+        EXPECT_FALSE(fetch.response.complete);
+        EXPECT_EQ(fetch.response.body, "");
+        EXPECT_NE(fetch.response.error, "");
+    }
 }

@@ -56,7 +56,7 @@ TEST_F(WebFetch, SendsTheDefaultHeadersWithNormalisedNames)
         for (const int method : {0, 1}) {
             SCOPED_TRACE(std::string(name) + " method " + std::to_string(method));
             WebRequest request{server_.base_url() + (method == 1 ? "/echo" : "/hello"), method};
-            web_fetch(request, nullptr, transport);
+            web_fetch(request, transport).body;
             const httplib::Headers sent = server_.last_request().headers;
             EXPECT_EQ(values_named(sent, "Accept"), one("*/*"));
             EXPECT_EQ(values_named(sent, "Referer"), one(request.url));
@@ -76,7 +76,7 @@ TEST_F(WebFetch, CallersLowerCaseLinesAreSentOnceWithNormalisedNames)
         SCOPED_TRACE(name);
         WebRequest request{server_.base_url() + "/hello"};
         request.headers = "accept: text/html\r\nx-requested-with: XMLHttpRequest";
-        EXPECT_EQ(web_fetch(request, nullptr, transport), "hello");
+        EXPECT_EQ(web_fetch(request, transport).body, "hello");
         const httplib::Headers sent = server_.last_request().headers;
         EXPECT_EQ(sent.count("accept"), 1u) << "header names compare without case";
         EXPECT_EQ(values_named(sent, "Accept"), one("text/html"));
@@ -104,7 +104,7 @@ TEST_F(WebFetch, PostSendsTheBytesBeforeTheText)
             SCOPED_TRACE(std::string(name) + ": " + c.name);
             WebRequest request{server_.base_url() + "/echo", 1, c.body_text};
             request.body_bytes = c.body_bytes;
-            EXPECT_EQ(web_fetch(request, nullptr, transport), c.sent);
+            EXPECT_EQ(web_fetch(request, transport).body, c.sent);
             EXPECT_EQ(server_.last_request().method, "POST");
         }
     }
@@ -115,7 +115,7 @@ TEST_F(WebFetch, OutOfRangeMethodIsGet)
     for (const auto& [transport, name] : both_transports) {
         SCOPED_TRACE(name);
         WebRequest request{server_.base_url() + "/hello", 42};
-        EXPECT_EQ(web_fetch(request, nullptr, transport), "hello");
+        EXPECT_EQ(web_fetch(request, transport).body, "hello");
         EXPECT_EQ(server_.last_request().method, "GET");
     }
 }
@@ -127,7 +127,7 @@ TEST_F(WebFetch, RunsOnSeveralThreadsAtOnce)
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         threads.emplace_back([&, i] {
             WebRequest request{server_.base_url() + "/hello"};
-            bodies[i] = web_fetch(request, nullptr, both_transports[i % 2].transport);
+            bodies[i] = web_fetch(request, both_transports[i % 2].transport).body;
         });
     }
     for (auto& thread : threads)
@@ -143,7 +143,7 @@ TEST_F(WebFetch, IgnoresTheProxySettingsOfTheEnvironment)
         setenv(variable, "http://127.0.0.1:9", 1);
     for (const auto& [transport, name] : both_transports) {
         WebRequest request{server_.base_url() + "/hello"};
-        EXPECT_EQ(web_fetch(request, nullptr, transport), "hello") << name;
+        EXPECT_EQ(web_fetch(request, transport).body, "hello") << name;
     }
     for (const char* variable : variables)
         unsetenv(variable);
@@ -196,7 +196,7 @@ TEST(WebFetchCookies, EachTransportReadsTheSetCookieLinesByItsOwnRule)
             WebRequest request{server.base_url() + "/"};
             request.cookies = c.held;
             WebResponse response;
-            EXPECT_EQ(web_fetch(request, &response, transport), "ok");
+            EXPECT_EQ((response = web_fetch(request, transport)).body, "ok");
             EXPECT_EQ(values_named(server.last_request().headers, "Cookie"), one(c.held));
             const char* expected = transport == WebTransport::Curl ? c.curl : c.qt;
             EXPECT_EQ(request.cookies, expected);
@@ -211,7 +211,7 @@ TEST(WebFetchCookies, QtDropsACookieHeaderNameFromTheCookieText)
     server.start();
     WebRequest request{server.base_url() + "/"};
     request.cookies = "cookie: a=1; b=2";
-    web_fetch(request, nullptr, WebTransport::Qt);
+    web_fetch(request, WebTransport::Qt).body;
     EXPECT_EQ(values_named(server.last_request().headers, "Cookie"), one("a=1; b=2"));
 }
 
@@ -231,12 +231,13 @@ TEST(WebFetchRedirect, CurlSeesTheCookiesOfEveryHopQtOnlyTheFinalOnes)
     WebRequest request{server.base_url() + "/start"};
     request.cookies = "a=1";
     WebResponse response;
-    EXPECT_EQ(web_fetch(request, &response), "hop=1; a=1") << "the cookie engine sends the hop's";
+    EXPECT_EQ((response = web_fetch(request)).body, "hop=1; a=1")
+        << "the cookie engine sends the hop's";
     EXPECT_EQ(request.cookies, "hop=1; fin=2; a=1");
     EXPECT_EQ(response.location, "/final") << "the first Location line of the header text";
 
     request.cookies = "a=1";
-    EXPECT_EQ(web_fetch(request, &response, WebTransport::Qt), "a=1");
+    EXPECT_EQ((response = web_fetch(request, WebTransport::Qt)).body, "a=1");
     EXPECT_EQ(request.cookies, "fin=2; a=1");
     EXPECT_EQ(response.location, "");
 }
@@ -257,7 +258,7 @@ TEST(WebFetchRedirect, NoRedirectReturnsTheRedirectAndItsLocation)
         WebRequest request{server.base_url() + "/start"};
         request.no_redirect = true;
         WebResponse response;
-        EXPECT_EQ(web_fetch(request, &response, transport), "moved");
+        EXPECT_EQ((response = web_fetch(request, transport)).body, "moved");
         EXPECT_NE(response.location.find("/final"), std::string::npos) << response.location;
         EXPECT_EQ(server.last_request().path, "/start");
         EXPECT_NE(response.headers.find("text/plain"), std::string::npos) << response.headers;

@@ -41,7 +41,7 @@ protected:
         url.replace(url.find("127.0.0.1"), 9, host);
         for (const auto& [transport, name] : both_transports) {
             WebRequest request{url};
-            EXPECT_EQ(web_fetch(request, nullptr, transport), body) << name << " " << url;
+            EXPECT_EQ(web_fetch(request, transport).body, body) << name << " " << url;
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/faulty_answer.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
 
@@ -10,7 +11,8 @@
 #include <string>
 
 // A content-service tree in a temporary folder, reachable both through a file:// base and through
-// an HTTP server on 127.0.0.1 that serves the same files and counts the requests per path.
+// an HTTP server on 127.0.0.1 that serves the same files, answers faultily below "faults/" (see
+// the constructor) and counts the requests per path.
 class ContentTree
 {
 public:
@@ -25,6 +27,15 @@ public:
                 ++requests_[request.path];
                 return httplib::Server::HandlerResponse::Unhandled;
             });
+        // Faulty answers at "faults/<cut-short|error-page|endless>/<any name>".
+        server_.server().Get(R"(/faults/(cut-short|error-page|endless)/.*)",
+                             [](const httplib::Request& request, httplib::Response& response) {
+                                 const std::string kind = request.matches[1];
+                                 answer_faultily(response,
+                                                 kind == "cut-short"    ? FaultyAnswer::CutShort
+                                                 : kind == "error-page" ? FaultyAnswer::ErrorPage
+                                                                        : FaultyAnswer::Endless);
+                             });
         server_.start();
     }
 

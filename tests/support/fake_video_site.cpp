@@ -246,6 +246,12 @@ void FakeVideoSite::answer_with(const std::string& path, std::string body, std::
     overrides_[path] = {std::move(body), std::move(content_type)};
 }
 
+void FakeVideoSite::answer_faultily(const std::string& path, FaultyAnswer fault, std::string start)
+{
+    const std::lock_guard lock(mutex_);
+    overrides_[path] = {std::move(start), "", fault};
+}
+
 void FakeVideoSite::set_qr_scan_states(std::vector<QrScanState> states)
 {
     const std::lock_guard lock(mutex_);
@@ -381,7 +387,10 @@ httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& r
     const auto chosen = overrides_.find(request.path);
     if (chosen == overrides_.end())
         return httplib::Server::HandlerResponse::Unhandled;
-    response.set_content(chosen->second.body, chosen->second.content_type);
+    if (chosen->second.fault)
+        ::answer_faultily(response, *chosen->second.fault, chosen->second.body);
+    else
+        response.set_content(chosen->second.body, chosen->second.content_type);
     return httplib::Server::HandlerResponse::Handled;
 }
 

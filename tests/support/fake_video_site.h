@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/endpoints.h"
+#include "support/faulty_answer.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +79,10 @@ public:
     void answer_with(const std::string& path, std::string body,
                      std::string content_type = "application/json; charset=utf-8");
 
+    // Answers every request for `path` faultily (see FaultyAnswer); `start` is what a cut-short
+    // answer sends.
+    void answer_faultily(const std::string& path, FaultyAnswer fault, std::string start = {});
+
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
     // Fetching a new key starts again from the first. Default: NotScanned, then Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
@@ -96,6 +102,7 @@ private:
     {
         std::string body;
         std::string content_type;
+        std::optional<FaultyAnswer> fault{};
     };
     // A video of the fixtures: its "view" answer and what identifies it.
     struct KnownVideo

@@ -125,13 +125,13 @@ TEST(FakeVideoSiteSignIn, QrSignInSetsTheCookiesTheApiAccepts)
     std::string cookies;
     WebRequest get_key{s.site.base_url() + "/qrcode/getLoginUrl"};
     JsonDoc key;
-    ASSERT_TRUE(key.parse(web_fetch(get_key)));
+    ASSERT_TRUE(key.parse(web_fetch(get_key).body));
     const std::string body = "oauthKey=" + key.get_text("data.oauthKey") + "&gourl=x";
     std::vector<std::string> states;
     for (int poll = 0; poll < 4; ++poll) {
         WebRequest request{s.site.base_url() + "/qrcode/getLoginInfo", 1, body, cookies};
         JsonDoc state;
-        ASSERT_TRUE(state.parse(web_fetch(request)));
+        ASSERT_TRUE(state.parse(web_fetch(request).body));
         states.push_back(state.get_text("status") + " " + state.get_text("data"));
         cookies = request.cookies;
     }
@@ -183,7 +183,7 @@ TEST(FakeVideoSiteHttps, PicturesOfEveryAnswerLoadWithEndpointsPointedAtTheSite)
     for (const std::string& address : {items[0].pic, info.pic, info.owner.face, account.face}) {
         EXPECT_EQ(address.substr(0, 8), "https://") << address;
         WebRequest request{address};
-        EXPECT_EQ(web_fetch(request), FakeVideoSite::picture()) << address;
+        EXPECT_EQ(web_fetch(request).body, FakeVideoSite::picture()) << address;
     }
     EXPECT_EQ(FakeVideoSite::picture().substr(0, 3), "\xFF\xD8\xFF");
 }

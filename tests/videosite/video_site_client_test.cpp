@@ -252,13 +252,13 @@ TEST(VideoSiteClient, StreamAddressesServeRealMediaToTheSiteOnly)
         EXPECT_EQ(expected.substr(4, 4), "ftyp");
         WebRequest from_the_site{address};
         from_the_site.headers = "Referer: " + s.site.base_url() + "/";
-        EXPECT_EQ(web_fetch(from_the_site), expected) << address;
+        EXPECT_EQ(web_fetch(from_the_site).body, expected) << address;
         WebRequest ranged{address};
         ranged.headers = "Range: bytes=100-199";
-        EXPECT_EQ(web_fetch(ranged), expected.substr(100, 100)) << address;
+        EXPECT_EQ(web_fetch(ranged).body, expected.substr(100, 100)) << address;
         WebRequest elsewhere{address};
         elsewhere.headers = "Referer: https://example.com/";
-        EXPECT_EQ(web_fetch(elsewhere), "") << address;
+        EXPECT_EQ(web_fetch(elsewhere).body, "") << address;
     }
 }
 

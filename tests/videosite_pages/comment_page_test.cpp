@@ -211,6 +211,23 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
     }
 }
 
+TEST_F(CommentPageTest, FailedTransfersOfTheFileListAndSaveNothing)
+{
+    const std::string file = comment_file({comment("1.0", "255", 1600000000, "cut")});
+    const std::pair<const char*, FaultyAnswer> cases[] = {{"cut short", FaultyAnswer::CutShort},
+                                                          {"404 page", FaultyAnswer::ErrorPage}};
+    open();
+    for (const auto& [name, fault] : cases) {
+        site_.answer_faultily(comment_path, fault, file);
+        parse(fixture_video);
+        EXPECT_EQ(kit_->row_count(comment_list), 0) << name;
+        EXPECT_EQ(new_tips(), Texts{"未获取到弹幕"}) << name;
+        click("按钮_弹幕解析_保存");
+        EXPECT_EQ(new_tips(), Texts{"没有可保存的弹幕"}) << name;
+        EXPECT_EQ(saved_files(), std::vector<std::filesystem::path>{}) << name;
+    }
+}
+
 TEST_F(CommentPageTest, NumbersWrittenAsStringsStillList)
 {
     site_.answer_with("/x/web-interface/view", numbers_as_strings(fixture_text("view.json")));

@@ -190,6 +190,23 @@ TEST_F(CoverPageTest, FailedLookupsShowTheFailureAndKeepTheLastCover)
     }
 }
 
+TEST_F(CoverPageTest, CoverThatFailsToLoadIsNeitherShownNorSaved)
+{
+    const std::string cover_path = "/bfs/archive/ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
+    const std::string picture = FakeVideoSite::picture();
+    const std::pair<const char*, FaultyAnswer> cases[] = {{"404 page", FaultyAnswer::ErrorPage},
+                                                          {"cut short", FaultyAnswer::CutShort}};
+    for (const auto& [name, fault] : cases) {
+        site_.answer_faultily(cover_path, fault, picture.substr(0, picture.size() / 2));
+        parse("BV117411r7R1");
+        EXPECT_EQ(new_tips(), Texts{"封面解析失败"}) << name;
+        EXPECT_EQ(kit_->picture("图片_封面解析_封面"), "") << name;
+        click("按钮_封面解析_保存");
+        EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"}) << name;
+        EXPECT_EQ(written_files(), std::set<std::string>{}) << name;
+    }
+}
+
 TEST_F(CoverPageTest, SavingWithNothingParsedWritesNothing)
 {
     click("按钮_封面解析_保存");

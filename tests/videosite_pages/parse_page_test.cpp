@@ -284,6 +284,22 @@ TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
     }
 }
 
+TEST_F(VideoParsePageTest, CoverThatFailsToLoadIsNotShown)
+{
+    const std::string cover_path = "/bfs/archive/ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
+    const std::string picture = FakeVideoSite::picture();
+    const std::pair<const char*, FaultyAnswer> cases[] = {{"404 page", FaultyAnswer::ErrorPage},
+                                                          {"cut short", FaultyAnswer::CutShort}};
+    site_.answer_with(view_path, single_part_answer());
+    for (const auto& [name, fault] : cases) {
+        site_.answer_faultily(cover_path, fault, picture.substr(0, picture.size() / 2));
+        parse("BV117411r7R1");
+        EXPECT_EQ(new_tips(), Texts{"视频解析完成"}) << name;
+        EXPECT_EQ(page().video_title(), "当我给拜年祭的快板加了电音配乐…") << name;
+        EXPECT_EQ(page().cover_picture(), "") << name;
+    }
+}
+
 TEST_F(VideoParsePageTest, HintSwapsOnFocusAndEnterParsesOnceWhileTheButtonIsDisabled)
 {
     main_window().navigate(1);
