@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* control_extension = ".aria2";
+// The engine's note of the address an unfinished file was started from.
+constexpr const char* source_note_extension = ".source";
 
 bool is_real_directory(const fs::path& path)
 {
@@ -45,8 +47,10 @@ void remove_unfinished_music(const std::string& music_dir)
     for (const fs::path& entry : entries_of(music_dir)) {
         if (entry.extension() != control_extension)
             continue;
+        const fs::path music_file = fs::path(entry).replace_extension();
         std::error_code error;
-        fs::remove(fs::path(entry).replace_extension(), error);
+        fs::remove(music_file, error);
+        fs::remove(fs::path(music_file) += source_note_extension, error);
         fs::remove(entry, error);
     }
 }

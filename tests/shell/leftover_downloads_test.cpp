@@ -41,6 +41,7 @@ TEST(LeftoverDownloads, TempFoldersAndUnfinishedMusicGoEverythingElseStays)
         {video / "视频" / "temp.mp4", false},
         {music / "歌.mp3", true},
         {music / "歌.mp3.aria2", true},
+        {music / "歌.mp3.source", true},
         {music / "整首.mp3", false},
         {paths.data_dir + std::string("Cover/temp/封面.jpg"), false},
         {paths.config_dir + std::string("UserData.db.aria2"), false},
