@@ -66,7 +66,9 @@ std::vector<HomeItem> load_home_items(HomeList list, const std::string& answer,
     const int count = doc.count("");
     for (int i = 1; i <= count; ++i) {
         show_status(progress_text(list) + std::to_string(rounded_percent(i, count)) + "%");
-        const std::string element = "[" + std::to_string(i - 1) + "]";
+        std::string element = "[";
+        element += std::to_string(i - 1);
+        element += ']';
         HomeItem item;
         item.image = cached_picture(service, doc.get_text(element + ".imgurl"), picture_folder,
                                     doc.get_text(element + ".md5"));
