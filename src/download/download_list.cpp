@@ -66,6 +66,14 @@ void remove_file(const std::string& path)
     std::filesystem::remove(path, error);
 }
 
+// Removes the folder when nothing is left in it; one that another row still uses stays.
+void remove_folder_if_empty(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_empty(folder, error) && !error)
+        std::filesystem::remove(folder, error);
+}
+
 // The size of the file as the history shows it; empty when it cannot be read.
 std::string file_size_text(const std::string& path)
 {
@@ -355,6 +363,7 @@ void DownloadList::merge_streams(int row)
         show(row, detail_cell, all_done_text);
         remove_file(audio);
         remove_file(video);
+        remove_folder_if_empty(task.folder + "temp/");
         set_phase(row, merged);
         return;
     }
@@ -438,8 +447,9 @@ void DownloadList::delete_tasks(DownloadTask& task)
         engine.delete_task(task.second_handle);
 }
 
-// The engine removes a partial file and its control file; what it leaves (a finished stream, or
-// everything when the engine failed) is removed here, never outside the row's own files.
+// The engine removes a partial file, its control file and its address note; what it leaves (a
+// finished stream, or everything when the engine failed) is removed here, never outside the row's
+// own files, and an emptied temp/ folder goes with them.
 void DownloadList::delete_temp_files(const DownloadTask& task)
 {
     std::vector<std::pair<std::string, std::string>> files; // name, folder
@@ -454,8 +464,11 @@ void DownloadList::delete_temp_files(const DownloadTask& task)
         if (engine.delete_temp_file(name, folder))
             continue;
         remove_file(folder + name + ".aria2");
+        remove_file(folder + name + ".source");
         remove_file(folder + name);
     }
+    if (task.kind == DownloadKind::Video)
+        remove_folder_if_empty(task.folder + "temp/");
 }
 
 // Pauses the row's unfinished streams while any of them runs, otherwise starts them again (a

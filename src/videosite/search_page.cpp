@@ -125,6 +125,12 @@ SearchQuery SearchPage::query() const
 
 void SearchPage::search()
 {
+    // Nothing typed (the box shows its hint): the site is not asked for an empty search.
+    const std::string keyword = kit_.text(keyword_box);
+    if (keyword.empty() || keyword == keyword_hint) {
+        app_.tips().show_tip(false, keyword_hint);
+        return;
+    }
     start_load(1);
 }
 

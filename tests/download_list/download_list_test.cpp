@@ -98,8 +98,8 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
             EXPECT_EQ(request.headers.find("Referer")->second, site_.base_url() + "/");
     }
     EXPECT_EQ(stream_kinds(folder + title + ".mp4"), "video,audio");
-    EXPECT_FALSE(exists(folder + "temp/" + cid + ".mp4"));
-    EXPECT_FALSE(exists(folder + "temp/" + cid + ".mp3"));
+    // Nothing else was downloading into the video's folder, so its temp/ folder goes too.
+    EXPECT_FALSE(exists(folder + "temp"));
 
     const auto stored = stored_history();
     ASSERT_EQ(stored.size(), 1u);
@@ -415,16 +415,9 @@ TEST_F(DownloadListTest, DeletingARowStopsItsTasksWhileAnotherRowsMergeReachesIt
     for (int handle : {slow_video, slow_audio})
         EXPECT_EQ(DownloadEngine::fail_text(app.download_engine().query_task(handle)),
                   "TaskID非法");
-    // The deleted row's partial streams and their control files are gone with it.
-    EXPECT_TRUE(wait_until(
-        [&] {
-            for (const char* file : {"1.mp4", "1.mp3", "1.mp4.aria2", "1.mp3.aria2"}) {
-                if (exists(folder + "temp/" + file))
-                    return false;
-            }
-            return true;
-        },
-        5000));
+    // The deleted row's partial streams and their control files are gone with it, and with both
+    // rows gone so is the shared temp/ folder.
+    EXPECT_TRUE(wait_until([&] { return !exists(folder + "temp"); }, 5000));
 }
 
 TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)

@@ -184,6 +184,18 @@ TEST_F(SearchPageTest, FailedSearchesSaySo)
     EXPECT_EQ(kit_->text(page_indicator), "第1页/共4页");
 }
 
+TEST_F(SearchPageTest, NothingTypedAsksNothingAndSaysWhatIsMissing)
+{
+    open();
+    for (const char* typed : {"", "请输入关键字"}) {
+        kit_->set_text(keyword_box, typed);
+        click(search_button);
+        EXPECT_EQ(new_tips(), Texts{"请输入关键字"}) << typed;
+        EXPECT_TRUE(kit_->enabled(search_button)) << typed;
+    }
+    EXPECT_TRUE(site_.requests_to(search_path).empty());
+}
+
 TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
 {
     struct Case
