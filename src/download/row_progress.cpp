@@ -1,16 +1,17 @@
 #include "download/row_progress.h"
 
+#include "download/xl_records.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Engine task states.
-constexpr int state_error = 1;
-constexpr int state_stopped = 2;
-constexpr int state_downloading = 3;
-constexpr int state_pending = 5;
-constexpr int state_stopping = 6;
+using xl::state_downloading;
+using xl::state_error;
+using xl::state_pending;
+using xl::state_stopped;
+using xl::state_stopping;
 
 bool stream_failed(const StreamReading& stream)
 {
