@@ -137,6 +137,9 @@ void VideoParsePage::parse()
 
     std::string id = video_id_in(kit_.text(address_input));
     if (id.empty()) {
+        // The previous video must not stay on screen as if it were the answer to this input.
+        show_video(VideoInfo{});
+        current_first_cid_.clear();
         kit_.set_enabled(parse_button, true);
         parsing_ = false;
         app_.tips().show_tip(false, failed_tip);
@@ -145,25 +148,29 @@ void VideoParsePage::parse()
 
     // Lets the disabled button show before the requests block the window.
     kit_.process_events();
-    kit_.lock_update(parts_list);
-    kit_.clear_rows(parts_list);
-
     VideoInfo info;
     const bool found = app_.video_site().get_video_info(id, info) > 0;
     // An answer without parts shows nothing of what it held.
     if (!found)
         info = VideoInfo{};
+    show_video(info);
+    current_video_id_ = id;
+    current_first_cid_ = info.cid;
+
+    app_.tips().show_tip(found, found ? parsed_tip : failed_tip);
+    kit_.set_enabled(parse_button, true);
+    parsing_ = false;
+}
+
+void VideoParsePage::show_video(const VideoInfo& info)
+{
+    kit_.lock_update(parts_list);
+    kit_.clear_rows(parts_list);
     show_parts(info);
     show_info(info);
     show_counters(info);
     show_qualities(info);
-    current_video_id_ = id;
-    current_first_cid_ = info.cid;
-
     kit_.unlock_update(parts_list);
-    app_.tips().show_tip(found, found ? parsed_tip : failed_tip);
-    kit_.set_enabled(parse_button, true);
-    parsing_ = false;
 }
 
 void VideoParsePage::show_parts(const VideoInfo& info)

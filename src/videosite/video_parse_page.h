@@ -53,6 +53,8 @@ public:
     std::string cover_picture() const;
 
 private:
+    // Replaces everything shown of the last video by `info`; an empty one clears the page.
+    void show_video(const VideoInfo& info);
     void show_info(const VideoInfo& info);
     void show_parts(const VideoInfo& info);
     void show_counters(const VideoInfo& info);

@@ -244,15 +244,15 @@ TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
         const char* name;
         std::string input;
         std::string answer; // what the site answers the lookup
-        bool results_kept;  // no lookup is made and the last video stays on the page
+        bool asks_site;     // an input without a video number is not looked up
     };
     const Case cases[] = {
-        {"hint only", "视频链接/AV号/BV号", not_found_answer, false},
-        {"no video number", "https://example.com/watch?v=1", not_found_answer, true},
-        {"code -404", "BV117411r7R1", not_found_answer, false},
-        {"not JSON", "BV117411r7R1", "<html><body>502 Bad Gateway</body></html>", false},
-        {"empty answer", "BV117411r7R1", "", false},
-        {"no parts", "BV117411r7R1", R"({"code":0,"data":{"title":"空","videos":"0"}})", false},
+        {"hint only", "视频链接/AV号/BV号", not_found_answer, true},
+        {"no video number", "https://example.com/watch?v=1", not_found_answer, false},
+        {"code -404", "BV117411r7R1", not_found_answer, true},
+        {"not JSON", "BV117411r7R1", "<html><body>502 Bad Gateway</body></html>", true},
+        {"empty answer", "BV117411r7R1", "", true},
+        {"no parts", "BV117411r7R1", R"({"code":0,"data":{"title":"空","videos":"0"}})", true},
     };
     for (const Case& c : cases) {
         site_.answer_with(view_path, single_part_answer());
@@ -265,22 +265,19 @@ TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
         parse(c.input);
         EXPECT_EQ(new_tips(), Texts{"视频解析失败"}) << c.name;
         EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
-        EXPECT_EQ(site_.requests_to(view_path).size(), lookups + (c.results_kept ? 0 : 1))
-            << c.name;
+        EXPECT_EQ(site_.requests_to(view_path).size(), lookups + (c.asks_site ? 1 : 0)) << c.name;
         EXPECT_EQ(page().selected_video_quality(), 80) << c.name;
-        if (c.results_kept) {
+        // Nothing of the previous video stays on screen as if it answered this input.
+        if (!c.asks_site) {
             EXPECT_EQ(page().current_video_id(), "") << c.name;
-            EXPECT_EQ(rows().size(), 1u) << c.name;
-            EXPECT_EQ(page().video_title(), "当我给拜年祭的快板加了电音配乐…") << c.name;
-        } else {
-            EXPECT_EQ(page().current_first_cid(), "") << c.name;
-            EXPECT_EQ(rows(), Texts{}) << c.name;
-            EXPECT_EQ(page().video_title(), "") << c.name;
-            EXPECT_EQ(kit_->text("编辑框_视频解析_描述"), "") << c.name;
-            EXPECT_EQ(page().cover_picture(), "") << c.name;
-            EXPECT_EQ(counters(), cleared_counters) << c.name;
-            EXPECT_EQ(kit_->button_count(quality_bar), 0) << c.name;
         }
+        EXPECT_EQ(page().current_first_cid(), "") << c.name;
+        EXPECT_EQ(rows(), Texts{}) << c.name;
+        EXPECT_EQ(page().video_title(), "") << c.name;
+        EXPECT_EQ(kit_->text("编辑框_视频解析_描述"), "") << c.name;
+        EXPECT_EQ(page().cover_picture(), "") << c.name;
+        EXPECT_EQ(counters(), cleared_counters) << c.name;
+        EXPECT_EQ(kit_->button_count(quality_bar), 0) << c.name;
     }
 }
 
