@@ -63,12 +63,14 @@ void CoverPage::parse()
     JsonDoc view;
     const bool found = view.parse(app_.video_site().get_view_by_link(kit_.text(address_input))) &&
                        view.get_int("code") == 0;
-    // Without a cover picture the lookup failed too. A failed lookup leaves the last cover on the
-    // page, so what is shown is what gets saved.
+    // Without a cover picture the lookup failed too. A failed lookup clears the page: the last
+    // video must not look like the answer, and with no cover shown nothing can be saved.
     const std::string cover = found ? fetch_picture(view.get_text("data.pic")) : std::string();
     const bool shown = !cover.empty();
     if (shown)
         show_video(view, cover);
+    else
+        clear_video();
     app_.tips().show_tip(shown, shown ? "封面解析完成" : "封面解析失败");
     kit_.set_enabled(parse_button, true);
 }
@@ -82,6 +84,15 @@ void CoverPage::show_video(const JsonDoc& view, const std::string& cover)
     kit_.set_text(title_label, view.get_text("data.title"));
     kit_.set_picture(avatar_picture, fetch_picture(view.get_text("data.owner.face")));
     kit_.set_text(author_label, view.get_text("data.owner.name"));
+}
+
+void CoverPage::clear_video()
+{
+    kit_.set_picture(cover_picture, "");
+    kit_.set_tag(save_button, "");
+    for (const char* text : {description_box, upload_time_label, title_label, author_label})
+        kit_.set_text(text, "");
+    kit_.set_picture(avatar_picture, "");
 }
 
 std::string CoverPage::title_folder() const

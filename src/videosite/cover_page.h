@@ -34,6 +34,7 @@ private:
     std::string title_folder() const;
     // Shows the looked-up video with its cover picture.
     void show_video(const JsonDoc& view, const std::string& cover);
+    void clear_video();
 
     Application& app_;
     UiKit& kit_;

@@ -160,11 +160,8 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
     }
 }
 
-TEST_F(CoverPageTest, FailedLookupsShowTheFailureAndKeepTheLastCover)
+TEST_F(CoverPageTest, FailedLookupsShowTheFailureAndClearTheLastCover)
 {
-    parse("BV117411r7R1");
-    ASSERT_EQ(new_tips(), Texts{"封面解析完成"});
-
     struct Case
     {
         const char* name;
@@ -180,13 +177,20 @@ TEST_F(CoverPageTest, FailedLookupsShowTheFailureAndKeepTheLastCover)
         {"not JSON", "BV117411r7R1", "<html><body>502 Bad Gateway</body></html>"},
     };
     for (const Case& c : cases) {
+        // A replaced answer stays: the video is shown again from its recorded answer.
+        if (!c.answer.empty())
+            site_.answer_with(view_path, single_part_answer());
+        parse("BV117411r7R1");
+        ASSERT_EQ(new_tips(), Texts{"封面解析完成"}) << c.name;
         if (!c.answer.empty())
             site_.answer_with(view_path, c.answer);
         parse(c.input);
         EXPECT_EQ(new_tips(), Texts{"封面解析失败"}) << c.name;
         EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
-        EXPECT_EQ(kit_->text(title_label), video_title) << c.name;
-        EXPECT_TRUE(kit_->picture("图片_封面解析_封面") == FakeVideoSite::picture()) << c.name;
+        EXPECT_EQ(kit_->text(title_label), "") << c.name;
+        EXPECT_EQ(kit_->picture("图片_封面解析_封面"), "") << c.name;
+        click("按钮_封面解析_保存");
+        EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"}) << c.name;
     }
 }
 

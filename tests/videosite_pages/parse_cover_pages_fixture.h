@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "data/file_paths.h"
 #include "net/endpoints.h"
 #include "shell/shell_fixture.h"
 #include "support/fake_video_site.h"
+#include "support/test_paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +30,20 @@ protected:
     ~ParseCoverPagesTest() override { use_endpoints(endpoints_before_); }
 
     MainWindow& main_window() { return *app_ptr_->main_window(); }
+
+    // The fixture's single-part video answer with its picture addresses pointing at the fake site.
+    std::string single_part_answer()
+    {
+        std::string answer = read_file(fixture_path("view.json")).value_or("");
+        for (const std::string scheme : {"http://", "https://"}) {
+            for (char digit = '0'; digit <= '3'; ++digit) {
+                const std::string host = scheme + "i" + digit + ".hdslb.com";
+                for (auto at = answer.find(host); at != std::string::npos; at = answer.find(host))
+                    answer.replace(at, host.size(), site_.base_url());
+            }
+        }
+        return answer;
+    }
     Application& app() { return *app_ptr_; }
 
     template <typename Widget> Widget* widget(const char* name)

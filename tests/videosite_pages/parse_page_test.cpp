@@ -81,20 +81,6 @@ protected:
         target->ensurePolished();
         return target->palette().color(QPalette::ButtonText);
     }
-
-    // The fixture's single-part video answer with its picture addresses pointing at the fake site.
-    std::string single_part_answer()
-    {
-        std::string answer = read_file(fixture_path("view.json")).value_or("");
-        for (const std::string scheme : {"http://", "https://"}) {
-            for (char digit = '0'; digit <= '3'; ++digit) {
-                const std::string host = scheme + "i" + digit + ".hdslb.com";
-                for (auto at = answer.find(host); at != std::string::npos; at = answer.find(host))
-                    answer.replace(at, host.size(), site_.base_url());
-            }
-        }
-        return answer;
-    }
 };
 
 TEST_F(VideoParsePageTest, VideoNumberAndFullLinkParseTheSame)
