@@ -141,12 +141,16 @@ TEST_F(KitEvents, MenusReportTheClickedItemAndTheirTitles)
     menu->hide();
 }
 
-// Presses a button of the next message box as soon as it is open.
-void answer_next_box(QMessageBox::StandardButton answer)
+// Presses a button of the next message box as soon as it is open, noting the texts of its buttons.
+void answer_next_box(QMessageBox::StandardButton answer, QStringList* texts)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, texts] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts->clear();
+            for (QAbstractButton* button : box->buttons())
+                texts->append(button->text());
+            texts->sort();
             box->button(answer)->click();
             poll->deleteLater();
         }
@@ -156,12 +160,16 @@ void answer_next_box(QMessageBox::StandardButton answer)
 
 TEST_F(KitEvents, QuestionsAnswerWhatTheUserPressed)
 {
-    answer_next_box(QMessageBox::Yes);
+    QStringList texts;
+    answer_next_box(QMessageBox::Yes, &texts);
     EXPECT_TRUE(kit().ask_yes_no("风险操作提示：", "确定清除Cookies信息？"));
-    answer_next_box(QMessageBox::No);
+    answer_next_box(QMessageBox::No, &texts);
     EXPECT_FALSE(kit().ask_yes_no("风险操作提示：", "确定清除Cookies信息？"));
-    answer_next_box(QMessageBox::Ok);
+    // The buttons speak the program's language, not Qt's untranslated English.
+    EXPECT_EQ(texts, (QStringList{"否", "是"}));
+    answer_next_box(QMessageBox::Ok, &texts);
     kit().info_box("提示", "您输入的页码无效，请重新输入。");
+    EXPECT_EQ(texts, QStringList{"确定"});
 }
 
 } // namespace

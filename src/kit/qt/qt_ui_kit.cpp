@@ -767,24 +767,47 @@ void QtUiKit::show_tip_box(const std::string& control, const TipBox& tip)
     with_control(control, [&](QWidget* anchor) { tip_box::show(anchor, tip); });
 }
 
+namespace {
+
+// Runs a modal box whose buttons carry Chinese texts: Qt's own texts are English when no
+// translation is installed. Returns the button pressed.
+QMessageBox::StandardButton run_message_box(QWidget* parent, QMessageBox::Icon icon,
+                                            const std::string& title, const std::string& text,
+                                            QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, qt_text(title), qt_text(text), buttons, parent);
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+    for (const auto& [button, name] : names) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(name));
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
 void QtUiKit::error_box(const std::string& title, const std::string& text)
 {
-    gui_.call(
-        [&] { QMessageBox::critical(windows_->newest_window(), qt_text(title), qt_text(text)); });
+    gui_.call([&] {
+        run_message_box(windows_->newest_window(), QMessageBox::Critical, title, text,
+                        QMessageBox::Ok);
+    });
 }
 
 void QtUiKit::info_box(const std::string& title, const std::string& text)
 {
     gui_.call([&] {
-        QMessageBox::information(windows_->newest_window(), qt_text(title), qt_text(text));
+        run_message_box(windows_->newest_window(), QMessageBox::Information, title, text,
+                        QMessageBox::Ok);
     });
 }
 
 bool QtUiKit::ask_yes_no(const std::string& title, const std::string& text)
 {
     return gui_.call([&] {
-        return QMessageBox::question(windows_->newest_window(), qt_text(title), qt_text(text),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return run_message_box(windows_->newest_window(), QMessageBox::Question, title, text,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     });
 }
 
