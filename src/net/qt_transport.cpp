@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -83,9 +84,10 @@ QSslConfiguration tls_configuration(const std::string& ca_file)
 QNetworkRequest network_request(const TransportCall& call)
 {
     QNetworkRequest request(QUrl::fromEncoded(bytes_of(call.request.url)));
+    // Redirects are followed here, hop by hop (see fetch_with_qt): Qt's own following can leave
+    // a redirect response's headers in the final reply, depending on timing.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         call.request.no_redirect ? QNetworkRequest::ManualRedirectPolicy
-                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::ManualRedirectPolicy);
     // HTTP/1.1 keeps the response's header names as the server wrote them, which the
     // exact-case cookie rule depends on.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -190,21 +192,28 @@ private:
 
 } // namespace
 
-std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
-{
-    if (QCoreApplication::instance() == nullptr) {
-        response.error = "the Qt transport needs a QCoreApplication";
-        return {};
-    }
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    const WebRequest& request = call.request;
-    const std::string& body = request.body_bytes.empty() ? request.body_text : request.body_bytes;
-    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(
-        network_request(call), method_names[call.method], bytes_of(body)));
+namespace {
 
+constexpr int max_redirects = 20;
+
+// One request of a redirect chain: what is sent, and how.
+struct Hop
+{
+    QNetworkRequest request;
+    QByteArray method;
+    QByteArray body;
+};
+
+// Sends one request and waits on the calling thread until its reply ends, reading the body as it
+// arrives; fills the response's outcome from this reply alone.
+std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop& hop,
+                                       const TransportCall& call, WebResponse& response)
+{
+    std::unique_ptr<QNetworkReply> reply(
+        manager.sendCustomRequest(hop.request, hop.method, hop.body));
     QEventLoop loop;
-    BodyReader reader(*reply, request.max_bytes);
+    const std::size_t limit = call.request.max_bytes;
+    BodyReader reader(*reply, limit);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop,
                      [&] { reader.expect_announced_length(); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { reader.read(); });
@@ -226,14 +235,64 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
 
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.complete = !reader.exceeded() && !timed_out && arrived_whole(reply->error());
+    response.error.clear();
     if (reader.exceeded())
-        response.error =
-            "the answer is longer than " + std::to_string(request.max_bytes) + " bytes";
+        response.error = "the answer is longer than " + std::to_string(limit) + " bytes";
     else if (timed_out)
         response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
     else if (!response.complete)
         response.error = reply->errorString().toStdString();
     response.body = reader.take();
+    return reply;
+}
+
+// The next request of the chain when the reply redirects to a web address that is no less safe
+// (never from https to http); a 303, or a 301/302 after a POST, continues as a GET without body.
+std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = reply.rawHeader("Location");
+    if (status < 300 || status > 399 || status == 304 || location.isEmpty())
+        return std::nullopt;
+    const QUrl target = hop.request.url().resolved(QUrl::fromEncoded(location));
+    const QString scheme = target.scheme().toLower();
+    const bool downgrade = hop.request.url().scheme().toLower() == "https" && scheme == "http";
+    if ((scheme != "http" && scheme != "https") || downgrade)
+        return std::nullopt;
+    Hop next = hop;
+    next.request.setUrl(target);
+    const bool becomes_get =
+        status == 303 || ((status == 301 || status == 302) && hop.method == "POST");
+    if (becomes_get) {
+        next.method = "GET";
+        next.body.clear();
+        next.request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+    }
+    return next;
+}
+
+} // namespace
+
+std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        response.error = "the Qt transport needs a QCoreApplication";
+        return {};
+    }
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    const WebRequest& request = call.request;
+    const std::string& body = request.body_bytes.empty() ? request.body_text : request.body_bytes;
+    Hop hop{network_request(call), method_names[call.method], bytes_of(body)};
+    std::unique_ptr<QNetworkReply> reply = run_hop(manager, hop, call, response);
+    for (int hops = 0; !request.no_redirect && response.complete && hops < max_redirects; ++hops) {
+        std::optional<Hop> next = next_hop(*reply, hop);
+        if (!next)
+            break;
+        hop = std::move(*next);
+        reply = run_hop(manager, hop, call, response);
+    }
+    // Only the final response's headers are read, as its cookies and its Location.
     response.headers = header_text(*reply);
     response.location = text_of(reply->rawHeader("Location"));
     return set_cookies(response.headers);
