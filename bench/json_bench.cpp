@@ -1,5 +1,10 @@
 // Parses and reads the real service answers and a generated 10 MB search answer with JsonDoc,
 // RapidJSON and nlohmann::json, and prints the figures and the ratios of our time to theirs.
+//
+// Both sides of a comparison do the same work on the same terms: RapidJSON parses in place into a
+// copy of the text taken inside the timed work and keeps numbers as their source text, as JsonDoc
+// does; and freed memory stays in the process, so no parse pays the kernel for mapping fresh
+// pages while the other reuses the pages its predecessor left behind.
 #include "data/json_doc.h"
 
 #include <algorithm>
@@ -9,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <string>
@@ -98,8 +105,10 @@ void parse_tarnel(const std::string& text)
 
 void parse_rapidjson(const std::string& text)
 {
+    const auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::copy_n(text.c_str(), text.size() + 1, copy.get());
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.ParseInsitu<rapidjson::kParseNumbersAsStringsFlag>(copy.get());
     sink += doc.HasParseError() ? 0 : doc.MemberCount();
 }
 
@@ -205,10 +214,20 @@ Figures read_paths(const std::string& text)
     return ms;
 }
 
+// Keeps freed memory in the process instead of handing it back to the kernel. Left to glibc's
+// adaptive thresholds, whether a parse runs on mapped pages or faults in every page depends on
+// what the previous parse freed, which swung the 10 MB figures by a factor of four.
+void keep_freed_memory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 } // namespace
 
 int main()
 {
+    keep_freed_memory();
     const std::string large = search_document();
     const Figures fixtures = parse_fixtures(load_fixtures());
     const Figures parse = parse_large(large);
