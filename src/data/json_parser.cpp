@@ -45,11 +45,12 @@ bool ends_token(char c)
 
 // Marks with its top bit each byte of `word` that is zero. Only a byte above a marked one can be
 // marked wrongly (by the borrow), so the lowest mark is exact.
+constexpr std::uint64_t every_byte_one = 0x0101010101010101;
+
 std::uint64_t zero_byte_marks(std::uint64_t word)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t tops = 0x8080808080808080;
-    return (word - ones) & ~word & tops;
+    constexpr std::uint64_t every_top_bit = every_byte_one << 7;
+    return (word - every_byte_one) & ~word & every_top_bit;
 }
 
 // The first closing quote or backslash at or after `scan`, or `end`. Strings make up most of a
@@ -57,9 +58,8 @@ std::uint64_t zero_byte_marks(std::uint64_t word)
 char* find_quote_or_backslash(char* scan, char* end, char quote)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        const std::uint64_t quotes = ones * static_cast<unsigned char>(quote);
-        const std::uint64_t backslashes = ones * static_cast<unsigned char>('\\');
+        const std::uint64_t quotes = every_byte_one * static_cast<unsigned char>(quote);
+        const std::uint64_t backslashes = every_byte_one * static_cast<unsigned char>('\\');
         while (end - scan >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, scan, sizeof word);
