@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,10 +98,20 @@ double best_ms(int repeat, const std::function<void()>& work)
 
 std::size_t sink = 0;
 
+// A parse that fails would time less work than the other side's, so it ends the benchmark.
+void require_parsed(bool parsed, const char* parser)
+{
+    if (!parsed) {
+        std::fprintf(stderr, "%s failed to parse a benchmark document\n", parser);
+        std::exit(1);
+    }
+}
+
 void parse_tarnel(const std::string& text)
 {
     JsonDoc doc;
-    sink += doc.parse(text) ? static_cast<std::size_t>(doc.count("")) : 0;
+    require_parsed(doc.parse(text), "JsonDoc");
+    sink += static_cast<std::size_t>(doc.count(""));
 }
 
 void parse_rapidjson(const std::string& text)
@@ -109,7 +120,8 @@ void parse_rapidjson(const std::string& text)
     std::copy_n(text.c_str(), text.size() + 1, copy.get());
     rapidjson::Document doc;
     doc.ParseInsitu<rapidjson::kParseNumbersAsStringsFlag>(copy.get());
-    sink += doc.HasParseError() ? 0 : doc.MemberCount();
+    require_parsed(!doc.HasParseError(), "RapidJSON");
+    sink += doc.MemberCount();
 }
 
 void parse_nlohmann(const std::string& text)
