@@ -1,14 +1,22 @@
 // Parses and reads the real service answers and a generated 10 MB search answer with JsonDoc,
 // RapidJSON and nlohmann::json, and prints the figures and the ratios of our time to theirs.
+//
+// Both sides of a comparison do the same work on the same terms: RapidJSON parses in place into a
+// copy of the text taken inside the timed work and keeps numbers as their source text, as JsonDoc
+// does; and freed memory stays in the process, so no parse pays the kernel for mapping fresh
+// pages while the other reuses the pages its predecessor left behind.
 #include "data/json_doc.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <string>
@@ -90,17 +98,30 @@ double best_ms(int repeat, const std::function<void()>& work)
 
 std::size_t sink = 0;
 
+// A parse that fails would time less work than the other side's, so it ends the benchmark.
+void require_parsed(bool parsed, const char* parser)
+{
+    if (!parsed) {
+        std::fprintf(stderr, "%s failed to parse a benchmark document\n", parser);
+        std::exit(1);
+    }
+}
+
 void parse_tarnel(const std::string& text)
 {
     JsonDoc doc;
-    sink += doc.parse(text) ? static_cast<std::size_t>(doc.count("")) : 0;
+    require_parsed(doc.parse(text), "JsonDoc");
+    sink += static_cast<std::size_t>(doc.count(""));
 }
 
 void parse_rapidjson(const std::string& text)
 {
+    const auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::copy_n(text.c_str(), text.size() + 1, copy.get());
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    sink += doc.HasParseError() ? 0 : doc.MemberCount();
+    doc.ParseInsitu<rapidjson::kParseNumbersAsStringsFlag>(copy.get());
+    require_parsed(!doc.HasParseError(), "RapidJSON");
+    sink += doc.MemberCount();
 }
 
 void parse_nlohmann(const std::string& text)
@@ -205,10 +226,20 @@ Figures read_paths(const std::string& text)
     return ms;
 }
 
+// Keeps freed memory in the process instead of handing it back to the kernel. Left to glibc's
+// adaptive thresholds, whether a parse runs on mapped pages or faults in every page depends on
+// what the previous parse freed, which swung the 10 MB figures by a factor of four.
+void keep_freed_memory()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 } // namespace
 
 int main()
 {
+    keep_freed_memory();
     const std::string large = search_document();
     const Figures fixtures = parse_fixtures(load_fixtures());
     const Figures parse = parse_large(large);

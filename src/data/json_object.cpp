@@ -129,15 +129,26 @@ std::uint32_t json_key_hash(std::string_view key)
 {
     // Taking the bytes from last to first with hash * 31 + byte equals the sum of byte[i] * 31^i
     // over the bytes in order, which can be computed while decoding the UTF-8 forwards. An ASCII
-    // character is the bytes (c, 0).
+    // character is the bytes (c, 0), so four ASCII characters in a row take one step of the power.
+    constexpr std::uint32_t one_char = 31 * 31;
+    constexpr std::uint32_t two_chars = one_char * one_char;
+    constexpr std::uint32_t three_chars = two_chars * one_char;
+    constexpr std::uint32_t four_chars = two_chars * two_chars;
     std::uint32_t hash = 0;
     std::uint32_t power = 1;
     const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
     const auto* const end = bytes + key.size();
     while (bytes < end) {
+        if (end - bytes >= 4 && ((bytes[0] | bytes[1] | bytes[2] | bytes[3]) & 0x80) == 0) {
+            hash += power * (bytes[0] + bytes[1] * one_char + bytes[2] * two_chars +
+                             bytes[3] * three_chars);
+            power *= four_chars;
+            bytes += 4;
+            continue;
+        }
         if (*bytes < 0x80) {
             hash += *bytes++ * power;
-            power *= 31 * 31;
+            power *= one_char;
             continue;
         }
         const Utf8Step step = read_utf8(bytes, static_cast<std::size_t>(end - bytes));

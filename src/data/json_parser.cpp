@@ -5,9 +5,12 @@
 #include "data/json_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,9 +43,33 @@ bool ends_token(char c)
     }
 }
 
-// The first closing quote or backslash at or after `scan`, or `end`.
+// Marks with its top bit each byte of `word` that is zero. Only a byte above a marked one can be
+// marked wrongly (by the borrow), so the lowest mark is exact.
+constexpr std::uint64_t every_byte_one = 0x0101010101010101;
+
+std::uint64_t zero_byte_marks(std::uint64_t word)
+{
+    constexpr std::uint64_t every_top_bit = every_byte_one << 7;
+    return (word - every_byte_one) & ~word & every_top_bit;
+}
+
+// The first closing quote or backslash at or after `scan`, or `end`. Strings make up most of a
+// document, so they are scanned eight bytes at a time.
 char* find_quote_or_backslash(char* scan, char* end, char quote)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t quotes = every_byte_one * static_cast<unsigned char>(quote);
+        const std::uint64_t backslashes = every_byte_one * static_cast<unsigned char>('\\');
+        while (end - scan >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, scan, sizeof word);
+            const std::uint64_t marks =
+                zero_byte_marks(word ^ quotes) | zero_byte_marks(word ^ backslashes);
+            if (marks != 0)
+                return scan + std::countr_zero(marks) / 8;
+            scan += 8;
+        }
+    }
     while (scan < end && *scan != quote && *scan != '\\')
         ++scan;
     return scan;
@@ -290,13 +317,32 @@ int Parser::string()
     return json_error::none;
 }
 
+// The end of the integer of plain digits (after an optional minus) starting at `scan`, or nullptr
+// when the token there has any other form. Most tokens are such integers.
+char* plain_integer_end(char* scan, char* end)
+{
+    if (scan < end && *scan == '-')
+        ++scan;
+    char* const digits = scan;
+    while (scan < end && *scan >= '0' && *scan <= '9')
+        ++scan;
+    if (scan == digits || (scan < end && !ends_token(*scan)))
+        return nullptr;
+    return scan;
+}
+
 int Parser::token()
 {
-    char* scan = position_;
-    while (scan < end_ && !ends_token(*scan))
-        ++scan;
+    char* scan = plain_integer_end(position_, end_);
+    std::optional<JsonKind> kind = JsonKind::integer;
+    if (scan == nullptr) {
+        scan = position_;
+        while (scan < end_ && !ends_token(*scan))
+            ++scan;
+        kind =
+            classify_token(std::string_view(position_, static_cast<std::size_t>(scan - position_)));
+    }
     const std::string_view text(position_, static_cast<std::size_t>(scan - position_));
-    const auto kind = classify_token(text);
     if (!kind)
         return json_error::unexpected;
     if (const int error = value_place_error())

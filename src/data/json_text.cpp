@@ -1,6 +1,7 @@
 #include "data/json_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -161,7 +162,17 @@ std::size_t decode_escapes(char* text, std::size_t size, bool decode_unicode)
     const char* end = text + size;
     char* out = text;
     while (in < end) {
-        if (*in != '\\' || end - in < 2) {
+        // The run up to the next backslash moves as one block.
+        const auto* backslash =
+            static_cast<const char*>(std::memchr(in, '\\', static_cast<std::size_t>(end - in)));
+        const char* run_end = backslash != nullptr ? backslash : end;
+        if (out != in)
+            std::memmove(out, in, static_cast<std::size_t>(run_end - in));
+        out += run_end - in;
+        in = run_end;
+        if (in == end)
+            break;
+        if (end - in < 2) {
             *out++ = *in++;
             continue;
         }

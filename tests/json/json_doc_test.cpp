@@ -98,6 +98,8 @@ TEST(JsonDoc, ErrorCodesAndStopPositions)
         {"1e5e1", -6, 0},
         {"1+2-3", -6, 0},
         {"-", -6, 0},
+        {"[12a]", -6, 1},
+        {"[-7x]", -6, 1},
         {"[1 2]", -6, 3},
         {"[,1]", -6, 1},
         {"[1:2]", -6, 2},
@@ -221,6 +223,8 @@ TEST(JsonDoc, ValuesAndLiterals)
         {"1e-400", "1e-400", 0},
         {"3e9", "3e9", 2147483647},
         {"1\x02", "1\x02", 1},
+        {"-0", "-0", 0},
+        {"1-", "1-", 1},
         {"true", "true", 1},
         {"false", "false", 0},
         {"null", "", 0},
@@ -285,6 +289,30 @@ TEST(JsonDoc, StringEscapes)
         int error = 1;
         ASSERT_TRUE(doc.parse(c.json, c.options, &error)) << c.json << " error " << error;
         EXPECT_EQ(doc.get_text(""), c.text) << c.json;
+    }
+}
+
+// Strings are scanned several bytes at a time: the closing quote, an escape and the end of the
+// text are found at every offset, and bytes that differ from a quote or a backslash only in their
+// top bit end nothing.
+TEST(JsonDoc, StringsAreCutAtEveryOffset)
+{
+    for (std::size_t before = 0; before < 20; ++before) {
+        const std::string head(before, 'a');
+        const std::string high = "\xa2\xdc\xa7";
+        for (const std::string& quote : {std::string("\""), std::string("'")}) {
+            JsonDoc doc;
+            const std::string json = "[" + quote + head + high + "\\t" + head + quote + ",1]";
+            ASSERT_TRUE(doc.parse(json)) << json;
+            EXPECT_EQ(doc.get_text("[0]"), head + high + "\t" + head) << json;
+            EXPECT_EQ(doc.get_int("[1]"), 1) << json;
+        }
+        JsonDoc doc;
+        int error = 0;
+        EXPECT_FALSE(doc.parse("[\"" + head + high, 1, &error)) << before;
+        EXPECT_EQ(error, -7) << before;
+        ASSERT_TRUE(doc.parse("{\"" + head + "\\\"\":\"\\n" + head + "\\n\\u4e2d\"}"));
+        EXPECT_EQ(doc.get_text(head + "\""), "\n" + head + "\r\n\xe4\xb8\xad") << before;
     }
 }
 

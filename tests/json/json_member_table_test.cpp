@@ -38,6 +38,16 @@ TEST(JsonMemberTable, KeyHashIsOverUtf16BytesFromLastToFirst)
          "b",
          u"a\ufffdb"},
         {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},
+        {"abcdefgh", u"abcdefgh"},
+        {"abcd\xe4\xb8\xad"
+         "efghi",
+         u"abcd\u4e2defghi"},
+        {"ab\xc3\xa9"
+         "cdefgh\xff",
+         u"ab\u00e9cdefgh\ufffd"},
+        {"abc\xf0\x9f\x98\x80"
+         "defg",
+         u"abc\U0001F600defg"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(json_key_hash(c.utf8), reference_hash(c.utf16)) << c.utf8;
