@@ -134,7 +134,7 @@ std::string sanitized_name(std::string_view text)
 {
     std::string name(text);
     std::replace_if(
-        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
     if (name.empty() || name == "." || name == "..")
         return "_";
     return name;

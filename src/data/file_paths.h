@@ -21,6 +21,7 @@ std::optional<std::string> read_file(const std::string& path);
 // no file) rather than a partial one. With `owner_only` the file is readable by its owner only.
 bool write_file(const std::string& path, std::string_view bytes, bool owner_only = false);
 
-// A file or folder name taken from outside input, made safe to append to a folder: "/" and "\"
-// become "_", and an empty name, "." or ".." becomes "_", so the result never leaves the folder.
+// A file or folder name taken from outside input, made safe to append to a folder: "/", "\" and
+// NUL (which would cut the path short) become "_", and an empty name, "." or ".." becomes "_", so
+// the result never leaves the folder.
 std::string sanitized_name(std::string_view text);

@@ -9,7 +9,6 @@
 #include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -27,13 +26,10 @@ constexpr const char* save_button = "按钮_封面解析_保存";
 constexpr const char* open_folder_button = "按钮_封面解析_打开目录";
 
 // A title or file name from the site as one path segment of its own: separators become their
-// full-width forms, and what could still leave the folder ("", ".", "..", a NUL that would cut
-// the path short) is replaced.
+// full-width forms, and what could still leave the folder ("", ".", "..", NUL) is replaced.
 std::string segment_name(const std::string& text)
 {
-    std::string name = sanitized_name(full_width_file_name(text));
-    std::replace(name.begin(), name.end(), '\0', '_');
-    return name;
+    return sanitized_name(full_width_file_name(text));
 }
 
 } // namespace

@@ -95,10 +95,19 @@ TEST(ReadFile, NothingForMissingFileOrFolder)
 
 TEST(SanitizedName, NeverLeavesTheFolder)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"song", "song"}, {"a/b", "a_b"},     {"a\\b", "a_b"}, {"../../x", ".._.._x"},
-        {".", "_"},       {"..", "_"},        {"", "_"},       {"/", "_"},
-        {"...", "..."},   {"歌 名", "歌 名"},
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"song", "song"},
+        {"a/b", "a_b"},
+        {"a\\b", "a_b"},
+        {"../../x", ".._.._x"},
+        {".", "_"},
+        {"..", "_"},
+        {"", "_"},
+        {"/", "_"},
+        {"...", "..."},
+        {"歌 名", "歌 名"},
+        {"a\0/../b"s, "a__.._b"},
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(sanitized_name(text), name) << text;
