@@ -93,28 +93,27 @@ void ColumnList::scroll_to_row(int row)
 
 std::string ColumnList::text(int row, int column) const
 {
-    return model_->text(row, column).toStdString();
+    return model_->text(row, column);
 }
 
 void ColumnList::set_text(int row, int column, const std::string& text)
 {
-    model_->set_text(row, column, QString::fromStdString(text));
+    model_->set_text(row, column, text);
 }
 
 std::string ColumnList::picture(int row, int column) const
 {
-    return model_->picture(row, column).toStdString();
+    return model_->picture(row, column);
 }
 
 void ColumnList::set_picture(int row, int column, const std::string& bytes)
 {
-    model_->set_picture(row, column,
-                        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    model_->set_picture(row, column, bytes);
 }
 
 void ColumnList::set_color(int row, int column, Argb color)
 {
-    model_->set_color(row, column, to_qcolor(color));
+    model_->set_color(row, column, color);
 }
 
 bool ColumnList::checked(int row) const

@@ -8,15 +8,12 @@
 
 namespace {
 
-QByteArray to_bytes(const std::string& bytes)
+// The entry of `cell` in a row's list of coloured or pictured cells.
+template <typename Entries> auto* entry_of(Entries& entries, int cell)
 {
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-bool same_bytes(const QByteArray& kept, const std::string& bytes)
-{
-    return kept.size() == static_cast<qsizetype>(bytes.size()) &&
-           std::equal(bytes.begin(), bytes.end(), kept.begin());
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [cell](const auto& entry) { return entry.cell == cell; });
+    return found == entries.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -34,28 +31,35 @@ int ColumnListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ColumnListModel::data(const QModelIndex& index, int role) const
 {
-    const Cell* shown = cell(index.row(), index.column());
-    const Row* row = shown ? &rows_[static_cast<std::size_t>(index.row())] : nullptr;
+    const int row = index.row();
+    const int column = index.column();
+    if (!valid(row, column)) {
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
-        return shown ? QVariant(shown->text) : QVariant();
-    case Qt::DecorationRole:
-        if (!shown || shown->picture.isEmpty()) {
+        return QString::fromStdString(text(row, column));
+    case Qt::DecorationRole: {
+        const Picture* shown = picture_of(row, column);
+        if (!shown) {
             return {};
         }
         if (shown->icon.isNull()) {
-            shown->icon = lazy_picture_icon(shown->picture);
+            const std::string& bytes = *shown->bytes;
+            shown->icon =
+                lazy_picture_icon(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         }
         return shown->icon;
-    case Qt::ForegroundRole:
-        return shown && shown->color ? QVariant(*shown->color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const auto* color = entry_of(row_at(row).colors, column);
+        return color ? QVariant(to_qcolor(color->color)) : QVariant();
+    }
     case Qt::SizeHintRole:
-        return row && index.column() == 0 && row->height > 0 ? QVariant(QSize(0, row->height))
-                                                             : QVariant();
+        return column == 0 && row_at(row).height > 0 ? QVariant(QSize(0, row_at(row).height))
+                                                     : QVariant();
     case check_role:
-        return row && index.column() == 0 ? QVariant(row->checked) : QVariant();
-    case picture_role:
-        return shown ? QVariant(shown->picture) : QVariant();
+        return column == 0 ? QVariant(row_at(row).checked) : QVariant();
     default:
         return {};
     }
@@ -64,7 +68,7 @@ QVariant ColumnListModel::data(const QModelIndex& index, int role) const
 // Only the row check changes from the view (a click in its box).
 bool ColumnListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != check_role || !cell(index.row(), index.column())) {
+    if (role != check_role || !valid(index.row(), index.column())) {
         return false;
     }
     set_checked(index.row(), value.toBool());
@@ -119,23 +123,23 @@ int ColumnListModel::append(std::vector<ListRow> rows)
     return first;
 }
 
+// The row keeps what it was given; colours and pictures of cells the list does not have are
+// dropped, as set_color and set_picture drop them.
 ColumnListModel::Row ColumnListModel::make_row(ListRow&& given) const
 {
+    const int columns = columnCount();
     Row row;
+    row.texts = std::move(given.cells);
     row.height = given.height;
-    row.cells.resize(std::max(given.cells.size(), static_cast<std::size_t>(columnCount())));
-    for (std::size_t column = 0; column < given.cells.size(); ++column) {
-        row.cells[column].text = QString::fromStdString(given.cells[column]);
-    }
     for (const ListRow::CellColor& color : given.colors) {
-        if (color.cell >= 0 && color.cell < static_cast<int>(row.cells.size())) {
-            row.cells[static_cast<std::size_t>(color.cell)].color = to_qcolor(color.color);
+        if (color.cell >= 0 && color.cell < columns) {
+            row.colors.push_back(color);
         }
     }
-    for (const ListRow::CellPicture& picture : given.pictures) {
-        if (picture.cell >= 0 && picture.cell < static_cast<int>(row.cells.size())) {
-            row.cells[static_cast<std::size_t>(picture.cell)].picture =
-                shared_picture(picture.bytes, picture.cell);
+    for (ListRow::CellPicture& picture : given.pictures) {
+        if (picture.cell >= 0 && picture.cell < columns && !picture.bytes.empty()) {
+            row.pictures.push_back(
+                {picture.cell, shared_picture(std::move(picture.bytes), picture.cell), {}});
         }
     }
     return row;
@@ -143,14 +147,16 @@ ColumnListModel::Row ColumnListModel::make_row(ListRow&& given) const
 
 // Rows one under the other often show the same picture (a list's row icons); they share the
 // bytes of the row above instead of each keeping a copy.
-QByteArray ColumnListModel::shared_picture(const std::string& bytes, int column) const
+std::shared_ptr<const std::string> ColumnListModel::shared_picture(std::string&& bytes,
+                                                                   int cell) const
 {
-    if (const Cell* above = cell(static_cast<int>(rows_.size()) - 1, column)) {
-        if (same_bytes(above->picture, bytes)) {
-            return above->picture;
+    if (!rows_.empty()) {
+        const Picture* above = entry_of(rows_.back().pictures, cell);
+        if (above && *above->bytes == bytes) {
+            return above->bytes;
         }
     }
-    return to_bytes(bytes);
+    return std::make_shared<const std::string>(std::move(bytes));
 }
 
 void ColumnListModel::remove(int row)
@@ -170,28 +176,14 @@ void ColumnListModel::clear()
     endResetModel();
 }
 
-const ColumnListModel::Cell* ColumnListModel::cell(int row, int column) const
+bool ColumnListModel::valid(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        return nullptr;
-    }
-    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
-    static const Cell empty;
-    return static_cast<std::size_t>(column) < cells.size()
-               ? &cells[static_cast<std::size_t>(column)]
-               : &empty;
+    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
 }
 
-ColumnListModel::Cell* ColumnListModel::cell(int row, int column)
+const ColumnListModel::Picture* ColumnListModel::picture_of(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        return nullptr;
-    }
-    std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
-    if (static_cast<std::size_t>(column) >= cells.size()) {
-        cells.resize(static_cast<std::size_t>(column) + 1);
-    }
-    return &cells[static_cast<std::size_t>(column)];
+    return valid(row, column) ? entry_of(row_at(row).pictures, column) : nullptr;
 }
 
 void ColumnListModel::changed(int row, int column, int role)
@@ -200,52 +192,71 @@ void ColumnListModel::changed(int row, int column, int role)
     emit dataChanged(at, at, {role});
 }
 
-QString ColumnListModel::text(int row, int column) const
+std::string ColumnListModel::text(int row, int column) const
 {
-    const Cell* shown = cell(row, column);
-    return shown ? shown->text : QString();
-}
-
-void ColumnListModel::set_text(int row, int column, const QString& text)
-{
-    if (Cell* target = cell(row, column)) {
-        target->text = text;
-        changed(row, column, Qt::DisplayRole);
+    if (!valid(row, column)) {
+        return {};
     }
+    const std::vector<std::string>& texts = row_at(row).texts;
+    return static_cast<std::size_t>(column) < texts.size() ? texts[static_cast<std::size_t>(column)]
+                                                           : std::string();
 }
 
-QByteArray ColumnListModel::picture(int row, int column) const
+void ColumnListModel::set_text(int row, int column, const std::string& text)
 {
-    const Cell* shown = cell(row, column);
-    return shown ? shown->picture : QByteArray();
-}
-
-void ColumnListModel::set_picture(int row, int column, const QByteArray& bytes)
-{
-    if (Cell* target = cell(row, column)) {
-        target->picture = bytes;
-        target->icon = QIcon();
-        changed(row, column, Qt::DecorationRole);
+    if (!valid(row, column)) {
+        return;
     }
+    std::vector<std::string>& texts = row_at(row).texts;
+    if (static_cast<std::size_t>(column) >= texts.size()) {
+        texts.resize(static_cast<std::size_t>(column) + 1);
+    }
+    texts[static_cast<std::size_t>(column)] = text;
+    changed(row, column, Qt::DisplayRole);
 }
 
-void ColumnListModel::set_color(int row, int column, const QColor& color)
+std::string ColumnListModel::picture(int row, int column) const
 {
-    if (Cell* target = cell(row, column)) {
-        target->color = color;
-        changed(row, column, Qt::ForegroundRole);
+    const Picture* shown = picture_of(row, column);
+    return shown ? *shown->bytes : std::string();
+}
+
+void ColumnListModel::set_picture(int row, int column, const std::string& bytes)
+{
+    if (!valid(row, column)) {
+        return;
     }
+    std::vector<Picture>& pictures = row_at(row).pictures;
+    std::erase_if(pictures, [column](const Picture& picture) { return picture.cell == column; });
+    if (!bytes.empty()) {
+        pictures.push_back({column, std::make_shared<const std::string>(bytes), {}});
+    }
+    changed(row, column, Qt::DecorationRole);
+}
+
+void ColumnListModel::set_color(int row, int column, Argb color)
+{
+    if (!valid(row, column)) {
+        return;
+    }
+    std::vector<ListRow::CellColor>& colors = row_at(row).colors;
+    if (auto* kept = entry_of(colors, column)) {
+        kept->color = color;
+    } else {
+        colors.push_back({column, color});
+    }
+    changed(row, column, Qt::ForegroundRole);
 }
 
 bool ColumnListModel::checked(int row) const
 {
-    return row >= 0 && row < rowCount() && rows_[static_cast<std::size_t>(row)].checked;
+    return row >= 0 && row < rowCount() && row_at(row).checked;
 }
 
 void ColumnListModel::set_checked(int row, bool checked)
 {
     if (row >= 0 && row < rowCount()) {
-        rows_[static_cast<std::size_t>(row)].checked = checked;
+        row_at(row).checked = checked;
         changed(row, 0, check_role);
     }
 }

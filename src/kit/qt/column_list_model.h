@@ -3,23 +3,20 @@
 #include "kit/window_kit.h"
 
 #include <QAbstractTableModel>
-#include <QByteArray>
-#include <QColor>
 #include <QIcon>
 #include <QString>
-#include <optional>
+#include <memory>
+#include <string>
 #include <vector>
 
-// The rows of a column list, kept as plain values: every cell's text, picture bytes and text
-// colour, every row's height and check. A picture is decoded only when its cell is first drawn,
-// and the decoded picture is kept with the cell.
+// The rows of a column list, kept as the program gave them: every cell's text, picture bytes and
+// text colour, every row's height and check. Texts are converted when a cell is drawn; a picture
+// is decoded only when its cell is first drawn, and the decoded picture is kept with the cell.
 class ColumnListModel : public QAbstractTableModel
 {
 public:
     // The row check, drawn by the list's delegate instead of Qt's own check box.
     static constexpr int check_role = Qt::UserRole + 1;
-    // The picture file's bytes of a cell.
-    static constexpr int picture_role = Qt::UserRole + 2;
 
     explicit ColumnListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -38,33 +35,38 @@ public:
     void remove(int row);
     void clear();
 
-    QString text(int row, int column) const;
-    void set_text(int row, int column, const QString& text);
-    QByteArray picture(int row, int column) const;
-    void set_picture(int row, int column, const QByteArray& bytes);
-    void set_color(int row, int column, const QColor& color);
+    std::string text(int row, int column) const;
+    void set_text(int row, int column, const std::string& text);
+    std::string picture(int row, int column) const;
+    void set_picture(int row, int column, const std::string& bytes);
+    void set_color(int row, int column, Argb color);
     bool checked(int row) const;
     void set_checked(int row, bool checked);
 
 private:
-    struct Cell
+    // A picture of a cell: the file's bytes, shared with the rows that show the same picture.
+    struct Picture
     {
-        QString text;
-        QByteArray picture;
-        std::optional<QColor> color;
-        mutable QIcon icon; // made from `picture` when first asked for
+        int cell = 0;
+        std::shared_ptr<const std::string> bytes;
+        mutable QIcon icon; // made from the bytes when first asked for
     };
+    // Texts and colours stay as the program gave them and are converted when a cell is drawn.
     struct Row
     {
-        std::vector<Cell> cells;
+        std::vector<std::string> texts;
+        std::vector<ListRow::CellColor> colors;
+        std::vector<Picture> pictures;
         int height = 0;
         bool checked = false;
     };
 
     Row make_row(ListRow&& given) const;
-    QByteArray shared_picture(const std::string& bytes, int column) const;
-    const Cell* cell(int row, int column) const;
-    Cell* cell(int row, int column);
+    std::shared_ptr<const std::string> shared_picture(std::string&& bytes, int cell) const;
+    bool valid(int row, int column) const;
+    const Row& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    Row& row_at(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    const Picture* picture_of(int row, int column) const;
     void changed(int row, int column, int role);
 
     std::vector<QString> titles_;
