@@ -11,7 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -186,10 +186,10 @@ int main(int argc, char** argv)
                                                                     icon_dir);
                         }));
         rows = kit.row_count(list);
-        QTreeWidget* tree = nullptr;
+        QTreeView* tree = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!tree)
-                tree = window->findChild<QTreeWidget*>(list);
+                tree = window->findChild<QTreeView*>(list);
         }
         first_paint = std::min(first_paint, seconds_of([&] {
                                    kit.process_events();

@@ -6,6 +6,7 @@
 #include "platform/show_in_folder.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -44,8 +45,11 @@ HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
       open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
       delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
 {
+    std::vector<ListRow> rows;
+    store_.for_each_entry(
+        [this, &rows](const HistoryEntry& entry) { rows.push_back(row_of(entry)); });
     kit_.lock_update(list);
-    store_.for_each_entry([this](const HistoryEntry& entry) { add_history_entry(entry, false); });
+    kit_.add_rows(list, std::move(rows));
     kit_.unlock_update(list);
 
     kit_.on_cell_click(list, [this](int row, int cell) {
@@ -66,18 +70,18 @@ int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
 {
     if (store && !store_.record(entry))
         return -1;
-    const int row = kit_.insert_row(list,
-                                    {entry.name, entry.size, entry.date, "", "",
-                                     std::to_string(entry.type), entry.path, entry.extension, ""},
-                                    row_height);
-    if (row < 0)
-        return row;
+    return kit_.add_rows(list, {row_of(entry)});
+}
+
+ListRow HistoryList::row_of(const HistoryEntry& entry) const
+{
+    ListRow row{{entry.name, entry.size, entry.date, "", "", std::to_string(entry.type), entry.path,
+                 entry.extension, ""},
+                row_height,
+                {{size_column, grey}, {date_column, grey}},
+                {{open_column, open_icon_}, {delete_column, delete_icon_}}};
     if (!entry.picture.empty())
-        kit_.set_cell_picture(list, row, name_column, entry.picture);
-    kit_.set_cell_color(list, row, size_column, grey);
-    kit_.set_cell_color(list, row, date_column, grey);
-    kit_.set_cell_picture(list, row, open_column, open_icon_);
-    kit_.set_cell_picture(list, row, delete_column, delete_icon_);
+        row.pictures.push_back({name_column, entry.picture});
     return row;
 }
 

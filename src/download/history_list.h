@@ -7,6 +7,7 @@
 
 class Tips;
 class UiKit;
+struct ListRow;
 
 // The history tab of the download page: the list "列表框_历史任务" mirrors the history database
 // beside the program. Every recorded download is a row showing its picture and name, size and
@@ -33,6 +34,8 @@ public:
     void delete_entry(int row);
 
 private:
+    // The row that shows `entry`: its texts and data cells, grey size and date, its pictures.
+    ListRow row_of(const HistoryEntry& entry) const;
     std::optional<HistoryEntry> entry_of_row(int row) const;
 
     UiKit& kit_;

@@ -98,6 +98,27 @@ struct CellLayout
     static CellLayout data() { return {CellKind::Data, {}, KitFont::Normal, 0, false, {}}; }
 };
 
+// A row handed to add_rows: its cell texts, its height (0 keeps the list's default), and the
+// cells that get a text colour or a picture as they are added.
+struct ListRow
+{
+    struct CellColor
+    {
+        int cell = 0;
+        Argb color = 0xFF000000;
+    };
+    struct CellPicture
+    {
+        int cell = 0;
+        std::string bytes;
+    };
+
+    std::vector<std::string> cells;
+    int height = 0;
+    std::vector<CellColor> colors;
+    std::vector<CellPicture> pictures;
+};
+
 struct MenuItem
 {
     std::string icon;  // picture bytes
@@ -231,6 +252,9 @@ public:
     // Setting the current row by program fires no selection event.
     virtual int insert_row(const std::string& control, const std::vector<std::string>& cells = {},
                            int height = 0) = 0;
+    // Appends many rows at once, as insert_row followed by set_cell_color and set_cell_picture
+    // would, in one call; returns the index of the first new row (-1 when none was added).
+    virtual int add_rows(const std::string& control, std::vector<ListRow> rows) = 0;
     virtual void delete_row(const std::string& control, int row) = 0;
     virtual void clear_rows(const std::string& control) = 0;
     virtual int row_count(const std::string& control) const = 0;

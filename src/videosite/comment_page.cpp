@@ -14,6 +14,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -120,14 +121,17 @@ void CommentPage::show_comments(std::string comment_file)
     kit_.clear_rows(comment_list);
     kit_.set_text(count_frame, "弹幕数量：" + std::to_string(comment_count_));
     // The file's last comment first.
+    std::vector<ListRow> rows;
+    rows.reserve(static_cast<std::size_t>(comment_count_));
     for (int n = comment_count_; n >= 1; --n) {
-        const int row = kit_.insert_row(comment_list,
-                                        {duration_text(whole_seconds(comments.submatch_text(n, 1))),
-                                         comments.submatch_text(n, 4),
-                                         unix_time_text(comments.submatch_text(n, 3))},
-                                        comment_row_height);
-        kit_.set_cell_color(comment_list, row, 1, comment_color(comments.submatch_text(n, 2)));
+        rows.push_back(
+            {{duration_text(whole_seconds(comments.submatch_text(n, 1))),
+              comments.submatch_text(n, 4), unix_time_text(comments.submatch_text(n, 3))},
+             comment_row_height,
+             {{1, comment_color(comments.submatch_text(n, 2))}},
+             {}});
     }
+    kit_.add_rows(comment_list, std::move(rows));
     kit_.unlock_update(comment_list);
 
     if (comment_count_ > 0)

@@ -5,7 +5,7 @@
 
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,12 +70,12 @@ protected:
         app_->main_window()->navigate(4);
         kit_->set_current_page("选择夹_下载项目", 1);
         pump(50);
-        auto* tree = top_level("Tarnel")->findChild<QTreeWidget*>(list);
+        auto* tree = top_level("Tarnel")->findChild<QTreeView*>(list);
         ASSERT_NE(tree, nullptr);
-        QTreeWidgetItem* item = tree->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        tree->scrollToItem(item);
-        const QRect rect = tree->visualItemRect(item);
+        const QModelIndex item = tree->model()->index(row, 0);
+        ASSERT_TRUE(item.isValid());
+        tree->scrollTo(item);
+        const QRect rect = tree->visualRect(item);
         const int left = tree->header()->sectionViewportPosition(column);
         const QPoint centre(left + tree->header()->sectionSize(column) / 2, rect.center().y());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);

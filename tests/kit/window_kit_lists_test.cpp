@@ -7,12 +7,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// What the view shows in a cell for one role.
+QVariant shown(QAbstractItemView* view, int row, int column, int role = Qt::DisplayRole)
+{
+    return view->model()->index(row, column).data(role);
+}
 
 class KitLists : public KitFixture
 {
@@ -51,28 +57,28 @@ protected:
 TEST_F(KitLists, ColumnListColumnsRowsAndCells)
 {
     make_parts_list();
-    auto* tree = widget<QTreeWidget>("列表框_视频解析");
-    EXPECT_EQ(tree->columnCount(), 4);
-    EXPECT_EQ(tree->headerItem()->text(1), "视频标题");
+    auto* tree = widget<QTreeView>("列表框_视频解析");
+    EXPECT_EQ(tree->model()->columnCount(), 4);
+    EXPECT_EQ(tree->model()->headerData(1, Qt::Horizontal).toString(), "视频标题");
     EXPECT_EQ(tree->columnWidth(1), 300);
     EXPECT_TRUE(tree->isColumnHidden(3));
     EXPECT_FALSE(tree->isColumnHidden(2));
 
     ASSERT_EQ(kit().row_count("列表框_视频解析"), 3);
-    EXPECT_EQ(tree->topLevelItem(1)->text(1), "第2集");
-    EXPECT_EQ(tree->topLevelItem(1)->sizeHint(0).height(), 32);
+    EXPECT_EQ(shown(tree, 1, 1).toString(), "第2集");
+    EXPECT_EQ(tree->visualRect(tree->model()->index(1, 0)).height(), 32);
     // The hidden column keeps its data.
     EXPECT_EQ(kit().cell_text("列表框_视频解析", 2, 3), "cid3");
 
     kit().set_cell_text("列表框_视频解析", 0, 2, "01:15");
     kit().set_cell_color("列表框_视频解析", 0, 1, 0xFFFF0000);
-    EXPECT_EQ(tree->topLevelItem(0)->text(2), "01:15");
-    EXPECT_EQ(tree->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
+    EXPECT_EQ(shown(tree, 0, 2).toString(), "01:15");
+    EXPECT_EQ(shown(tree, 0, 1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
     const std::string icon = png_bytes(40, 40);
     kit().set_cell_picture("列表框_视频解析", 1, 1, icon);
     EXPECT_EQ(kit().cell_picture("列表框_视频解析", 1, 1), icon);
-    EXPECT_FALSE(tree->topLevelItem(1)->icon(1).isNull());
+    EXPECT_FALSE(shown(tree, 1, 1, Qt::DecorationRole).value<QIcon>().isNull());
 
     kit().set_current_row("列表框_视频解析", 2);
     EXPECT_EQ(kit().current_row("列表框_视频解析"), 2);
@@ -88,15 +94,59 @@ TEST_F(KitLists, ColumnListColumnsRowsAndCells)
     EXPECT_EQ(kit().row_count("列表框_视频解析"), 0);
 }
 
+TEST_F(KitLists, RowsAddedTogetherShowTheirTextsColoursAndPictures)
+{
+    make_parts_list();
+    make_download_list();
+    const std::string icon = png_bytes(20, 20);
+    const std::string other_icon = png_bytes(20, 20, Qt::red);
+    // Texts in cell 1, pictures in cell 0: the cells both list kinds have.
+    const auto batch = [&](const std::string& tag) {
+        return std::vector<ListRow>{
+            {{"", "a" + tag}, 40, {{1, 0xFFFF0000}}, {{0, icon}}},
+            {{"", "b" + tag}, 40, {}, {{0, icon}}},
+            {{"", "c" + tag}, 40, {}, {{0, other_icon}}},
+        };
+    };
+    for (const char* control : {"列表框_视频解析", "列表框_下载列表"}) {
+        SCOPED_TRACE(control);
+        const int before = kit().row_count(control);
+        EXPECT_EQ(kit().add_rows(control, batch("1")), before);
+        EXPECT_EQ(kit().add_rows(control, batch("2")), before + 3);
+        EXPECT_EQ(kit().add_rows(control, {}), -1);
+        ASSERT_EQ(kit().row_count(control), before + 6);
+        EXPECT_EQ(kit().cell_text(control, before, 1), "a1");
+        EXPECT_EQ(kit().cell_text(control, before + 5, 1), "c2");
+        const std::vector<std::string> pictures = {icon, icon, other_icon, icon, icon, other_icon};
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_EQ(kit().cell_picture(control, before + row, 0), pictures[row]) << row;
+        }
+    }
+    auto* tree = widget<QTreeView>("列表框_视频解析");
+    EXPECT_EQ(shown(tree, 3, 1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(shown(tree, 4, 1, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(tree->visualRect(tree->model()->index(4, 0)).height(), 40);
+    EXPECT_FALSE(shown(tree, 8, 0, Qt::DecorationRole).value<QIcon>().isNull());
+    auto* list = widget<QListWidget>("列表框_下载列表");
+    QLabel* title = nullptr;
+    for (auto* label : list->itemWidget(list->item(0))->findChildren<QLabel*>()) {
+        if (label->text() == "a1")
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    title->ensurePolished();
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
 {
     make_parts_list();
-    auto* tree = widget<QTreeWidget>("列表框_视频解析");
+    auto* tree = widget<QTreeView>("列表框_视频解析");
     kit().set_row_checked("列表框_视频解析", 0, true);
     EXPECT_TRUE(kit().row_checked("列表框_视频解析", 0));
     EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
 
-    const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+    const QRect row = tree->visualRect(tree->model()->index(1, 0));
     click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
     EXPECT_TRUE(kit().row_checked("列表框_视频解析", 1));
     click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
@@ -109,7 +159,7 @@ TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
 TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
 {
     make_parts_list();
-    auto* tree = widget<QTreeWidget>("列表框_视频解析");
+    auto* tree = widget<QTreeView>("列表框_视频解析");
     std::vector<int> right;
     std::vector<int> chosen;
     std::vector<std::pair<int, int>> cells;
@@ -123,7 +173,7 @@ TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
     kit().on_cell_click("列表框_视频解析",
                         [&](int row, int cell) { cells.emplace_back(row, cell); });
 
-    const QRect row = tree->visualItemRect(tree->topLevelItem(2));
+    const QRect row = tree->visualRect(tree->model()->index(2, 0));
     click(tree->viewport(), QPoint(100, row.center().y()), Qt::RightButton);
     click(tree->viewport(), QPoint(100, tree->viewport()->height() - 2), Qt::RightButton);
     EXPECT_EQ(right, (std::vector<int>{2, -1}));

@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 namespace {
@@ -76,9 +76,11 @@ protected:
         click(parse_button);
     }
 
-    static QTreeWidget* list()
+    // The text colour a comment row shows.
+    static QRgb shown_color(int row)
     {
-        return window()->findChild<QTreeWidget*>(QString::fromUtf8(comment_list));
+        const auto* list = window()->findChild<QTreeView*>(QString::fromUtf8(comment_list));
+        return list->model()->index(row, 1).data(Qt::ForegroundRole).value<QColor>().rgba();
     }
 
     std::vector<std::string> row(int index) const
@@ -117,8 +119,7 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     for (int index = 0; index < 25; ++index) {
         EXPECT_EQ(kit_->cell_text(comment_list, index, 1), expected[index]) << "row " << index;
         // Every comment of the file is white, which is listed black.
-        EXPECT_EQ(list()->topLevelItem(index)->foreground(1).color().rgba(), 0xFF000000u)
-            << "row " << index;
+        EXPECT_EQ(shown_color(index), 0xFF000000u) << "row " << index;
     }
     EXPECT_EQ(kit_->text(title_label), fixture_title);
     EXPECT_EQ(kit_->text(count_frame), "弹幕数量：25");
@@ -158,7 +159,7 @@ TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
         EXPECT_EQ(kit_->cell_text(comment_list, index, 1), c.name);
         EXPECT_EQ(kit_->cell_text(comment_list, index, 0), c.moment_text) << c.name;
         EXPECT_EQ(kit_->cell_text(comment_list, index, 2), "2020-09-13 20:26:40") << c.name;
-        EXPECT_EQ(list()->topLevelItem(index)->foreground(1).color().rgba(), c.shown) << c.name;
+        EXPECT_EQ(shown_color(index), c.shown) << c.name;
     }
 }
 

@@ -1,36 +1,36 @@
 #include "kit/qt/column_list.h"
 
 #include "kit/qt/column_list_delegate.h"
+#include "kit/qt/column_list_model.h"
 #include "kit/qt/control_style.h"
-#include "kit/qt/lazy_picture_icon.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
 
-ColumnList* ColumnList::of(QTreeWidget* tree)
+ColumnList::ColumnList(QWidget* parent)
+    : QTreeView(parent), model_(new ColumnListModel(this)), delegate_(new ColumnListDelegate(this))
 {
-    if (auto* list = tree->findChild<ColumnList*>(QString(), Qt::FindDirectChildrenOnly)) {
-        return list;
-    }
-    return new ColumnList(tree);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setRootIsDecorated(false);
+    setUniformRowHeights(false);
+    // As a tree widget's: whole rows are selected and the header only shows the titles.
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    header()->setSectionsClickable(false);
+    // Any move of the current cell reports its row, as a tree widget's current item does.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                emit current_row_changed(current.isValid() ? current.row() : -1);
+            });
 }
 
-ColumnList::ColumnList(QTreeWidget* tree)
-    : QObject(tree), tree_(tree), delegate_(new ColumnListDelegate(this))
-{
-    tree_->setItemDelegate(delegate_);
-    tree_->setRootIsDecorated(false);
-    tree_->setUniformRowHeights(false);
-}
-
-// The program's columns replace any the window definition made.
+// The program's columns replace the single untitled one a list starts with.
 void ColumnList::insert_column(const std::string& title, int width, int icon_size)
 {
     const int column = columns_++;
-    tree_->setColumnCount(columns_);
+    model_->add_column(QString());
     delegate_->set_icon_size(column, icon_size);
-    if (icon_size > tree_->iconSize().height()) {
-        tree_->setIconSize(QSize(icon_size, icon_size));
+    if (icon_size > iconSize().height()) {
+        setIconSize(QSize(icon_size, icon_size));
     }
     set_column(column, title, width);
 }
@@ -40,10 +40,10 @@ void ColumnList::set_column(int column, const std::string& title, int width)
     if (column < 0 || column >= columns_) {
         return;
     }
-    tree_->headerItem()->setText(column, QString::fromStdString(title));
-    tree_->setColumnHidden(column, width <= 0);
+    model_->set_title(column, QString::fromStdString(title));
+    setColumnHidden(column, width <= 0);
     if (width > 0) {
-        tree_->setColumnWidth(column, width);
+        setColumnWidth(column, width);
     }
 }
 
@@ -51,76 +51,77 @@ void ColumnList::enable_checks(const QRect& box, const std::string& skin)
 {
     delegate_->set_check_box(box);
     // The check skin styles the list's check indicators (QTreeView::indicator).
-    control_style::append_skin(tree_, skin);
-    tree_->viewport()->update();
+    control_style::append_skin(this, skin);
+    viewport()->update();
 }
 
-int ColumnList::insert_row(const std::vector<std::string>& texts, int height)
+int ColumnList::add_rows(std::vector<ListRow> rows)
 {
-    auto* row = new QTreeWidgetItem(tree_);
-    if (height > 0) {
-        row->setSizeHint(0, QSize(0, height));
-    }
-    for (std::size_t column = 0; column < texts.size(); ++column) {
-        row->setText(static_cast<int>(column), QString::fromStdString(texts[column]));
-    }
-    // A new row is always the last one; looking it up would scan every row.
-    return tree_->topLevelItemCount() - 1;
+    return model_->append(std::move(rows));
 }
 
-QTreeWidgetItem* ColumnList::item(int row, int column) const
+void ColumnList::delete_row(int row)
 {
-    if (column < 0 || column >= std::max(columns_, tree_->columnCount())) {
-        return nullptr;
+    model_->remove(row);
+}
+
+void ColumnList::clear_rows()
+{
+    model_->clear();
+}
+
+int ColumnList::current_row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+// As a tree widget's current item: the row becomes the only selected one; -1 clears both.
+void ColumnList::set_current_row(int row)
+{
+    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+}
+
+void ColumnList::scroll_to_row(int row)
+{
+    const QModelIndex target = model_->index(row, 0);
+    if (target.isValid()) {
+        scrollTo(target);
     }
-    return tree_->topLevelItem(row);
 }
 
 std::string ColumnList::text(int row, int column) const
 {
-    const QTreeWidgetItem* cell = item(row, column);
-    return cell ? cell->text(column).toStdString() : std::string();
+    return model_->text(row, column);
 }
 
 void ColumnList::set_text(int row, int column, const std::string& text)
 {
-    if (QTreeWidgetItem* cell = item(row, column)) {
-        cell->setText(column, QString::fromStdString(text));
-    }
+    model_->set_text(row, column, text);
 }
 
 std::string ColumnList::picture(int row, int column) const
 {
-    const QTreeWidgetItem* cell = item(row, column);
-    return cell ? cell->data(column, ColumnListDelegate::picture_role).toByteArray().toStdString()
-                : std::string();
+    return model_->picture(row, column);
 }
 
 void ColumnList::set_picture(int row, int column, const std::string& bytes)
 {
-    if (QTreeWidgetItem* cell = item(row, column)) {
-        cell->setData(column, ColumnListDelegate::picture_role,
-                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        cell->setIcon(column, lazy_picture_icon(bytes));
-    }
+    model_->set_picture(row, column, bytes);
 }
 
 void ColumnList::set_color(int row, int column, Argb color)
 {
-    if (QTreeWidgetItem* cell = item(row, column)) {
-        cell->setForeground(column, to_qcolor(color));
-    }
+    model_->set_color(row, column, color);
 }
 
 bool ColumnList::checked(int row) const
 {
-    const QTreeWidgetItem* cell = item(row, 0);
-    return cell && cell->data(0, ColumnListDelegate::check_role).toBool();
+    return model_->checked(row);
 }
 
 void ColumnList::set_checked(int row, bool checked)
 {
-    if (QTreeWidgetItem* cell = item(row, 0)) {
-        cell->setData(0, ColumnListDelegate::check_role, checked);
-    }
+    model_->set_checked(row, checked);
 }

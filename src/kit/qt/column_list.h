@@ -2,32 +2,36 @@
 
 #include "kit/window_kit.h"
 
-#include <QObject>
 #include <QRect>
+#include <QTreeView>
 #include <string>
 #include <vector>
 
-class QTreeWidget;
-class QTreeWidgetItem;
 class ColumnListDelegate;
+class ColumnListModel;
 
-// The columns and rows of a column list (a tree widget in the window definition, used as a flat
-// table). Columns are made by the program; a column of width 0 is hidden but keeps its cells.
-// Each column shows its pictures at its own size; each row has its own height and, when row
-// checks are on, a check box drawn in its first cell.
-class ColumnList : public QObject
+// A column list: the view the window kit makes for each tree widget of the window definitions,
+// used as a flat table over a model of its own. Columns are made by the program; a column of
+// width 0 is hidden but keeps its cells. Each column shows its pictures at its own size; each row
+// has its own height and, when row checks are on, a check box drawn in its first cell.
+class ColumnList : public QTreeView
 {
     Q_OBJECT
 
 public:
-    // The column list of a tree widget, attached at first use.
-    static ColumnList* of(QTreeWidget* tree);
+    explicit ColumnList(QWidget* parent);
 
     void insert_column(const std::string& title, int width, int icon_size);
     void set_column(int column, const std::string& title, int width);
     void enable_checks(const QRect& box, const std::string& skin);
 
-    int insert_row(const std::vector<std::string>& texts, int height);
+    int add_rows(std::vector<ListRow> rows);
+    void delete_row(int row);
+    void clear_rows();
+    int current_row() const;
+    void set_current_row(int row);
+    void scroll_to_row(int row);
+
     std::string text(int row, int column) const;
     void set_text(int row, int column, const std::string& text);
     std::string picture(int row, int column) const;
@@ -36,11 +40,12 @@ public:
     bool checked(int row) const;
     void set_checked(int row, bool checked);
 
-private:
-    explicit ColumnList(QTreeWidget* tree);
-    QTreeWidgetItem* item(int row, int column) const;
+signals:
+    // The current row changed (-1: none).
+    void current_row_changed(int row);
 
-    QTreeWidget* tree_;
+private:
+    ColumnListModel* model_;
     ColumnListDelegate* delegate_;
     int columns_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "kit/qt/column_list_delegate.h"
 
+#include "kit/qt/column_list_model.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +49,8 @@ void ColumnListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionViewItem box = option;
     box.rect = check_rect(option);
     box.state &= ~QStyle::State_HasFocus;
-    box.state |= index.data(check_role).toBool() ? QStyle::State_On : QStyle::State_Off;
+    box.state |=
+        index.data(ColumnListModel::check_role).toBool() ? QStyle::State_On : QStyle::State_Off;
     const QWidget* view = option.widget;
     QStyle* style = view ? view->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
@@ -60,7 +63,8 @@ bool ColumnListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             check_rect(option).contains(mouse->position().toPoint())) {
-            model->setData(index, !index.data(check_role).toBool(), check_role);
+            model->setData(index, !index.data(ColumnListModel::check_role).toBool(),
+                           ColumnListModel::check_role);
             return true;
         }
     }

@@ -6,13 +6,10 @@
 
 // Draws the cells of a column list: pictures at their column's icon size, and the row check box
 // at a fixed place in the first cell, which a click toggles. The check state is kept under
-// check_role, so Qt's own check box (Qt::CheckStateRole) is never drawn.
+// the model's check_role, so Qt's own check box (Qt::CheckStateRole) is never drawn.
 class ColumnListDelegate : public QStyledItemDelegate
 {
 public:
-    static constexpr int check_role = Qt::UserRole + 1;
-    static constexpr int picture_role = Qt::UserRole + 2;
-
     explicit ColumnListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
     void set_icon_size(int column, int size);

@@ -1,5 +1,6 @@
 #include "kit/qt/control_events.h"
 
+#include "kit/qt/column_list.h"
 #include "kit/qt/icon_list.h"
 #include "kit/qt/toolbar.h"
 #include "kit/window_kit.h"
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -36,11 +36,6 @@ int kit_key_code(int qt_key)
     const bool letter = qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z;
     const bool digit = qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9;
     return letter || digit ? qt_key : 0;
-}
-
-int row_of(const QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    return item ? tree->indexOfTopLevelItem(item) : -1;
 }
 
 } // namespace
@@ -151,18 +146,20 @@ void ControlEvents::wire_signals(QWidget* control)
         });
         connect(IconList::of(list), &IconList::cell_clicked, this,
                 [this, list](int row, int cell) { fire(list, &Handlers::cell_click, row, cell); });
-    } else if (auto* tree = qobject_cast<QTreeWidget*>(control)) {
-        connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree](QTreeWidgetItem* item) {
-            fire_user_change(tree, &Handlers::selection, row_of(tree, item));
-        });
-        connect(tree, &QTreeWidget::itemClicked, this,
-                [this, tree](QTreeWidgetItem* item, int column) {
-                    fire(tree, &Handlers::row_click, row_of(tree, item));
-                    fire(tree, &Handlers::cell_click, row_of(tree, item), column);
+    } else if (auto* columns = qobject_cast<ColumnList*>(control)) {
+        connect(columns, &ColumnList::current_row_changed, this,
+                [this, columns](int row) { fire_user_change(columns, &Handlers::selection, row); });
+        connect(columns, &QAbstractItemView::clicked, this,
+                [this, columns](const QModelIndex& index) {
+                    // The row click's handler may move the row.
+                    const QPersistentModelIndex clicked(index);
+                    fire(columns, &Handlers::row_click, clicked.row());
+                    fire(columns, &Handlers::cell_click, clicked.row(), clicked.column());
                 });
-        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, tree](QTreeWidgetItem* item) {
-            fire(tree, &Handlers::row_double_click, row_of(tree, item));
-        });
+        connect(columns, &QAbstractItemView::doubleClicked, this,
+                [this, columns](const QModelIndex& index) {
+                    fire(columns, &Handlers::row_double_click, index.row());
+                });
     }
 }
 

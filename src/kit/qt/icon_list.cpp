@@ -104,6 +104,22 @@ int IconList::insert_row(const std::vector<std::string>& texts)
     return row;
 }
 
+int IconList::add_rows(const std::vector<ListRow>& rows)
+{
+    int first = -1;
+    for (const ListRow& given : rows) {
+        const int row = insert_row(given.cells);
+        first = first < 0 ? row : first;
+        for (const ListRow::CellColor& color : given.colors) {
+            set_color(row, color.cell, color.color);
+        }
+        for (const ListRow::CellPicture& picture : given.pictures) {
+            set_picture(row, picture.cell, picture.bytes);
+        }
+    }
+    return first;
+}
+
 QWidget* IconList::make_cell(QWidget* row_widget, const CellLayout& layout, int cell)
 {
     QWidget* widget = make_widget(row_widget, layout);

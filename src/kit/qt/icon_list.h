@@ -25,6 +25,9 @@ public:
     // Applies to the rows inserted afterwards.
     void set_layout(std::vector<CellLayout> cells, QSize row_size);
     int insert_row(const std::vector<std::string>& texts);
+    // Inserts the rows one by one and gives them their colours and pictures; returns the first
+    // new row's index, -1 when none was added.
+    int add_rows(const std::vector<ListRow>& rows);
 
     std::string text(int row, int cell) const;
     void set_text(int row, int cell, const std::string& text);

@@ -41,10 +41,9 @@ private:
 
 } // namespace
 
-QIcon lazy_picture_icon(const std::string& bytes)
+QIcon lazy_picture_icon(const QByteArray& bytes)
 {
-    if (bytes.empty())
+    if (bytes.isEmpty())
         return {};
-    return QIcon(
-        new LazyPictureEngine(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return QIcon(new LazyPictureEngine(bytes));
 }

@@ -23,7 +23,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <chrono>
 #include <thread>
 
@@ -440,25 +439,22 @@ void QtUiKit::set_page_text_color(const std::string& control, int page, Argb col
 void QtUiKit::insert_column(const std::string& control, const std::string& title, int width,
                             int icon_size)
 {
-    with_control<QTreeWidget>(control, [&](QTreeWidget* tree) {
-        ColumnList::of(tree)->insert_column(title, width, icon_size);
-    });
+    with_control<ColumnList>(
+        control, [&](ColumnList* tree) { tree->insert_column(title, width, icon_size); });
 }
 
 void QtUiKit::set_column(const std::string& control, int column, const std::string& title,
                          int width)
 {
-    with_control<QTreeWidget>(control, [&](QTreeWidget* tree) {
-        ColumnList::of(tree)->set_column(column, title, width);
-    });
+    with_control<ColumnList>(control,
+                             [&](ColumnList* tree) { tree->set_column(column, title, width); });
 }
 
 void QtUiKit::enable_row_checks(const std::string& control, const KitRect& box,
                                 const std::string& skin)
 {
-    with_control<QTreeWidget>(control, [&](QTreeWidget* tree) {
-        ColumnList::of(tree)->enable_checks(to_qrect(box), skin);
-    });
+    with_control<ColumnList>(control,
+                             [&](ColumnList* tree) { tree->enable_checks(to_qrect(box), skin); });
 }
 
 void QtUiKit::set_cell_layout(const std::string& control, const std::vector<CellLayout>& cells,
@@ -474,11 +470,25 @@ int QtUiKit::insert_row(const std::string& control, const std::vector<std::strin
 {
     return read_control(control, -1, [&](QWidget* target) {
         const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            return ColumnList::of(tree)->insert_row(cells, height);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->add_rows({ListRow{cells, height, {}, {}}});
         }
         if (auto* list = qobject_cast<QListWidget*>(target)) {
             return IconList::of(list)->insert_row(cells);
+        }
+        return -1;
+    });
+}
+
+int QtUiKit::add_rows(const std::string& control, std::vector<ListRow> rows)
+{
+    return read_control(control, -1, [&](QWidget* target) {
+        const ControlEvents::ProgramChange change(*events_);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->add_rows(std::move(rows));
+        }
+        if (auto* list = qobject_cast<QListWidget*>(target)) {
+            return IconList::of(list)->add_rows(rows);
         }
         return -1;
     });
@@ -488,8 +498,8 @@ void QtUiKit::delete_row(const std::string& control, int row)
 {
     with_control(control, [&](QWidget* target) {
         const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            delete tree->takeTopLevelItem(row);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->delete_row(row);
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             delete list->takeItem(row);
         }
@@ -500,8 +510,8 @@ void QtUiKit::clear_rows(const std::string& control)
 {
     with_control(control, [&](QWidget* target) {
         const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            tree->clear();
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->clear_rows();
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             list->clear();
         }
@@ -511,8 +521,8 @@ void QtUiKit::clear_rows(const std::string& control)
 int QtUiKit::row_count(const std::string& control) const
 {
     return read_control(control, 0, [](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            return tree->topLevelItemCount();
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->model()->rowCount();
         }
         auto* list = qobject_cast<QListWidget*>(target);
         return list ? list->count() : 0;
@@ -522,9 +532,8 @@ int QtUiKit::row_count(const std::string& control) const
 int QtUiKit::current_row(const std::string& control) const
 {
     return read_control(control, -1, [](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            QTreeWidgetItem* item = tree->currentItem();
-            return item ? tree->indexOfTopLevelItem(item) : -1;
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->current_row();
         }
         auto* list = qobject_cast<QListWidget*>(target);
         return list ? list->currentRow() : -1;
@@ -535,8 +544,8 @@ void QtUiKit::set_current_row(const std::string& control, int row)
 {
     with_control(control, [&](QWidget* target) {
         const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            tree->setCurrentItem(tree->topLevelItem(row));
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->set_current_row(row);
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             list->setCurrentRow(row);
         }
@@ -546,26 +555,25 @@ void QtUiKit::set_current_row(const std::string& control, int row)
 void QtUiKit::scroll_to_row(const std::string& control, int row)
 {
     with_control(control, [&](QWidget* target) {
-        auto* tree = qobject_cast<QTreeWidget*>(target);
-        auto* list = qobject_cast<QListWidget*>(target);
-        if (QTreeWidgetItem* item = tree ? tree->topLevelItem(row) : nullptr) {
-            tree->scrollToItem(item);
-        } else if (QListWidgetItem* item = list ? list->item(row) : nullptr) {
-            list->scrollToItem(item);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->scroll_to_row(row);
+        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
+            if (QListWidgetItem* item = list->item(row)) {
+                list->scrollToItem(item);
+            }
         }
     });
 }
 
 bool QtUiKit::row_checked(const std::string& control, int row) const
 {
-    return read_control<QTreeWidget>(
-        control, false, [&](QTreeWidget* tree) { return ColumnList::of(tree)->checked(row); });
+    return read_control<ColumnList>(control, false,
+                                    [&](ColumnList* tree) { return tree->checked(row); });
 }
 
 void QtUiKit::set_row_checked(const std::string& control, int row, bool checked)
 {
-    with_control<QTreeWidget>(
-        control, [&](QTreeWidget* tree) { ColumnList::of(tree)->set_checked(row, checked); });
+    with_control<ColumnList>(control, [&](ColumnList* tree) { tree->set_checked(row, checked); });
 }
 
 // Cells of both list kinds.
@@ -573,8 +581,8 @@ void QtUiKit::set_row_checked(const std::string& control, int row, bool checked)
 std::string QtUiKit::cell_text(const std::string& control, int row, int cell) const
 {
     return read_control(control, std::string(), [&](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            return ColumnList::of(tree)->text(row, cell);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->text(row, cell);
         }
         auto* list = qobject_cast<QListWidget*>(target);
         return list ? IconList::of(list)->text(row, cell) : std::string();
@@ -584,8 +592,8 @@ std::string QtUiKit::cell_text(const std::string& control, int row, int cell) co
 void QtUiKit::set_cell_text(const std::string& control, int row, int cell, const std::string& text)
 {
     with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            ColumnList::of(tree)->set_text(row, cell, text);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->set_text(row, cell, text);
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             IconList::of(list)->set_text(row, cell, text);
         }
@@ -595,8 +603,8 @@ void QtUiKit::set_cell_text(const std::string& control, int row, int cell, const
 std::string QtUiKit::cell_picture(const std::string& control, int row, int cell) const
 {
     return read_control(control, std::string(), [&](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            return ColumnList::of(tree)->picture(row, cell);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            return tree->picture(row, cell);
         }
         auto* list = qobject_cast<QListWidget*>(target);
         return list ? IconList::of(list)->picture(row, cell) : std::string();
@@ -607,8 +615,8 @@ void QtUiKit::set_cell_picture(const std::string& control, int row, int cell,
                                const std::string& bytes)
 {
     with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            ColumnList::of(tree)->set_picture(row, cell, bytes);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->set_picture(row, cell, bytes);
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             IconList::of(list)->set_picture(row, cell, bytes);
         }
@@ -618,8 +626,8 @@ void QtUiKit::set_cell_picture(const std::string& control, int row, int cell,
 void QtUiKit::set_cell_color(const std::string& control, int row, int cell, Argb color)
 {
     with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            ColumnList::of(tree)->set_color(row, cell, color);
+        if (auto* tree = qobject_cast<ColumnList*>(target)) {
+            tree->set_color(row, cell, color);
         } else if (auto* list = qobject_cast<QListWidget*>(target)) {
             IconList::of(list)->set_color(row, cell, color);
         }

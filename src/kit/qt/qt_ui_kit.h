@@ -95,6 +95,7 @@ public:
 
     int insert_row(const std::string& control, const std::vector<std::string>& cells = {},
                    int height = 0) override;
+    int add_rows(const std::string& control, std::vector<ListRow> rows) override;
     void delete_row(const std::string& control, int row) override;
     void clear_rows(const std::string& control) override;
     int row_count(const std::string& control) const override;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kit/qt/kit_ui_loader.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUiLoader>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ private:
     void closed(QObject* window);
 
     QString definitions_;
-    QUiLoader loader_;
+    KitUiLoader loader_;
     std::vector<Entry> windows_;
     // The window destroy() is closing, which is closed without asking.
     QObject* destroying_ = nullptr;
