@@ -80,6 +80,21 @@ protected:
         return engine.create_task(DownloadEngine::build_param(request));
     }
 
+    // Starts a download of `name` from the server, which holds back after its first megabyte,
+    // and returns its handle once that megabyte is on disk (below 1 when that failed).
+    int start_past_a_megabyte(RangeFileServer& server, const std::string& name)
+    {
+        server.hold_from(megabyte + 100);
+        const int handle = create(request_for(server.url(), dir, name));
+        if (handle < 1)
+            return -1;
+        engine.start_task(handle);
+        const auto past_a_megabyte = [](const TaskStatus& s) {
+            return s.done_bytes >= std::int64_t{megabyte};
+        };
+        return wait_for(engine, handle, past_a_megabyte).state == 3 ? handle : -1;
+    }
+
     DownloadEngine engine{library_path()};
     TempDir dir;
 };
@@ -369,14 +384,8 @@ TEST_F(DownloadEngineTest, FailedDownloadsReportTheErrorStateWithTheirReason)
 TEST_F(DownloadEngineTest, AFullDiskIsToldApart)
 {
     RangeFileServer server(3 * megabyte);
-    server.hold_from(megabyte + 100);
-    const int handle = create(request_for(server.url(), dir, "full.bin"));
+    const int handle = start_past_a_megabyte(server, "full.bin");
     ASSERT_GE(handle, 1);
-    engine.start_task(handle);
-    ASSERT_EQ(wait_for(engine, handle,
-                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
-                  .state,
-              3);
     engine.stop_task(handle);
     ASSERT_EQ(wait_for(engine, handle, [](const TaskStatus& s) { return s.state == 2; }).state, 2);
     // The partial file gives way to /dev/full, where every write fails as on a full disk.
@@ -392,14 +401,8 @@ TEST_F(DownloadEngineTest, AFullDiskIsToldApart)
 TEST_F(DownloadEngineTest, LeftoversOfAnotherAddressAreDiscarded)
 {
     RangeFileServer earlier(3 * megabyte);
-    earlier.hold_from(megabyte + 100);
-    const int first = create(request_for(earlier.url(), dir, "part.mp4"));
+    const int first = start_past_a_megabyte(earlier, "part.mp4");
     ASSERT_GE(first, 1);
-    engine.start_task(first);
-    ASSERT_EQ(wait_for(engine, first,
-                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
-                  .state,
-              3);
     // The row is deleted without its files, as before a crash: the partial file and aria2's
     // control file stay.
     engine.delete_task(first);
@@ -423,14 +426,8 @@ TEST_F(DownloadEngineTest, LeftoversOfAnotherAddressAreDiscarded)
 TEST_F(DownloadEngineTest, DeleteTempFileAfterDeletingARunningTaskLeavesNothing)
 {
     RangeFileServer server(4 * megabyte);
-    server.hold_from(megabyte + 100);
-    const int handle = create(request_for(server.url(), dir, "dropped.mp4"));
+    const int handle = start_past_a_megabyte(server, "dropped.mp4");
     ASSERT_GE(handle, 1);
-    engine.start_task(handle);
-    ASSERT_EQ(wait_for(engine, handle,
-                       [](const TaskStatus& s) { return s.done_bytes >= std::int64_t{megabyte}; })
-                  .state,
-              3);
     engine.delete_task(handle);
     EXPECT_TRUE(engine.delete_temp_file("dropped.mp4", (dir / "temp").string() + "/"));
     // Another download runs to its end, so aria2 has had every chance to write late files.
