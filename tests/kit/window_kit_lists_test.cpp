@@ -230,6 +230,18 @@ TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
     EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_TRUE(data->isHidden());
     EXPECT_EQ(second_bar->maximum(), 100);
+
+    // A wide picture keeps its aspect ratio inside its 100 x 100 cell instead of being squeezed.
+    kit().set_cell_picture("列表框_下载列表", 1, 0, png_bytes(300, 150));
+    const QLabel* picture = nullptr;
+    for (auto* label : row->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) {
+            picture = label;
+        }
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), QRect(10, 10, 100, 100));
+    EXPECT_EQ(picture->pixmap().size(), QSize(100, 50));
 }
 
 TEST_F(KitLists, ButtonCellsReportTheirCurrentRowAndCell)

@@ -36,8 +36,9 @@ QWidget* make_widget(QWidget* parent, const CellLayout& layout)
     case CellKind::Text:
         return make_text(parent, layout);
     case CellKind::Picture: {
+        // Pictures keep their aspect ratio inside their cell (a wide cover is not squeezed).
         auto* label = new QLabel(parent);
-        label->setScaledContents(true);
+        label->setAlignment(Qt::AlignCenter);
         return label;
     }
     case CellKind::Button: {
