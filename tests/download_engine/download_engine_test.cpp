@@ -1,4 +1,6 @@
 #include "download/download_engine.h"
+#include "download_engine/engine_library.h"
+#include "download_engine/engine_waits.h"
 #include "download_engine/range_file_server.h"
 #include "support/temp_dir.h"
 
@@ -20,11 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t megabyte = 1024 * 1024;
 
-std::string library_path()
-{
-    return std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so";
-}
-
 std::string read_file(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -42,25 +39,6 @@ TaskRequest request_for(const std::string& url, const TempDir& dir, const std::s
     request.no_auto_rename = true;
     request.resume = true;
     return request;
-}
-
-// Polls the task until the condition holds; gives up (and the test fails on its checks) after
-// half a minute.
-template <typename Condition>
-TaskStatus wait_for(DownloadEngine& engine, int handle, Condition condition)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    TaskStatus status = engine.query_task(handle);
-    while (!condition(status) && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        status = engine.query_task(handle);
-    }
-    return status;
-}
-
-bool finished(const TaskStatus& status)
-{
-    return status.state == 4 || status.state == 1;
 }
 
 // The first byte a request asked for: 0 for a request of the whole file.
@@ -95,7 +73,7 @@ protected:
         return wait_for(engine, handle, past_a_megabyte).state == 3 ? handle : -1;
     }
 
-    DownloadEngine engine{library_path()};
+    DownloadEngine engine{engine_library_path()};
     TempDir dir;
 };
 
@@ -157,7 +135,7 @@ TEST_F(DownloadEngineTest, InformationRecordHoldsTheFieldsAtTheirOffsets)
     engine.start_task(handle);
     ASSERT_EQ(wait_for(engine, handle, finished).state, 4);
 
-    void* library = dlopen(library_path().c_str(), RTLD_NOW);
+    void* library = dlopen(engine_library_path().c_str(), RTLD_NOW);
     ASSERT_NE(library, nullptr);
     const auto query = reinterpret_cast<std::int32_t (*)(std::int32_t, std::uint8_t*)>(
         dlsym(library, "XL_QueryTaskInfoEx"));

@@ -2,17 +2,16 @@
 #include "download/xl_records.h"
 #include "download/xl_text.h"
 #include "download_engine/engine_library.h"
+#include "download_engine/engine_waits.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -160,22 +159,9 @@ TEST_F(EngineRequestRules, RedirectsToOtherSchemesAreNotFollowed)
             response.set_redirect(elsewhere);
         });
         server.start();
-        TaskRequest request;
-        request.url = server.base_url() + "/stream";
-        request.file_name = scheme + ".bin";
-        request.save_dir = dir.path().string() + "/";
-        request.no_auto_rename = true;
-        request.resume = true;
-        const int handle = engine.create_task(DownloadEngine::build_param(request));
-        ASSERT_GE(handle, 1) << scheme;
-        engine.start_task(handle);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        TaskStatus status = engine.query_task(handle);
-        while (status.state != 1 && status.state != 4 &&
-               std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            status = engine.query_task(handle);
-        }
+        const TaskStatus status = download_to_end(engine, server.base_url() + "/stream",
+                                                  dir.path().string() + "/", scheme + ".bin");
+        EXPECT_NE(status.fail_code, xl::fail_bad_task) << scheme << ": the task was created";
         EXPECT_EQ(DownloadEngine::state_text(status), "错误") << scheme;
         EXPECT_NE(status.fail_code, xl::fail_unknown) << scheme;
         EXPECT_FALSE(target.was_contacted()) << scheme;

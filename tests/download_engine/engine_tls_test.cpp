@@ -1,15 +1,14 @@
 #include "download/download_engine.h"
 #include "download_engine/engine_library.h"
+#include "download_engine/engine_waits.h"
 #include "support/temp_dir.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -40,22 +39,9 @@ protected:
             response.set_content(std::string(50000, 's'), "application/octet-stream");
         });
         server.start();
-        TaskRequest request;
-        request.url = server.base_url() + "/stream";
-        request.file_name = name;
-        request.save_dir = dir.path().string() + "/";
-        request.no_auto_rename = true;
-        request.resume = true;
-        const int handle = engine.create_task(DownloadEngine::build_param(request));
-        EXPECT_GE(handle, 1);
-        engine.start_task(handle);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        TaskStatus status = engine.query_task(handle);
-        while (status.state != 1 && status.state != 4 &&
-               std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            status = engine.query_task(handle);
-        }
+        const TaskStatus status =
+            download_to_end(engine, server.base_url() + "/stream", dir.path().string() + "/", name);
+        EXPECT_NE(status.fail_code, xl::fail_bad_task) << name << ": the task was created";
         return status;
     }
 
