@@ -687,7 +687,7 @@ bool FakeControl::cell_checked(int row, int cell) const
 {
     const Lock hold(lock_);
     const Row* shown = row_at(row);
-    return shown && has(shown->checks, cell) && at(shown->checks, cell);
+    return shown && has(shown->checks, cell) && shown->checks[static_cast<std::size_t>(cell)];
 }
 
 void FakeControl::set_cell_checked(int row, int cell, bool checked)

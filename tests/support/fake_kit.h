@@ -102,7 +102,7 @@ private:
     };
 
     mutable std::recursive_mutex lock_;
-    std::string focused_;
+    mutable std::string focused_;
     mutable NamedViews<FakeControl> controls_;
     std::map<std::string, Window> windows_;
     std::map<TimerKey, Timer> timers_;
