@@ -313,6 +313,11 @@ void AudioStream::set_volume(float volume)
     mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
+float AudioStream::volume() const
+{
+    return static_cast<float>(double_property(mpv_, "volume") / 100.0);
+}
+
 double AudioStream::seconds(std::uint64_t bytes) const
 {
     const std::lock_guard lock(mutex_);

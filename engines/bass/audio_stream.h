@@ -37,6 +37,7 @@ public:
     std::uint32_t activity() const;
     // 0.0 to 1.0.
     void set_volume(float volume);
+    float volume() const;
     double seconds(std::uint64_t bytes) const;
 
 private:

@@ -208,6 +208,19 @@ BASS_EXPORT bass::Bool BASS_ChannelSetAttribute(bass::Handle handle, std::uint32
     return finish(1, true);
 }
 
+BASS_EXPORT bass::Bool BASS_ChannelGetAttribute(bass::Handle handle, std::uint32_t attribute,
+                                                float* value)
+{
+    int error = bass::error_ok;
+    const auto stream = StreamTable::instance().find(handle, error);
+    if (!stream)
+        return fail(error);
+    if (attribute != bass::attrib_vol || !value)
+        return fail(bass::error_illegal);
+    *value = stream->volume();
+    return finish(1, true);
+}
+
 BASS_EXPORT double BASS_ChannelBytes2Seconds(bass::Handle handle, std::uint64_t position)
 {
     int error = bass::error_ok;

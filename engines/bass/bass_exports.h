@@ -47,6 +47,7 @@ using ChannelGetFn = std::uint64_t (*)(Handle handle, std::uint32_t mode);
 using ChannelSetPositionFn = Bool (*)(Handle handle, std::uint64_t position, std::uint32_t mode);
 using ChannelIsActiveFn = std::uint32_t (*)(Handle handle);
 using ChannelSetAttributeFn = Bool (*)(Handle handle, std::uint32_t attribute, float value);
+using ChannelGetAttributeFn = Bool (*)(Handle handle, std::uint32_t attribute, float* value);
 using ChannelBytes2SecondsFn = double (*)(Handle handle, std::uint64_t position);
 using ErrorGetCodeFn = int (*)();
 

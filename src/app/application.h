@@ -2,6 +2,7 @@
 
 #include "download/download_engine.h"
 #include "home/home_content.h"
+#include "music/audio_engine.h"
 #include "services/app_paths.h"
 #include "services/content_service.h"
 #include "services/endpoints.h"
@@ -53,6 +54,8 @@ public:
     VideoSiteClient& video_site() { return video_site_; }
     // The download engine of the run directory's "libxldl.so"; it outlives the download list.
     DownloadEngine& download_engine() { return download_engine_; }
+    // The audio library of the run directory's "lib/libbass.so", loaded at its first use.
+    AudioEngine& audio_engine() { return audio_engine_; }
 
     Tips& tips() { return *tips_; }
     Workers& workers() { return workers_; }
@@ -70,6 +73,7 @@ private:
     SiteAccount site_account_;
     VideoSiteClient video_site_;
     DownloadEngine download_engine_{run_dir_ + "/libxldl.so"};
+    AudioEngine audio_engine_{run_dir_ + "/lib/libbass.so"};
     std::unique_ptr<Tips> tips_;
     std::unique_ptr<StartupWindow> startup_window_;
     std::unique_ptr<MainWindow> main_window_;

@@ -6,6 +6,8 @@
 #include "download/history_list.h"
 #include "home/home_page.h"
 #include "kit/window_kit.h"
+#include "music/music_page.h"
+#include "music/preview_player.h"
 #include "services/menu_commands.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
@@ -22,6 +24,8 @@ constexpr const char* pages = "选择夹_页面";
 constexpr const char* navigation = "工具条_导航";
 constexpr Argb idle_color = 0xFF696969;
 constexpr Argb active_color = 0xFF1E90FF;
+
+constexpr int music_page_index = 2;
 
 const char* const navigation_titles[] = {"首页", "视频解析", "音乐解析", "壁纸大全", "下载管理"};
 
@@ -77,7 +81,7 @@ void MainWindow::open()
     const bool engine_ready = engine.init();
     app_.tips().show_outcome(engine_ready, "迅雷引擎初始成功", "迅雷引擎初始失败");
     create_pages();
-    create_music_and_wallpaper_lists();
+    create_wallpaper_lists();
 }
 
 void MainWindow::create_pages()
@@ -104,6 +108,10 @@ void MainWindow::create_pages()
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
+    preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine());
+    music_page_ = std::make_unique<MusicPage>(kit, tips, app_.workers(), *menu_commands_,
+                                              *preview_player_, *download_list_,
+                                              MusicPlaces{app_.endpoints().music, paths.music_dir});
 }
 
 void MainWindow::apply_skins()
@@ -117,13 +125,9 @@ void MainWindow::apply_skins()
     }
 }
 
-void MainWindow::create_music_and_wallpaper_lists()
+void MainWindow::create_wallpaper_lists()
 {
     UiKit& kit = app_.kit();
-    kit.insert_column("列表框_音乐解析", "", 60, 32);
-    kit.insert_column("列表框_音乐解析", "音乐名称", 500);
-    kit.insert_column("列表框_音乐解析", "作者", 200);
-    kit.insert_column("列表框_音乐解析", "下载地址", 0);
     for (int width : {100, 160, 40, 140})
         kit.insert_column("列表框_个人资料_日志", "", width);
 
@@ -135,13 +139,8 @@ void MainWindow::create_music_and_wallpaper_lists()
                         250, 180);
     kit.unlock_update("列表框_壁纸");
 
-    // Their pages add the commands; until then the menus only show their items.
+    // Its page adds the commands; until then the menu only shows its items.
     MenuCommands& menus = *menu_commands_;
-    menus.create(PopupMenu::Music, "列表框_音乐解析",
-                 {{"试听音乐", "Music/Menu/Music.png", {}},
-                  {"下载此音乐", "Music/Menu/Down.png", {}},
-                  MenuEntry::separator(),
-                  {"继续加载", "Music/Menu/Page2.png", {}}});
     menus.create(PopupMenu::Wallpaper, "列表框_壁纸",
                  {{"预览壁纸", "Wallpaper/Menu/Preview.png", {}},
                   {"取消预览", "Wallpaper/Menu/Cancel.png", {}},
@@ -174,6 +173,9 @@ void MainWindow::navigate(int page)
         kit.set_button_selected(navigation, button, button == page);
     }
     kit.set_current_page(pages, page);
+    // The audio library starts on the first visit of the music page that succeeds.
+    if (page == music_page_index && preview_player_)
+        preview_player_->init_audio();
 }
 
 bool MainWindow::may_close()

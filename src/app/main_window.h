@@ -9,6 +9,8 @@ class DownloadList;
 class HistoryList;
 class HomePage;
 class MenuCommands;
+class MusicPage;
+class PreviewPlayer;
 class SearchPage;
 class VideoParsePage;
 class VideoSiteTabs;
@@ -33,6 +35,8 @@ public:
     SearchPage* search_page() { return search_page_.get(); }
     VideoParsePage* video_parse_page() { return video_parse_page_.get(); }
     CoverPage* cover_page() { return cover_page_.get(); }
+    MusicPage* music_page() { return music_page_.get(); }
+    PreviewPlayer* preview_player() { return preview_player_.get(); }
     // The download history; finished downloads are added to it.
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
@@ -40,8 +44,8 @@ public:
 
 private:
     void apply_skins();
-    // The lists of the music and wallpaper pages, which have no page of their own yet.
-    void create_music_and_wallpaper_lists();
+    // The lists of the wallpaper and profile pages, which have no page of their own yet.
+    void create_wallpaper_lists();
     void create_navigation();
     void create_pages();
     // Asked when the user closes the window: unfinished downloads ask first whether to quit.
@@ -58,4 +62,6 @@ private:
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
+    std::unique_ptr<PreviewPlayer> preview_player_;
+    std::unique_ptr<MusicPage> music_page_;
 };

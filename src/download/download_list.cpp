@@ -149,10 +149,11 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
                                                const std::string& second_url,
                                                const std::string& folder,
                                                const std::string& picture, const std::string& title,
-                                               const std::string& stem)
+                                               const std::string& stem,
+                                               std::function<void(const std::string&)> on_finished)
 {
     const DownloadOutcome outcome =
-        add_row(kind, first_url, second_url, folder, picture, title, stem);
+        add_row(kind, first_url, second_url, folder, picture, title, stem, std::move(on_finished));
     const OutcomeTip tip = outcome_tip(outcome);
     show_outcome_tip(tips_, tip);
     return outcome;
@@ -169,7 +170,8 @@ bool DownloadList::has_unfinished() const
 DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& first_url,
                                       const std::string& second_url, const std::string& folder,
                                       const std::string& picture, const std::string& title,
-                                      const std::string& stem)
+                                      const std::string& stem,
+                                      std::function<void(const std::string&)> on_finished)
 {
     const std::string name = sanitized_name(title);
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
@@ -184,6 +186,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     task.kind = kind;
     task.title = name;
     task.folder = folder;
+    task.on_finished = std::move(on_finished);
     if (kind == DownloadKind::Video)
         task.stem = sanitized_name(stem);
     tasks_.push_back(std::move(task));
@@ -388,6 +391,8 @@ void DownloadList::fail(int row, const std::string& detail)
 void DownloadList::record(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.on_finished)
+        task.on_finished(final_file(task));
     if (history_) {
         HistoryEntry entry;
         entry.name = task.title;

@@ -4,6 +4,7 @@
 #include "download/media_merge.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct DownloadTask
     std::int64_t second_total = 0;
     // The merge of a video row while it runs.
     std::unique_ptr<MediaMerge> merge;
+    // Told the final file's path once the download is complete, before it is recorded.
+    std::function<void(const std::string& file)> on_finished;
 };
 
 // The download list "列表框_下载列表" of the download page and its one-second monitor
@@ -80,17 +83,20 @@ public:
     DownloadOutcome add_row(DownloadKind kind, const std::string& first_url,
                             const std::string& second_url, const std::string& folder,
                             const std::string& picture, const std::string& title,
-                            const std::string& stem);
+                            const std::string& stem,
+                            std::function<void(const std::string& file)> on_finished = {});
 
     // Adds a row, creates its engine tasks and shows the outcome's tip: music downloads
     // `first_url` to folder + title + ".mp3"; video downloads both streams into folder + "temp/".
     // Refused with the tip "文件已经存在" when folder + title + ".mp4" or ".mp3" exists. The
     // title (and the stem) may come from outside input: path separators and the names "." and
-    // ".." are replaced, so no file is written outside `folder`.
+    // ".." are replaced, so no file is written outside `folder`. `on_finished`, when given, is
+    // told the final file's path once the download is complete.
     DownloadOutcome add_download_row(DownloadKind kind, const std::string& first_url,
                                      const std::string& second_url, const std::string& folder,
                                      const std::string& picture, const std::string& title,
-                                     const std::string& stem);
+                                     const std::string& stem,
+                                     std::function<void(const std::string& file)> on_finished = {});
 
     // True while a row has not finished: its download, merge or failure still waits on the user.
     bool has_unfinished() const;

@@ -19,6 +19,7 @@ constexpr const char* entry_names[] = {
     "BASS_ChannelGetLength",
     "BASS_ChannelIsActive",
     "BASS_ChannelSetAttribute",
+    "BASS_ChannelGetAttribute",
     "BASS_ChannelBytes2Seconds",
     "BASS_ErrorGetCode",
 };
@@ -35,6 +36,7 @@ using ChannelGetFn = std::uint64_t (*)(std::uint32_t, std::uint32_t);
 using ChannelSetPositionFn = int (*)(std::uint32_t, std::uint64_t, std::uint32_t);
 using ChannelIsActiveFn = std::uint32_t (*)(std::uint32_t);
 using ChannelSetAttributeFn = int (*)(std::uint32_t, std::uint32_t, float);
+using ChannelGetAttributeFn = int (*)(std::uint32_t, std::uint32_t, float*);
 using ChannelBytes2SecondsFn = double (*)(std::uint32_t, std::uint64_t);
 using ErrorGetCodeFn = int (*)();
 
@@ -164,6 +166,13 @@ bool AudioEngine::set_volume(std::uint32_t handle, int volume)
 {
     const auto function = entry<ChannelSetAttributeFn>(bass_channel_set_attribute);
     return function && function(handle, volume_attribute, static_cast<float>(volume) / 100.0f) != 0;
+}
+
+float AudioEngine::volume(std::uint32_t handle)
+{
+    const auto function = entry<ChannelGetAttributeFn>(bass_channel_get_attribute);
+    float value = -1.0f;
+    return function && function(handle, volume_attribute, &value) != 0 ? value : -1.0f;
 }
 
 double AudioEngine::seconds(std::uint32_t handle, std::uint64_t bytes)

@@ -42,6 +42,8 @@ public:
     std::uint32_t is_active(std::uint32_t handle);
     // `volume` 0 to 100.
     bool set_volume(std::uint32_t handle, int volume);
+    // The volume, 0.0 to 1.0; -1 on failure.
+    float volume(std::uint32_t handle);
     double seconds(std::uint32_t handle, std::uint64_t bytes);
     // Why the last call on this thread failed (the library's code); -1 without a library.
     int error_code();
@@ -63,6 +65,7 @@ private:
         bass_channel_get_length,
         bass_channel_is_active,
         bass_channel_set_attribute,
+        bass_channel_get_attribute,
         bass_channel_bytes2seconds,
         bass_error_get_code,
         entry_count,

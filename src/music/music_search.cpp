@@ -1,0 +1,106 @@
+#include "music/music_search.h"
+
+#include "data/json_doc.h"
+#include "net/web_fetch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+constexpr const char* service_headers = "x-requested-with: XMLHttpRequest\r\n"
+                                        "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; "
+                                        "Windows NT 6.1)";
+
+// Only the headers of a download address are read: the transfer stops after this many bytes.
+constexpr std::size_t resolve_byte_limit = 64 * 1024;
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+// The value of the last "Location" header line, whatever the case of its name (an HTTP/2
+// answer writes it in lower case); the last one is where a chain of redirects ended.
+std::string last_location(const std::string& headers)
+{
+    std::string found;
+    std::size_t start = 0;
+    while (start < headers.size()) {
+        std::size_t end = headers.find("\r\n", start);
+        if (end == std::string::npos)
+            end = headers.size();
+        const std::string_view line(headers.data() + start, end - start);
+        const auto colon = line.find(':');
+        if (colon != std::string_view::npos && lower(line.substr(0, colon)) == "location") {
+            const auto value = line.find_first_not_of(' ', colon + 1);
+            found = value == std::string_view::npos ? "" : std::string(line.substr(value));
+        }
+        start = end + 2;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string percent_encode_all(const std::string& text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size() * 3);
+    for (unsigned char byte : text) {
+        encoded += '%';
+        encoded += digits[byte >> 4];
+        encoded += digits[byte & 0x0F];
+    }
+    return encoded;
+}
+
+std::string music_request_body(const MusicQuery& query)
+{
+    return "input=" + percent_encode_all(query.input) + "&filter=" + query.filter +
+           "&type=" + query.source + "&page=" + std::to_string(query.page);
+}
+
+MusicAnswer search_music(const std::string& service, const MusicQuery& query)
+{
+    WebRequest request{service + "/", 1, music_request_body(query)};
+    request.headers = service_headers;
+    const WebResponse response = web_fetch(request, WebTransport::Qt);
+    MusicAnswer answer;
+    answer.reached = response.ok();
+    JsonDoc doc;
+    if (!answer.reached || !doc.parse(response.body))
+        return answer;
+    answer.parsed = true;
+    const int count = doc.count("data");
+    for (int i = 0; i < count; ++i) {
+        const std::string item = "data[" + std::to_string(i) + "].";
+        answer.results.push_back({doc.get_text(item + "title"), doc.get_text(item + "author"),
+                                  doc.get_text(item + "url"), doc.get_text(item + "pic")});
+    }
+    return answer;
+}
+
+std::string resolve_final_address(const std::string& address)
+{
+    WebRequest request{address};
+    request.max_bytes = resolve_byte_limit;
+    const WebResponse response = web_fetch(request);
+    std::string location = response.location;
+    if (location.empty())
+        location = last_location(response.headers);
+    if (location.empty())
+        return address;
+    // A target on the same host names only its path.
+    if (location.front() == '/') {
+        const auto host = address.find("://");
+        const auto path = host == std::string::npos ? host : address.find('/', host + 3);
+        return address.substr(0, path) + location;
+    }
+    return location;
+}

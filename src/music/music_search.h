@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One result of the music-parsing service.
+struct MusicResult
+{
+    std::string title;
+    std::string author;
+    // Where the audio can be downloaded.
+    std::string url;
+    // The address of its picture.
+    std::string pic;
+};
+
+// What the service answered to one search.
+struct MusicAnswer
+{
+    // False when no complete 2xx answer came (the service could not be reached).
+    bool reached = false;
+    // False when the answer was not JSON.
+    bool parsed = false;
+    std::vector<MusicResult> results;
+};
+
+// One search as the service is asked it.
+struct MusicQuery
+{
+    std::string input;
+    // "name", "id" or "url".
+    std::string filter;
+    // The source's code; "_" for an address search.
+    std::string source;
+    int page = 1;
+};
+
+// Every byte of `text` as "%" and two upper-case hexadecimal digits, letters and digits too.
+std::string percent_encode_all(const std::string& text);
+
+// The form body "input=...&filter=...&type=...&page=N" of a query.
+std::string music_request_body(const MusicQuery& query);
+
+// Sends the query as a form POST to the service's root path at `service` (scheme and host,
+// without a trailing "/") through the Qt transport, with the service's user agent and
+// "x-requested-with: XMLHttpRequest", and reads its "data" array.
+MusicAnswer search_music(const std::string& service, const MusicQuery& query);
+
+// The address a download address redirects to, read from its answer's headers whatever the
+// letter case of their names; the address itself when it does not redirect.
+std::string resolve_final_address(const std::string& address);

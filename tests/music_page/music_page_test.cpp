@@ -1,0 +1,150 @@
+#include "music_page_fixture.h"
+#include "support/test_picture.h"
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+namespace {
+
+struct FormCase
+{
+    const char* name;
+    std::string input;
+    int kind;   // item of the kind box
+    int source; // item of the source box
+    std::string body;
+};
+
+TEST_F(MusicPageTest, SearchesPostTheEncodedFormWithTheServiceHeaders)
+{
+    open();
+    const std::vector<FormCase> cases = {
+        {"name", "abc", 0, 0, "input=%61%62%63&filter=name&type=netease&page=1"},
+        {"cjk title", "寻水", 1, 3, "input=%E5%AF%BB%E6%B0%B4&filter=id&type=kuwo&page=1"},
+        {"address", "h/1", 2, 5, "input=%68%2F%31&filter=url&type=_&page=1"},
+    };
+    std::size_t sent = 0;
+    for (const FormCase& form : cases) {
+        type(form.input);
+        kit_->combo_box("组合框_音乐解析_解析类型").set_current_index(form.kind);
+        kit_->combo_box("组合框_音乐解析_解析接口").set_current_index(form.source);
+        click(search_button);
+        ASSERT_TRUE(wait_searches(++sent)) << form.name;
+        const RecordedRequest request = service_.searches().back();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/");
+        EXPECT_EQ(request.body, form.body) << form.name;
+        const auto header = [&](const char* name) {
+            const auto found = request.headers.find(name);
+            return found == request.headers.end() ? std::string() : found->second;
+        };
+        EXPECT_EQ(header("X-Requested-With"), "XMLHttpRequest");
+        EXPECT_EQ(header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
+        EXPECT_EQ(header("Content-Type"), "application/x-www-form-urlencoded");
+    }
+}
+
+TEST_F(MusicPageTest, PageOneFillsTheListAndContinuingAppendsTheNextPage)
+{
+    open();
+    service_.set_answer(2, FakeMusicService::fixture("music_search.json"));
+    type("寻水的鱼");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    ASSERT_EQ(rows(), 10);
+    EXPECT_EQ(cell(0, 1), "寻水的鱼");
+    EXPECT_EQ(cell(0, 2), "杨尘");
+    EXPECT_NE(cell(0, 3).find("/hosts/antiserver.kuwo.cn/anti.s"), std::string::npos);
+    EXPECT_FALSE(kit_->cell_picture(music_list, 0, 0).empty());
+
+    menu(0, 3); // 继续加载
+    ASSERT_TRUE(wait_tip("第 2 页解析完毕"));
+    EXPECT_EQ(rows(), 20);
+    EXPECT_EQ(page().current_page(), 2);
+    EXPECT_EQ(service_.searches().back().body.substr(service_.searches().back().body.size() - 7),
+              "&page=2");
+
+    // Page 3 is empty: the failure tip, and the rows stay.
+    menu(0, 3);
+    ASSERT_TRUE(wait_tip("第 3 页解析失败"));
+    EXPECT_EQ(rows(), 20);
+}
+
+TEST_F(MusicPageTest, AnEmptyFirstPageSaysSoAndANonJsonAnswerChangesNothing)
+{
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+
+    service_.set_answer(1, "<html>not json</html>");
+    click(search_button);
+    ASSERT_TRUE(wait_searches(2));
+    pump(50);
+    EXPECT_EQ(rows(), 10);
+    EXPECT_TRUE(new_tips().empty());
+
+    service_.set_answer(1, FakeMusicService::fixture("music_search_empty_result.json"));
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析失败"));
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(MusicPageTest, TheHintStartsNothingSwapsWithFocusAndEnterSearches)
+{
+    open();
+    EXPECT_EQ(kit_->text(input_box), "音乐地址/音乐名称/音乐ID");
+    click(search_button);
+    focus(input_box);
+    EXPECT_EQ(kit_->text(input_box), "");
+    focus(search_button);
+    EXPECT_EQ(kit_->text(input_box), "音乐地址/音乐名称/音乐ID");
+    pump(50);
+    EXPECT_TRUE(service_.searches().empty());
+
+    type("abc");
+    QTest::keyClick(window_->findChild<QWidget*>(QString::fromUtf8(input_box)), Qt::Key_Return);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    EXPECT_EQ(service_.searches().size(), 1u);
+}
+
+TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
+{
+    music_address_ = "http://127.0.0.1:1";
+    open();
+    type("abc");
+    click(search_button);
+    EXPECT_TRUE(wait_tip("音乐解析服务连接失败"));
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(MusicPageTest, ADownloadedPieceCarriesItsTitleArtistAndCover)
+{
+    TestAudio audio;
+    audio.make({"song.mp3", 1.0, 44100, 2});
+    service_.set_download_target(audio.url("song.mp3"));
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+
+    menu(1, 1); // 下载此音乐
+    const std::string file = app_->paths().music_dir + "寻水的鱼(live).mp3";
+    ASSERT_TRUE(wait_until(
+        [&] { return std::filesystem::exists(file) && kit_->row_count("列表框_下载列表") == 0; },
+        30000));
+    TagLib::MPEG::File tagged(file.c_str());
+    ASSERT_TRUE(tagged.isValid());
+    TagLib::ID3v2::Tag* tag = tagged.ID3v2Tag();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->title().to8Bit(true), "寻水的鱼(live)");
+    EXPECT_EQ(tag->artist().to8Bit(true), "霈丹");
+    const auto pictures = tag->frameListMap()["APIC"];
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto* cover = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(std::string(cover->picture().data(), cover->picture().size()), test_picture(90));
+}
+
+} // namespace
