@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <QTreeView>
@@ -90,8 +91,16 @@ protected:
     {
         auto* view = window_->findChild<QTreeView*>(QString::fromUtf8(music_list));
         ASSERT_NE(view, nullptr);
-        const QRect rect = view->visualRect(view->model()->index(row, 1));
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        view->doItemsLayout();
+        const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
     }
 
     // Waits until the service has answered `count` searches and the search button is back.
