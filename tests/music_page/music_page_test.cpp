@@ -57,6 +57,7 @@ TEST_F(MusicPageTest, PageOneFillsTheListAndContinuingAppendsTheNextPage)
     EXPECT_EQ(cell(0, 2), "杨尘");
     EXPECT_NE(cell(0, 3).find("/hosts/antiserver.kuwo.cn/anti.s"), std::string::npos);
     EXPECT_FALSE(kit_->cell_picture(music_list, 0, 0).empty());
+    save_screenshot(window_, "music_page_results");
 
     menu(0, 3); // 继续加载
     ASSERT_TRUE(wait_tip("第 2 页解析完毕"));

@@ -74,6 +74,7 @@ TEST_F(PreviewPlayerTest, PauseKeepsThePositionAndTheTimerNeverSeeks)
     auto* slider = window_->findChild<QSlider*>(QString::fromUtf8("滑块条_试听_进度"));
     const std::string clock = clock_text(static_cast<double>(paused_at) / 160'000) + "/00:25";
     ASSERT_TRUE(wait_until([&] { return kit_->text("标签_试听_时间") == clock; }, 5000));
+    save_screenshot(window_, "music_player_running");
     pump(300);
     EXPECT_EQ(slider->value(), static_cast<int>(std::lround(paused_at / 40'000.0)));
     EXPECT_EQ(engine().position(channel), paused_at);
