@@ -17,6 +17,8 @@ constexpr auto seek_wait = std::chrono::seconds(10);
 
 constexpr std::uint64_t reply_eof = 1;
 constexpr std::uint64_t reply_buffering = 2;
+constexpr std::uint64_t reply_idle = 3;
+constexpr auto pause_wait = std::chrono::seconds(2);
 
 // Bytes per sample frame of one channel: 16-bit PCM.
 constexpr std::uint64_t sample_bytes = 2;
@@ -85,6 +87,7 @@ bool AudioStream::start(const std::string& address, const std::string& outputs)
         return false;
     mpv_observe_property(mpv_, reply_eof, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, reply_buffering, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, reply_idle, "core-idle", MPV_FORMAT_FLAG);
     events_ = std::thread([this] { run_events(); });
     const char* command[] = {"loadfile", address.c_str(), nullptr};
     return mpv_command(mpv_, command) >= 0;
@@ -158,6 +161,8 @@ void AudioStream::handle(const mpv_event& event)
             ended_ = on;
         else if (event.reply_userdata == reply_buffering)
             waiting_for_data_ = on;
+        else if (event.reply_userdata == reply_idle)
+            core_idle_ = on;
         break;
     }
     default:
@@ -223,6 +228,7 @@ void AudioStream::play(bool restart)
         played_ = true;
         stopped_ = false;
         paused_ = false;
+        core_idle_ = false;
     }
     if (from_start)
         seek_seconds(0.0);
@@ -234,8 +240,10 @@ void AudioStream::pause()
 {
     int pause = 1;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &pause);
-    const std::lock_guard lock(mutex_);
+    // The player stops a moment after being told to; until then its position still moves.
+    std::unique_lock lock(mutex_);
     paused_ = true;
+    changed_.wait_for(lock, pause_wait, [this] { return core_idle_; });
 }
 
 void AudioStream::stop()

@@ -64,6 +64,8 @@ private:
     int load_error_ = 0;
     bool ended_ = false;
     bool waiting_for_data_ = false;
+    // The player has stopped moving (paused, waiting, or nothing to play).
+    bool core_idle_ = true;
     bool paused_ = true;
     bool stopped_ = true;
     bool played_ = false;
