@@ -127,7 +127,7 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
 
 std::string RegexMatcher::match_text(int n, int* position) const
 {
-    return slice(n, 0, position);
+    return std::string(slice(n, 0, position));
 }
 
 std::string RegexMatcher::submatch_text(int n, int g, int* position) const
@@ -137,10 +137,15 @@ std::string RegexMatcher::submatch_text(int n, int g, int* position) const
             *position = -1;
         return {};
     }
-    return slice(n, g, position);
+    return std::string(slice(n, g, position));
 }
 
-std::string RegexMatcher::slice(int n, int g, int* position) const
+std::string_view RegexMatcher::submatch_view(int n, int g) const
+{
+    return g < 1 ? std::string_view() : slice(n, g, nullptr);
+}
+
+std::string_view RegexMatcher::slice(int n, int g, int* position) const
 {
     if (position)
         *position = -1;
@@ -154,5 +159,5 @@ std::string RegexMatcher::slice(int n, int g, int* position) const
         return {};
     if (position)
         *position = static_cast<int>(start);
-    return subject_.substr(start, end - start);
+    return std::string_view(subject_).substr(start, end - start);
 }

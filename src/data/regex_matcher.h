@@ -30,9 +30,13 @@ public:
     // no part in the match, and `position` is then -1.
     std::string submatch_text(int n, int g, int* position = nullptr) const;
 
+    // The same text as `submatch_text`, seen in the kept subject: valid until the next
+    // `execute` or the matcher's end. For readers that take many groups and keep few.
+    std::string_view submatch_view(int n, int g) const;
+
 private:
     std::size_t slots_per_match() const { return 2 * (static_cast<std::size_t>(group_count_) + 1); }
-    std::string slice(int n, int g, int* position) const;
+    std::string_view slice(int n, int g, int* position) const;
 
     std::string subject_;
     int group_count_ = 0;
