@@ -217,6 +217,12 @@ std::string unix_time_text(std::string_view timestamp)
     return local_milliseconds_text(*value);
 }
 
+std::string without_trailing_slashes(std::string_view text)
+{
+    const auto last = text.find_last_not_of('/');
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
 std::string duration_text(long long seconds)
 {
     std::string text;

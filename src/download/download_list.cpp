@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "data/file_paths.h"
+#include "data/text_helpers.h"
 #include "download/download_engine.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
@@ -85,10 +86,7 @@ std::string file_size_text(const std::string& path)
 // The video site's home page, sent as the referer its stream hosts ask for.
 std::string site_home_page()
 {
-    std::string web = endpoints().video_web;
-    while (!web.empty() && web.back() == '/')
-        web.pop_back();
-    return web + "/";
+    return without_trailing_slashes(endpoints().video_web) + "/";
 }
 
 // Creates the task and starts it; the handle, below 1 when the engine refused it.
@@ -122,7 +120,7 @@ DownloadOutcome DownloadList::add_video_download(const VideoDownload& part)
 {
     if (part.bvid.empty() || part.first_cid.empty())
         return DownloadOutcome::NoVideo;
-    const std::string title = sanitized_name(part.title);
+    const std::string title = single_segment_name(part.title);
     for (const DownloadTask& task : tasks_) {
         if (task.title == title && task.folder == part.folder)
             return DownloadOutcome::TaskExists;
@@ -160,7 +158,7 @@ DownloadOutcome DownloadList::create_row(DownloadKind kind, const std::string& f
                                          const std::string& picture, const std::string& title,
                                          const std::string& stem)
 {
-    const std::string name = sanitized_name(title);
+    const std::string name = single_segment_name(title);
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
         return DownloadOutcome::FileExists;
     // Rows are only added and removed here, so a row's index is its task's index.
@@ -174,7 +172,7 @@ DownloadOutcome DownloadList::create_row(DownloadKind kind, const std::string& f
     task.title = name;
     task.folder = folder;
     if (kind == DownloadKind::Video)
-        task.stem = sanitized_name(stem);
+        task.stem = single_segment_name(stem);
     tasks_.push_back(std::move(task));
 
     kit_.set_cell_picture(download_list, row, picture_cell, picture);

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "data/file_paths.h"
 #include "data/text_helpers.h"
 #include "download/download_list.h"
 #include "download/download_outcome.h"
@@ -21,7 +22,7 @@ VideoDownload part_of_row(const Application& app, const VideoParsePage& page, in
     part.first_cid = page.current_first_cid();
     part.cid = page.row_cid(row);
     part.title = safe_file_name(page.row_title(row));
-    part.folder = app.paths().video_dir + safe_file_name(page.video_title()) + "/";
+    part.folder = app.paths().video_dir + title_folder_name(page.video_title()) + "/";
     part.video_quality = page.selected_video_quality();
     part.audio_quality = app.audio_quality_id();
     part.cover = page.cover_picture();

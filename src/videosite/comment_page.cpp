@@ -149,7 +149,7 @@ void CommentPage::show_comments(std::string comment_file)
 
 std::string CommentPage::save_folder() const
 {
-    return paths_.barrage_dir + sanitized_name(full_width_file_name(kit_.text(title_label)));
+    return paths_.barrage_dir + single_segment_name(full_width_file_name(kit_.text(title_label)));
 }
 
 void CommentPage::save()

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "data/file_paths.h"
+#include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "net/endpoints.h"
 #include "platform/shell.h"
@@ -72,10 +73,7 @@ int percent(int done, int total)
 // The main web host, without a trailing "/".
 std::string web_base()
 {
-    std::string web = endpoints().video_web;
-    while (!web.empty() && web.back() == '/')
-        web.pop_back();
-    return web;
+    return without_trailing_slashes(endpoints().video_web);
 }
 
 std::string video_page_address(const std::string& bvid)

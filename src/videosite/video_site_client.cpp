@@ -22,13 +22,6 @@ bool parse_answer(const std::string& body, JsonDoc& answer)
     return answer.parse(body) && answer.get_int("code") == 0;
 }
 
-std::string without_trailing_slashes(std::string base)
-{
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    return base;
-}
-
 bool is_ascii_alphanumeric(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -206,9 +199,9 @@ VideoSiteClient::VideoSiteClient(SiteAccount& account) : account_(account) {}
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                                  std::string comment_base)
-    : account_(account), fixed_hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
-                                            without_trailing_slashes(std::move(web_base)),
-                                            without_trailing_slashes(std::move(comment_base))})
+    : account_(account),
+      fixed_hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
+                         without_trailing_slashes(comment_base)})
 {}
 
 VideoSiteClient::Hosts VideoSiteClient::hosts() const

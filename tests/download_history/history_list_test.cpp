@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "data/file_paths.h"
 #include "download/history_list.h"
-#include "shell/shell_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* list = "列表框_历史任务";
 
-class HistoryListTest : public ShellTest
+class HistoryListTest : public MainWindowTest
 {
 protected:
     std::string db_file() const { return (run_.path() / "HistoricalTask.db").string(); }

@@ -1,6 +1,6 @@
 #include "data/md5.h"
 #include "home/home_content.h"
-#include "shell/shell_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -18,7 +18,7 @@ std::string recording_updater(const std::filesystem::path& record)
 
 } // namespace
 
-TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
+TEST_F(MainWindowTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
 {
     Application& app = make_application(content_.http_base());
     // An earlier run's partial stream, which no download row owns any more.
@@ -83,7 +83,7 @@ TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
     EXPECT_FALSE(app.picture_text_items().empty());
 }
 
-TEST_F(ShellTest, UpdaterHandOverOpensNoWindow)
+TEST_F(MainWindowTest, UpdaterHandOverOpensNoWindow)
 {
     struct Case
     {

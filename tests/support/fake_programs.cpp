@@ -29,6 +29,7 @@ std::string FakePrograms::add(const std::string& name, int exit_code) const
     std::ofstream(base) << "#!/bin/sh\n"
                         << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << base
                         << ".args.tmp'\n"
+                        << "/bin/cat '" << base << ".args.tmp' >> '" << base << ".runs'\n"
                         << "/bin/ls /proc/self/fd > '" << base << ".fds.tmp'\n"
                         << "/bin/mv '" << base << ".args.tmp' '" << base << ".args'\n"
                         << "/bin/mv '" << base << ".fds.tmp' '" << base << ".fds'\n"
@@ -46,6 +47,11 @@ bool FakePrograms::ran(const std::string& name) const
 std::string FakePrograms::arguments(const std::string& name) const
 {
     return read_file((dir_ / (name + ".args")).string()).value_or("");
+}
+
+std::string FakePrograms::arguments_of_every_run(const std::string& name) const
+{
+    return read_file((dir_ / (name + ".runs")).string()).value_or("");
 }
 
 std::string FakePrograms::descriptors(const std::string& name) const

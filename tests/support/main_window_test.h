@@ -4,12 +4,14 @@
 #include "kit/qt/qt_ui_kit.h"
 #include "net/endpoints.h"
 #include "support/content_tree.h"
+#include "support/fake_video_site.h"
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -21,12 +23,14 @@
 #include <string>
 #include <vector>
 
-// A run directory with the program's bundled Skin/ tree, a content service on 127.0.0.1 that
-// serves a copy of the bundled Content/ tree, and the real window kit on Qt's offscreen platform.
-class ShellTest : public testing::Test
+// The fixture of every test that opens the main window: a run directory with the program's
+// bundled Skin/ tree, a content service on 127.0.0.1 that serves a copy of the bundled Content/
+// tree, and the real window kit on Qt's offscreen platform; the pages' helpers (tips shown,
+// buttons clicked); the video-site hosts the program used before come back at the end.
+class MainWindowTest : public testing::Test
 {
 protected:
-    ShellTest()
+    MainWindowTest()
     {
         ensure_qt_application();
         const std::filesystem::path bundled = TARNEL_RUN_DIR_PATH;
@@ -38,10 +42,17 @@ protected:
         kit_ = std::make_unique<QtUiKit>();
     }
 
-    ~ShellTest() override
+    ~MainWindowTest() override
     {
         app_.reset();
         kit_.reset();
+        use_endpoints(endpoints_before_);
+    }
+
+    // Points the program's video-site hosts at `site` until the test ends.
+    void use_site(const FakeVideoSite& site)
+    {
+        use_endpoints(site.endpoints_for(endpoints_before_));
     }
 
     // The program as it starts, with its content service named in Configuration/Endpoints.ini.
@@ -103,6 +114,42 @@ protected:
         return nullptr;
     }
 
+    // The main window; null while it is not open.
+    static QWidget* window() { return top_level("Tarnel"); }
+
+    template <typename Widget> static Widget* widget(const char* name)
+    {
+        QWidget* shown = window();
+        return shown ? shown->findChild<Widget*>(QString::fromUtf8(name)) : nullptr;
+    }
+
+    // Clicks the button as the user does (a disabled button ignores it).
+    static void click(const char* button)
+    {
+        auto* target = widget<QAbstractButton>(button);
+        ASSERT_NE(target, nullptr) << button;
+        target->click();
+    }
+
+    using Texts = std::vector<std::string>;
+
+    // The titles of the tips that appeared since the last call, oldest first.
+    static Texts new_tips()
+    {
+        Texts titles;
+        if (!window())
+            return titles;
+        for (auto* box : window()->findChildren<QGroupBox*>()) {
+            // Copies of the tip template keep its name; the template itself stays hidden.
+            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
+                !box->property("seen_by_test").toBool()) {
+                box->setProperty("seen_by_test", true);
+                titles.push_back(box->title().toStdString());
+            }
+        }
+        return titles;
+    }
+
     // Saves a picture of `widget` for people to look at; nothing compares it.
     static void save_screenshot(QWidget* widget, const std::string& name)
     {
@@ -111,6 +158,7 @@ protected:
             QString::fromStdString(std::string(TARNEL_SCREENSHOT_DIR) + "/" + name + ".png"));
     }
 
+    Endpoints endpoints_before_ = endpoints();
     QTimer box_answerer_;
     QMessageBox::StandardButton box_answer_ = QMessageBox::No;
     std::vector<std::string> box_texts_;
