@@ -111,7 +111,8 @@ DownloadList::~DownloadList()
     kit_.kill_timer(main_window, monitor_timer);
     kit_.on_cell_click(download_list, {});
     for (DownloadTask& task : tasks_) {
-        if (task.phase == music_running || task.phase == streams_running)
+        if (task.phase == DownloadPhase::MusicRunning ||
+            task.phase == DownloadPhase::StreamsRunning)
             delete_tasks(task);
     }
 }
@@ -148,8 +149,10 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
 bool DownloadList::has_unfinished() const
 {
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
-        return task.phase == music_running || task.phase == streams_running ||
-               task.phase == merge_pending || task.phase == merge_failed;
+        return task.phase == DownloadPhase::MusicRunning ||
+               task.phase == DownloadPhase::StreamsRunning ||
+               task.phase == DownloadPhase::MergePending ||
+               task.phase == DownloadPhase::MergeFailed;
     });
 }
 
@@ -197,7 +200,7 @@ DownloadOutcome DownloadList::create_row(DownloadKind kind, const std::string& f
 DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    set_phase(row, music_running);
+    set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
     TaskRequest request;
     request.url = url;
@@ -230,7 +233,7 @@ DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& vid
     request.file_name = task.stem + ".mp3";
     task.second_handle = create_started_task(engine, request);
     show(row, second_handle_cell, std::to_string(task.second_handle));
-    set_phase(row, streams_running);
+    set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
     show(row, stem_cell, task.stem);
 
@@ -262,20 +265,20 @@ void DownloadList::monitor_tick()
 void DownloadList::visit(int row)
 {
     switch (tasks_[static_cast<std::size_t>(row)].phase) {
-    case music_running:
+    case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
-    case streams_running:
+    case DownloadPhase::StreamsRunning:
         watch_streams(row);
         break;
-    case merge_pending:
+    case DownloadPhase::MergePending:
         merge_streams(row);
         break;
-    case merged:
-    case music_done:
+    case DownloadPhase::Merged:
+    case DownloadPhase::MusicDone:
         record(row);
         break;
-    case finished:
+    case DownloadPhase::Finished:
         remove(row);
         break;
     default:
@@ -299,7 +302,7 @@ void DownloadList::watch_music(int row)
         return;
     }
     kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-    set_phase(row, music_done);
+    set_phase(row, DownloadPhase::MusicDone);
     show(row, detail_cell, all_done_text);
     show(row, status_cell, progress.status);
 }
@@ -320,7 +323,7 @@ void DownloadList::watch_streams(int row)
     task.first_total = video.total_bytes;
     task.second_total = audio.total_bytes;
     show(row, status_cell, progress.status);
-    set_phase(row, merge_pending);
+    set_phase(row, DownloadPhase::MergePending);
     show(row, detail_cell, progress.detail);
     kit_.set_cell_value(download_list, row, first_bar_cell, 100);
     kit_.set_cell_value(download_list, row, second_bar_cell, 100);
@@ -362,7 +365,7 @@ void DownloadList::merge_streams(int row)
         remove_file(audio);
         remove_file(video);
         remove_folder_if_empty(task.folder + "temp/");
-        set_phase(row, merged);
+        set_phase(row, DownloadPhase::Merged);
         return;
     }
 }
@@ -370,7 +373,7 @@ void DownloadList::merge_streams(int row)
 void DownloadList::fail(int row, const std::string& detail)
 {
     tasks_[static_cast<std::size_t>(row)].merge.reset();
-    set_phase(row, merge_failed);
+    set_phase(row, DownloadPhase::MergeFailed);
     show(row, detail_cell, detail);
 }
 
@@ -381,14 +384,14 @@ void DownloadList::record(int row)
         HistoryEntry entry;
         entry.name = task.title;
         entry.picture = kit_.cell_picture(download_list, row, picture_cell);
-        entry.type = task.phase;
-        entry.extension = task.phase == merged ? ".mp4" : ".mp3";
+        entry.type = static_cast<int>(task.phase);
+        entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
         entry.size = file_size_text(final_file(task));
         entry.date = history_date_text(std::time(nullptr));
         entry.path = task.folder;
         history_->add_history_entry(entry, true);
     }
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::remove(int row)
@@ -427,14 +430,14 @@ void DownloadList::discard(int row)
     // temporary until they are merged.
     const bool unfinished =
         task.kind == DownloadKind::Music
-            ? task.phase == merge_failed ||
-                  (task.phase == music_running &&
+            ? task.phase == DownloadPhase::MergeFailed ||
+                  (task.phase == DownloadPhase::MusicRunning &&
                    !stream_complete(app_.download_engine().query_task(task.first_handle)))
-            : task.phase != merged && task.phase != finished;
+            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::delete_tasks(DownloadTask& task)
@@ -475,9 +478,9 @@ void DownloadList::toggle_pause(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
-    if (task.phase == music_running)
+    if (task.phase == DownloadPhase::MusicRunning)
         handles = {task.first_handle};
-    else if (task.phase == streams_running)
+    else if (task.phase == DownloadPhase::StreamsRunning)
         handles = {task.first_handle, task.second_handle};
     DownloadEngine& engine = app_.download_engine();
     std::vector<int> unfinished;
@@ -501,10 +504,10 @@ void DownloadList::toggle_pause(int row)
     visit(row);
 }
 
-void DownloadList::set_phase(int row, int phase)
+void DownloadList::set_phase(int row, DownloadPhase phase)
 {
     tasks_[static_cast<std::size_t>(row)].phase = phase;
-    show(row, phase_cell, std::to_string(phase));
+    show(row, phase_cell, std::to_string(static_cast<int>(phase)));
 }
 
 void DownloadList::show(int row, int cell, const std::string& text)
