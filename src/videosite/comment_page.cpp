@@ -3,7 +3,6 @@
 #include "app/app_paths.h"
 #include "app/tips.h"
 #include "data/file_paths.h"
-#include "data/regex_matcher.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
@@ -117,14 +116,15 @@ void CommentPage::parse()
 
 void CommentPage::show_comments(std::string comment_file)
 {
-    comment_file_ = std::move(comment_file);
-    if (comment_file_.size() > max_comment_file_bytes)
-        comment_file_.clear();
-    RegexMatcher comments;
+    if (comment_file.size() > max_comment_file_bytes)
+        comment_file.clear();
+    // The page keeps the file in its matcher, which lists the comments straight from it.
     // A file the pattern cannot run on (not UTF-8, runaway backtracking) lists nothing.
-    comment_count_ = comments.execute(comment_pattern, comment_file_) ? comments.match_count() : 0;
+    comment_count_ = comments_.execute_taking(comment_pattern, std::move(comment_file))
+                         ? comments_.match_count()
+                         : 0;
     if (comment_count_ > max_listed_comments) {
-        comment_file_.clear();
+        comments_.execute_taking(comment_pattern, {});
         comment_count_ = 0;
     }
 
@@ -136,7 +136,7 @@ void CommentPage::show_comments(std::string comment_file)
     std::vector<ListRow> rows;
     rows.reserve(static_cast<std::size_t>(comment_count_));
     for (int n = comment_count_; n >= 1; --n) {
-        rows.push_back(comment_row(comments, n));
+        rows.push_back(comment_row(comments_, n));
     }
     kit_.add_rows(comment_list, std::move(rows));
     kit_.unlock_update(comment_list);
@@ -161,7 +161,7 @@ void CommentPage::save()
     }
     const std::string folder = save_folder();
     const bool saved =
-        ensure_directory(folder) && write_file(folder + "/" + saved_file_name, comment_file_);
+        ensure_directory(folder) && write_file(folder + "/" + saved_file_name, comments_.subject());
     if (saved)
         tips_.show_tip(true, "弹幕保存成功");
     else
