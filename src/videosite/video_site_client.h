@@ -167,12 +167,13 @@ struct SearchItem
 class VideoSiteClient
 {
 public:
-    // Uses the hosts of endpoints(), read at each request so that installed endpoints apply.
-    explicit VideoSiteClient(SiteAccount& account);
     // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
     VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                     std::string comment_base);
+
+    // The main web host, without a trailing "/".
+    const std::string& web_base() const { return hosts_.web; }
 
     // Reads the video's information. An AV number in `id` is replaced by its BV number first.
     // Returns the number of parts, 0 on failure.
@@ -218,9 +219,8 @@ private:
         std::string comment;
     };
 
-    Hosts hosts() const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
 
     SiteAccount& account_;
-    std::optional<Hosts> fixed_hosts_;
+    Hosts hosts_;
 };

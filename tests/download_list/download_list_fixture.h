@@ -47,7 +47,6 @@ protected:
                                             run_.path() / "libxldl.so");
         Application& app = open_main_window({}, {});
         create_app_directories(app.paths());
-        app.set_audio_quality_id(default_audio_quality_id);
         window_ = top_level("Tarnel");
         return app;
     }

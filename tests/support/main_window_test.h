@@ -2,7 +2,8 @@
 
 #include "app/application.h"
 #include "kit/qt/qt_ui_kit.h"
-#include "net/endpoints.h"
+#include "net/web_fetch.h"
+#include "services/endpoints.h"
 #include "support/content_tree.h"
 #include "support/fake_video_site.h"
 #include "support/qt_test_application.h"
@@ -46,13 +47,17 @@ protected:
     {
         app_.reset();
         kit_.reset();
-        use_endpoints(endpoints_before_);
+        trust_extra_ca_file({});
     }
 
-    // Points the program's video-site hosts at `site` until the test ends.
-    void use_site(const FakeVideoSite& site)
+    // Points the video-site hosts of the application made from now on at `site`.
+    void use_site(const FakeVideoSite& site) { used_site_ = &site; }
+
+    // The endpoints the program gets: those of its configuration file, pointed at the fake site
+    // the test uses.
+    Endpoints chosen_endpoints(Endpoints configured) const
     {
-        use_endpoints(site.endpoints_for(endpoints_before_));
+        return used_site_ ? used_site_->endpoints_for(std::move(configured)) : configured;
     }
 
     // The program as it starts, with its content service named in Configuration/Endpoints.ini.
@@ -62,7 +67,7 @@ protected:
         const auto ini = (run_.path() / "Configuration" / "Endpoints.ini").string();
         std::ofstream(ini) << "[Hosts]\ncontent=" << content_base << "\n";
         app_ = std::make_unique<Application>(*kit_, run_.path().string(),
-                                             ContentService(load_endpoints(ini).content));
+                                             chosen_endpoints(load_endpoints(ini)));
         return *app_;
     }
 
@@ -158,7 +163,7 @@ protected:
             QString::fromStdString(std::string(TARNEL_SCREENSHOT_DIR) + "/" + name + ".png"));
     }
 
-    Endpoints endpoints_before_ = endpoints();
+    const FakeVideoSite* used_site_ = nullptr;
     QTimer box_answerer_;
     QMessageBox::StandardButton box_answer_ = QMessageBox::No;
     std::vector<std::string> box_texts_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_paths.h"
 #include "app/main_window.h"
 #include "data/file_paths.h"
+#include "services/app_paths.h"
 #include "support/fake_video_site.h"
 #include "support/main_window_test.h"
 #include "support/test_certificates.h"
