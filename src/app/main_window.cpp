@@ -64,8 +64,14 @@ void MainWindow::open()
 {
     UiKit& kit = app_.kit();
     kit.load_window(window_name);
-    kit.play_window_animation(window_name,
-                              WindowAnimation{1000, 2, 19, -300, 70, true, true, false});
+    kit.play_window_animation(window_name, WindowAnimation{.duration_ms = 1000,
+                                                           .style = 2,
+                                                           .easing = 19,
+                                                           .offset = -300,
+                                                           .start_alpha = 70,
+                                                           .fade = true,
+                                                           .slide = true,
+                                                           .reverse = false});
     kit.set_current_page(pages, 0);
     apply_skins();
     create_navigation();

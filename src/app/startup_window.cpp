@@ -25,8 +25,14 @@ void StartupWindow::open()
 {
     UiKit& kit = app_.kit();
     kit.load_window(window_name);
-    kit.play_window_animation(window_name,
-                              WindowAnimation{1000, 1, 19, -300, 70, true, true, false});
+    kit.play_window_animation(window_name, WindowAnimation{.duration_ms = 1000,
+                                                           .style = 1,
+                                                           .easing = 19,
+                                                           .offset = -300,
+                                                           .start_alpha = 70,
+                                                           .fade = true,
+                                                           .slide = true,
+                                                           .reverse = false});
     app_.set_paths(make_app_paths(app_.run_dir()));
     create_app_directories(app_.paths());
     remove_leftover_downloads(app_.paths());

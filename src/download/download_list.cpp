@@ -107,7 +107,8 @@ DownloadList::~DownloadList()
     kit_.kill_timer(main_window, monitor_timer);
     kit_.on_cell_click(download_list, {});
     for (DownloadTask& task : tasks_) {
-        if (task.phase == music_running || task.phase == streams_running)
+        if (task.phase == DownloadPhase::MusicRunning ||
+            task.phase == DownloadPhase::StreamsRunning)
             delete_tasks(task);
     }
 }
@@ -139,7 +140,7 @@ void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
 
 bool DownloadList::has_row(const std::string& title, const std::string& folder) const
 {
-    const std::string safe_title = sanitized_name(title);
+    const std::string safe_title = single_segment_name(title);
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const DownloadTask& task) {
         return task.title == safe_title && task.folder == folder;
     });
@@ -161,8 +162,10 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
 bool DownloadList::has_unfinished() const
 {
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
-        return task.phase == music_running || task.phase == streams_running ||
-               task.phase == merge_pending || task.phase == merge_failed;
+        return task.phase == DownloadPhase::MusicRunning ||
+               task.phase == DownloadPhase::StreamsRunning ||
+               task.phase == DownloadPhase::MergePending ||
+               task.phase == DownloadPhase::MergeFailed;
     });
 }
 
@@ -171,7 +174,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
                                       const std::string& picture, const std::string& title,
                                       const std::string& stem)
 {
-    const std::string name = sanitized_name(title);
+    const std::string name = single_segment_name(title);
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
         return DownloadOutcome::FileExists;
     // Rows are only added and removed here, so a row's index is its task's index.
@@ -185,7 +188,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     task.title = name;
     task.folder = folder;
     if (kind == DownloadKind::Video)
-        task.stem = sanitized_name(stem);
+        task.stem = single_segment_name(stem);
     tasks_.push_back(std::move(task));
 
     kit_.set_cell_picture(download_list, row, picture_cell, picture);
@@ -210,7 +213,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
 DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    set_phase(row, music_running);
+    set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
     TaskRequest request;
     request.url = url;
@@ -242,7 +245,7 @@ DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& vid
     request.file_name = task.stem + ".mp3";
     task.second_handle = create_started_task(engine_, request);
     show(row, second_handle_cell, std::to_string(task.second_handle));
-    set_phase(row, streams_running);
+    set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
     show(row, stem_cell, task.stem);
 
@@ -274,20 +277,20 @@ void DownloadList::monitor_tick()
 void DownloadList::visit(int row)
 {
     switch (tasks_[static_cast<std::size_t>(row)].phase) {
-    case music_running:
+    case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
-    case streams_running:
+    case DownloadPhase::StreamsRunning:
         watch_streams(row);
         break;
-    case merge_pending:
+    case DownloadPhase::MergePending:
         merge_streams(row);
         break;
-    case merged:
-    case music_done:
+    case DownloadPhase::Merged:
+    case DownloadPhase::MusicDone:
         record(row);
         break;
-    case finished:
+    case DownloadPhase::Finished:
         remove(row);
         break;
     default:
@@ -311,7 +314,7 @@ void DownloadList::watch_music(int row)
         return;
     }
     kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-    set_phase(row, music_done);
+    set_phase(row, DownloadPhase::MusicDone);
     show(row, detail_cell, all_done_text);
     show(row, status_cell, progress.status);
 }
@@ -331,7 +334,7 @@ void DownloadList::watch_streams(int row)
     task.first_total = video.total_bytes;
     task.second_total = audio.total_bytes;
     show(row, status_cell, progress.status);
-    set_phase(row, merge_pending);
+    set_phase(row, DownloadPhase::MergePending);
     show(row, detail_cell, progress.detail);
     kit_.set_cell_value(download_list, row, first_bar_cell, 100);
     kit_.set_cell_value(download_list, row, second_bar_cell, 100);
@@ -373,7 +376,7 @@ void DownloadList::merge_streams(int row)
         remove_file(audio);
         remove_file(video);
         remove_folder_if_empty(task.folder + "temp/");
-        set_phase(row, merged);
+        set_phase(row, DownloadPhase::Merged);
         return;
     }
 }
@@ -381,7 +384,7 @@ void DownloadList::merge_streams(int row)
 void DownloadList::fail(int row, const std::string& detail)
 {
     tasks_[static_cast<std::size_t>(row)].merge.reset();
-    set_phase(row, merge_failed);
+    set_phase(row, DownloadPhase::MergeFailed);
     show(row, detail_cell, detail);
 }
 
@@ -392,14 +395,14 @@ void DownloadList::record(int row)
         HistoryEntry entry;
         entry.name = task.title;
         entry.picture = kit_.cell_picture(download_list, row, picture_cell);
-        entry.type = task.phase;
-        entry.extension = task.phase == merged ? ".mp4" : ".mp3";
+        entry.type = static_cast<int>(task.phase);
+        entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
         entry.size = file_size_text(final_file(task));
         entry.date = history_date_text(std::time(nullptr));
         entry.path = task.folder;
         history_->add_history_entry(entry, true);
     }
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::remove(int row)
@@ -436,15 +439,16 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
-    const bool unfinished = task.kind == DownloadKind::Music
-                                ? task.phase == merge_failed ||
-                                      (task.phase == music_running &&
-                                       !stream_complete(engine_.query_task(task.first_handle)))
-                                : task.phase != merged && task.phase != finished;
+    const bool unfinished =
+        task.kind == DownloadKind::Music
+            ? task.phase == DownloadPhase::MergeFailed ||
+                  (task.phase == DownloadPhase::MusicRunning &&
+                   !stream_complete(engine_.query_task(task.first_handle)))
+            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::delete_tasks(DownloadTask& task)
@@ -483,9 +487,9 @@ void DownloadList::toggle_pause(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
-    if (task.phase == music_running)
+    if (task.phase == DownloadPhase::MusicRunning)
         handles = {task.first_handle};
-    else if (task.phase == streams_running)
+    else if (task.phase == DownloadPhase::StreamsRunning)
         handles = {task.first_handle, task.second_handle};
     std::vector<int> unfinished;
     bool running = false;
@@ -508,10 +512,10 @@ void DownloadList::toggle_pause(int row)
     visit(row);
 }
 
-void DownloadList::set_phase(int row, int phase)
+void DownloadList::set_phase(int row, DownloadPhase phase)
 {
     tasks_[static_cast<std::size_t>(row)].phase = phase;
-    show(row, phase_cell, std::to_string(phase));
+    show(row, phase_cell, std::to_string(static_cast<int>(phase)));
 }
 
 void DownloadList::show(int row, int cell, const std::string& text)

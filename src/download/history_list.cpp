@@ -88,11 +88,15 @@ int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
 
 ListRow HistoryList::row_of(const HistoryEntry& entry) const
 {
-    ListRow row{{entry.name, entry.size, entry.date, "", "", std::to_string(entry.type), entry.path,
-                 entry.extension, ""},
-                row_height,
-                {{size_column, grey}, {date_column, grey}},
-                {{open_column, open_icon_}, {delete_column, delete_icon_}}};
+    // The pictures are added one by one: a braced list would copy both icons once more.
+    ListRow row;
+    row.cells = {entry.name, entry.size,      entry.date, "", "", std::to_string(entry.type),
+                 entry.path, entry.extension, ""};
+    row.height = row_height;
+    row.colors = {{size_column, grey}, {date_column, grey}};
+    row.pictures.reserve(3);
+    row.pictures.push_back({open_column, open_icon_});
+    row.pictures.push_back({delete_column, delete_icon_});
     if (!entry.picture.empty())
         row.pictures.push_back({name_column, entry.picture});
     return row;

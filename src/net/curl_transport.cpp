@@ -39,7 +39,7 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     session.set_accepted_encoding("");
     session.enable_cookie_engine();
     session.set_timeouts(call.timeout_seconds);
-    const bool post = call.method == 1;
+    const bool post = call.method == HttpMethod::Post;
     session.set_post(post);
     if (post)
         session.set_post_bytes(request.body_bytes.empty() ? request.body_text : request.body_bytes);

@@ -283,7 +283,8 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
     manager.setProxy(QNetworkProxy::NoProxy);
     const WebRequest& request = call.request;
     const std::string& body = request.body_bytes.empty() ? request.body_text : request.body_bytes;
-    Hop hop{network_request(call), method_names[call.method], bytes_of(body)};
+    Hop hop{network_request(call), method_names[static_cast<std::size_t>(call.method)],
+            bytes_of(body)};
     std::unique_ptr<QNetworkReply> reply = run_hop(manager, hop, call, response);
     for (int hops = 0; !request.no_redirect && response.complete && hops < max_redirects; ++hops) {
         std::optional<Hop> next = next_hop(*reply, hop);

@@ -9,8 +9,8 @@
 struct TransportCall
 {
     const WebRequest& request;
-    // The method code, 0 when the request's code is out of range.
-    int method;
+    // The request's method; GET when the request's value is out of range.
+    HttpMethod method;
     std::string headers;
     long timeout_seconds;
     // Trusted besides the system's CA certificates; empty for none.

@@ -8,14 +8,26 @@
 inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
 inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
 
-// One HTTP(S) request. Only `url` is required.
-// Every field has a default, so `WebRequest{url}` or `WebRequest{url, 1, body}` builds one.
+// The request methods, numbered by their request codes.
+enum class HttpMethod {
+    Get = 0,
+    Post = 1,
+    Head = 2,
+    Put = 3,
+    Options = 4,
+    Delete = 5,
+    Trace = 6,
+    Connect = 7
+};
+
+// One HTTP(S) request. Only `url` is required. Every field has a default, so `WebRequest{url}` or
+// `WebRequest{url, HttpMethod::Post, body}` builds one.
 struct WebRequest
 {
     // Full address, "http://" or "https://"; any other address is refused without a request.
     std::string url{};
-    // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT; others count as 0.
-    int method = 0;
+    // A value outside the enumeration counts as GET.
+    HttpMethod method = HttpMethod::Get;
     // POST body used when `body_bytes` is empty.
     std::string body_text{};
     // In/out cookie text "a=1; b=2": sent with the request, then replaced by the merged cookies.

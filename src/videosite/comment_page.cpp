@@ -1,7 +1,6 @@
 #include "videosite/comment_page.h"
 
 #include "data/file_paths.h"
-#include "data/regex_matcher.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
@@ -40,24 +39,36 @@ constexpr std::size_t max_comment_file_bytes = 16 * 1024 * 1024;
 constexpr int max_listed_comments = 50000;
 
 // The whole seconds of a moment such as "75.5": the digits before the point.
-long long whole_seconds(const std::string& moment)
+long long whole_seconds(std::string_view moment)
 {
     long long seconds = 0;
-    const auto point = moment.find('.');
-    const std::string_view digits(moment.data(),
-                                  point == std::string::npos ? moment.size() : point);
+    const std::string_view digits = moment.substr(0, moment.find('.'));
     std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
     return seconds;
 }
 
 // The comment's colour, opaque; white comments are shown black so they can be read on the list.
-Argb comment_color(const std::string& decimal)
+Argb comment_color(std::string_view decimal)
 {
     if (decimal == "16777215")
         return black;
     unsigned long value = 0;
     std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
     return 0xFF000000u | static_cast<Argb>(value & 0xFFFFFFu);
+}
+
+// The row of comment `n`: its moment, its text in its colour and its sending time. The cells
+// are moved in one by one, since a braced list would copy each text once more.
+ListRow comment_row(const RegexMatcher& comments, int n)
+{
+    ListRow row;
+    row.cells.reserve(3);
+    row.cells.push_back(duration_text(whole_seconds(comments.submatch_view(n, 1))));
+    row.cells.emplace_back(comments.submatch_view(n, 4));
+    row.cells.push_back(unix_time_text(comments.submatch_view(n, 3)));
+    row.height = comment_row_height;
+    row.colors.push_back({1, comment_color(comments.submatch_view(n, 2))});
+    return row;
 }
 
 } // namespace
@@ -108,14 +119,15 @@ void CommentPage::parse()
 
 void CommentPage::show_comments(std::string comment_file)
 {
-    comment_file_ = std::move(comment_file);
-    if (comment_file_.size() > max_comment_file_bytes)
-        comment_file_.clear();
-    RegexMatcher comments;
+    if (comment_file.size() > max_comment_file_bytes)
+        comment_file.clear();
+    // The page keeps the file in its matcher, which lists the comments straight from it.
     // A file the pattern cannot run on (not UTF-8, runaway backtracking) lists nothing.
-    comment_count_ = comments.execute(comment_pattern, comment_file_) ? comments.match_count() : 0;
+    comment_count_ = comments_.execute_taking(comment_pattern, std::move(comment_file))
+                         ? comments_.match_count()
+                         : 0;
     if (comment_count_ > max_listed_comments) {
-        comment_file_.clear();
+        comments_.execute_taking(comment_pattern, {});
         comment_count_ = 0;
     }
 
@@ -127,12 +139,7 @@ void CommentPage::show_comments(std::string comment_file)
     std::vector<ListRow> rows;
     rows.reserve(static_cast<std::size_t>(comment_count_));
     for (int n = comment_count_; n >= 1; --n) {
-        rows.push_back(
-            {{duration_text(whole_seconds(comments.submatch_text(n, 1))),
-              comments.submatch_text(n, 4), unix_time_text(comments.submatch_text(n, 3))},
-             comment_row_height,
-             {{1, comment_color(comments.submatch_text(n, 2))}},
-             {}});
+        rows.push_back(comment_row(comments_, n));
     }
     kit_.add_rows(comment_list, std::move(rows));
     kit_.unlock_update(comment_list);
@@ -145,7 +152,7 @@ void CommentPage::show_comments(std::string comment_file)
 
 std::string CommentPage::save_folder() const
 {
-    return paths_.barrage_dir + sanitized_name(full_width_file_name(kit_.text(title_label)));
+    return paths_.barrage_dir + single_segment_name(full_width_file_name(kit_.text(title_label)));
 }
 
 void CommentPage::save()
@@ -157,7 +164,7 @@ void CommentPage::save()
     }
     const std::string folder = save_folder();
     const bool saved =
-        ensure_directory(folder) && write_file(folder + "/" + saved_file_name, comment_file_);
+        ensure_directory(folder) && write_file(folder + "/" + saved_file_name, comments_.subject());
     if (saved)
         tips_.show_success("弹幕保存成功");
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/regex_matcher.h"
+
 #include <string>
 
 class UiKit;
@@ -38,8 +40,8 @@ private:
     const AppPaths& paths_;
     Tips& tips_;
     const VideoSiteClient& site_;
-    // The text of the most recent comment file fetched; empty after a failed lookup.
-    std::string comment_file_;
+    // The most recent comment file fetched (empty after a failed lookup) and its comments.
+    RegexMatcher comments_;
     // The number of comments listed from it.
     int comment_count_ = 0;
     // Set while a parse runs, so input handled during it cannot start a second one.

@@ -26,11 +26,11 @@ constexpr const char* author_label = "标签_封面解析_作者昵称";
 constexpr const char* save_button = "按钮_封面解析_保存";
 constexpr const char* open_folder_button = "按钮_封面解析_打开目录";
 
-// A title or file name from the site as one path segment of its own: separators become their
-// full-width forms, and what could still leave the folder ("", ".", "..", NUL) is replaced.
+// A file name from the site as one path segment of its own: separators become their full-width
+// forms, and what could still leave the folder ("", ".", "..", NUL) is replaced.
 std::string segment_name(const std::string& text)
 {
-    return sanitized_name(full_width_file_name(text));
+    return single_segment_name(full_width_file_name(text));
 }
 
 } // namespace
@@ -95,7 +95,8 @@ void CoverPage::clear_video()
 
 std::string CoverPage::title_folder() const
 {
-    return cover_dir_ + segment_name(kit_.text(title_label)) + "/";
+    // Named as the video folder of the same title is.
+    return cover_dir_ + title_folder_name(kit_.text(title_label)) + "/";
 }
 
 std::string CoverPage::cover_file() const

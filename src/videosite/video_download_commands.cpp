@@ -1,5 +1,6 @@
 #include "videosite/video_download_commands.h"
 
+#include "data/file_paths.h"
 #include "data/text_helpers.h"
 #include "download/download_list.h"
 #include "download/download_outcome.h"
@@ -21,7 +22,7 @@ DownloadOutcome download_part(const VideoDownloadContext& context, int row)
     if (page.current_video_id().empty() || page.current_first_cid().empty())
         return DownloadOutcome::NoVideo;
     const std::string title = safe_file_name(page.row_title(row));
-    const std::string folder = context.video_dir + safe_file_name(page.video_title()) + "/";
+    const std::string folder = context.video_dir + title_folder_name(page.video_title()) + "/";
     if (context.list.has_row(title, folder))
         return DownloadOutcome::TaskExists;
     const std::string cid = page.row_cid(row);

@@ -21,13 +21,6 @@ bool parse_answer(const std::string& body, JsonDoc& answer)
     return answer.parse(body) && answer.get_int("code") == 0;
 }
 
-std::string without_trailing_slashes(std::string base)
-{
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    return base;
-}
-
 bool is_ascii_alphanumeric(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -203,9 +196,9 @@ std::string plain_get(const std::string& url, const std::string& cookies = {})
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                                  std::string comment_base)
-    : account_(account), hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
-                                      without_trailing_slashes(std::move(web_base)),
-                                      without_trailing_slashes(std::move(comment_base))})
+    : account_(account),
+      hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
+                   without_trailing_slashes(comment_base)})
 {}
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const

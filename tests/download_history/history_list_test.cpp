@@ -2,8 +2,8 @@
 #include "data/file_paths.h"
 #include "download/history_list.h"
 #include "services/tips.h"
-#include "shell/shell_fixture.h"
 #include "support/fake_kit.h"
+#include "support/main_window_test.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -157,7 +157,7 @@ TEST_F(HistoryListTest, ARowWhoseEntryIsGoneStaysWhenDeleted)
 }
 
 // With the main window: the history list of a broken database leaves the window working.
-class HistoryListWindowTest : public ShellTest
+class HistoryListWindowTest : public MainWindowTest
 {};
 
 TEST_F(HistoryListWindowTest, AnUnopenableDatabaseLeavesTheListEmptyAndTheWindowWorking)

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
 constexpr const char* single_part_video = "BV117411r7R1";
 constexpr const char* multipart_video = "BV17x411w7KC";
 constexpr const char* parts_list = "列表框_视频解析";
@@ -353,7 +351,7 @@ TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
     std::filesystem::resize_file(folder + "temp/780.mp3", FakeVideoSite::audio_stream().size() / 2);
     ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：文件不完整"; }, 3000))
         << cell(0, 6);
-    pump(1200);
+    let_the_monitor_tick();
 
     EXPECT_EQ(cell(0, 12), "8");
     EXPECT_FALSE(exists(folder + "截短.mp4"));
@@ -372,7 +370,7 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
     list().add_download_row(DownloadKind::Video, video, audio, folder, "", "坏的", "779");
     ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：合成失败"; }, 20000))
         << cell(0, 6);
-    pump(1500);
+    let_the_monitor_tick();
 
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
@@ -438,7 +436,7 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     };
     ASSERT_TRUE(wait_until([&] { return states_are(3); }, 10000));
     app.main_window()->navigate(4);
-    pump(1200);
+    let_the_monitor_tick();
     save_screenshot(window_, "download_list");
 
     EXPECT_FALSE(button_checked(0, 9));
@@ -493,7 +491,7 @@ TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
     EXPECT_EQ(new_tips(), (Texts{"音乐任务创建失败", "视频任务创建失败"}));
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(0, 10), "-1");
-    pump(1200);
+    let_the_monitor_tick();
     EXPECT_EQ(cell(0, 2), "0 Byte/0 Byte");
     click_row_button(1, 7);
     click_row_button(0, 7);

@@ -4,9 +4,36 @@
 #include <QLabel>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Whether thread `id` of this process sleeps, as one waiting on a semaphore does.
+bool thread_sleeps(pid_t id)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the thread's name, which is in parentheses and may hold anything.
+    const auto name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S';
+}
+
+// Waits, without handling events, until `done` holds or ten seconds pass; true when it held.
+template <typename Condition> bool wait_without_events(Condition done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 class KitThreads : public KitFixture
 {};
@@ -41,17 +68,15 @@ TEST_F(KitThreads, AWorkerCallRunsOnTheGuiThreadWhileItPumps)
 
 TEST_F(KitThreads, AWorkerWaitingForAClosedKitIsReleased)
 {
-    std::atomic<bool> calling = false;
+    std::atomic<pid_t> worker_id = 0;
     std::string read_back = "unchanged";
     std::thread worker([&] {
-        calling = true;
+        worker_id = gettid();
         read_back = kit().text("标签_状态"); // waits: the GUI thread is not pumping
         kit().set_text("标签_状态", "from a worker after the end");
     });
-    while (!calling) {
-        std::this_thread::yield();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The worker is asleep in its call before the kit closes, so the closing must release it.
+    EXPECT_TRUE(wait_without_events([&] { return worker_id != 0 && thread_sleeps(worker_id); }));
     qt_kit().shut_down();
     worker.join();
     EXPECT_EQ(read_back, "");

@@ -1,13 +1,15 @@
+#include "support/main_window_test.h"
+
 #include "app/main_window.h"
 #include "home/home_page.h"
 #include "services/menu_commands.h"
 #include "services/tips.h"
-#include "shell/shell_fixture.h"
 #include "videosite/video_site_tabs.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -44,7 +46,7 @@ std::vector<std::string> visible_tips(QWidget* window)
 
 } // namespace
 
-TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
+TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)
 {
     open_main_window(home_items(3), home_items(2));
     using Titles = std::vector<std::string>;
@@ -59,7 +61,7 @@ TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
                       "上一页", "下一页"}));
 }
 
-TEST_F(ShellTest, AMenuItemRunsTheCommandOfItsOwnEntry)
+TEST_F(MainWindowTest, AMenuItemRunsTheCommandOfItsOwnEntry)
 {
     Application& app = open_main_window(home_items(1), {});
     MenuCommands& menus = app.main_window()->menu_commands();
@@ -77,7 +79,7 @@ TEST_F(ShellTest, AMenuItemRunsTheCommandOfItsOwnEntry)
     EXPECT_EQ(menu_titles(*kit_, 3, 3), (std::vector<std::string>{"试听音乐", "", "继续加载"}));
 }
 
-TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
+TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
 {
     Application& app = open_main_window(home_items(3), home_items(4));
     QWidget* window = top_level("Tarnel");
@@ -100,7 +102,7 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     }
 }
 
-TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
+TEST_F(MainWindowTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
 {
     Application& app = open_main_window(home_items(1), {});
     QWidget* window = top_level("Tarnel");
@@ -117,35 +119,44 @@ TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
     EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
 }
 
-TEST_F(ShellTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
+// The test is the carousel's clock: it ticks the window's carousel timer itself instead of
+// waiting out its five-second periods.
+TEST_F(MainWindowTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
 {
     Application& app = open_main_window(home_items(3), {});
     HomePage& home = *app.main_window()->home_page();
     ASSERT_EQ(home.carousel_index(), 1);
+    auto* timer = top_level("Tarnel")->findChild<QTimer*>("轮播时钟");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), Carousel::turn_period_ms);
+    const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
 
     app.main_window()->navigate(2);
-    pump(5500);
+    tick();
     EXPECT_EQ(home.carousel_index(), 1) << "turned while another page showed";
 
     app.main_window()->navigate(0);
-    ASSERT_TRUE(wait_until([&] { return home.carousel_index() == 2; }, 5500));
+    tick();
+    EXPECT_EQ(home.carousel_index(), 2);
 
-    // Half a period after the turn, switch button 2 shows item 3 for a whole new period.
-    pump(2500);
+    // Switch button 2 shows item 3 and starts a whole new period.
     QWidget* bar = top_level("Tarnel")->findChild<QWidget*>("工具条_轮播切换组");
     ASSERT_NE(bar, nullptr);
     auto buttons = bar->findChildren<QAbstractButton*>();
     ASSERT_EQ(buttons.size(), 3);
     std::sort(buttons.begin(), buttons.end(),
               [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    timer->stop();
     QTest::mouseClick(buttons[2], Qt::LeftButton);
     EXPECT_EQ(home.carousel_index(), 3);
-    pump(3500);
-    EXPECT_EQ(home.carousel_index(), 3) << "the old period turned the carousel";
-    EXPECT_TRUE(wait_until([&] { return home.carousel_index() == 1; }, 2500));
+    EXPECT_TRUE(timer->isActive()) << "the period did not start again";
+    EXPECT_EQ(timer->interval(), Carousel::turn_period_ms);
+    tick();
+    EXPECT_EQ(home.carousel_index(), 1);
 }
 
-TEST_F(ShellTest, ClosingWithNoDownloadAsksNothing)
+TEST_F(MainWindowTest, ClosingWithNoDownloadAsksNothing)
 {
     open_main_window({}, {});
     QWidget* window = top_level("Tarnel");

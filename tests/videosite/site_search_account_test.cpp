@@ -129,7 +129,8 @@ TEST(FakeVideoSiteSignIn, QrSignInSetsTheCookiesTheApiAccepts)
     const std::string body = "oauthKey=" + key.get_text("data.oauthKey") + "&gourl=x";
     std::vector<std::string> states;
     for (int poll = 0; poll < 4; ++poll) {
-        WebRequest request{s.site.base_url() + "/qrcode/getLoginInfo", 1, body, cookies};
+        WebRequest request{s.site.base_url() + "/qrcode/getLoginInfo", HttpMethod::Post, body,
+                           cookies};
         JsonDoc state;
         ASSERT_TRUE(state.parse(web_fetch(request).body));
         states.push_back(state.get_text("status") + " " + state.get_text("data"));

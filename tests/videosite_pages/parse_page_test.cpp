@@ -201,6 +201,14 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
     }
     EXPECT_EQ(kit_->selected_button(quality_bar), 3);
     EXPECT_EQ(page().selected_video_quality(), 80);
+    // Every button shows whole: inside its bar, and the bar inside its group frame.
+    QWidget* bar = widget<QWidget>(quality_bar);
+    EXPECT_LE(bar->geometry().right(), bar->parentWidget()->contentsRect().right());
+    for (const std::string& title : titles) {
+        const QAbstractButton* button = bar_button(quality_bar, title.c_str());
+        ASSERT_NE(button, nullptr) << title;
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << title;
+    }
 
     // The user picks 720P; a grey button cannot be picked.
     bar_button(quality_bar, "720P 高清")->click();

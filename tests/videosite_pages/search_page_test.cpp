@@ -1,6 +1,7 @@
 #include "data/file_paths.h"
 #include "services/menu_commands.h"
 #include "site_pages_fixture.h"
+#include "support/fake_programs.h"
 #include "videosite/search_page.h"
 
 namespace {
@@ -229,14 +230,16 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
 
 TEST_F(SearchPageTest, WatchAndAuthorOpenTheSitePages)
 {
-    const FakeOpener opener;
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
     open();
     search("洛天依");
     kit_->set_current_row(results, 2);
     menu(watch_video);
-    ASSERT_TRUE(wait_until([&] { return !opener.opened().empty(); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 5000));
     menu(author_page);
     const std::string expected = site_.base_url() + "/video/" + cell(2, 8) + "\n" +
                                  site_.base_url() + "/space/" + cell(2, 9) + "\n";
-    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }
