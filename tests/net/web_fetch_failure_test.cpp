@@ -2,6 +2,7 @@
 #include "support/faulty_answer.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
+#include "support/wait_until.h"
 #include "web_transports.h"
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stop_token>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +34,8 @@ public:
         Silent,
         // Answers with the start of a body, then keeps the connection open without a word more.
         Partial,
+        // Reads the request and keeps the connection open without answering.
+        Mute,
     };
 
     explicit RawListener(Behaviour behaviour)
@@ -66,6 +70,8 @@ public:
     }
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // How many requests have been read so far.
+    int requests_read() const { return requests_read_; }
 
 private:
     void serve(Behaviour behaviour)
@@ -82,7 +88,12 @@ private:
                 continue;
             }
             char request[4096];
-            [[maybe_unused]] const auto read = ::recv(connection, request, sizeof(request), 0);
+            if (::recv(connection, request, sizeof(request), 0) > 0)
+                ++requests_read_;
+            if (behaviour == Behaviour::Mute) {
+                held_.push_back(connection);
+                continue;
+            }
             const std::string answer =
                 behaviour == Behaviour::Garbage
                     ? "\x01\x02 not http at all\r\n\r\nbody"
@@ -99,6 +110,7 @@ private:
     int socket_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> requests_read_{0};
     std::vector<int> held_;
     std::thread thread_;
 };
@@ -273,5 +285,39 @@ TEST(WebFetchFailure, TimeOutIsAFailure)
         EXPECT_FALSE(fetch.response.complete);
         EXPECT_EQ(fetch.response.body, "");
         EXPECT_NE(fetch.response.error, "");
+    }
+}
+
+// A fetch stopped from another thread while the server holds it ends as a failure that says it
+// was stopped (not the 15-second time-out); a request stopped before it starts is never sent.
+TEST(WebFetchFailure, StoppedFetchEndsAsAFailure)
+{
+    for (const auto& [transport, name] : both_transports) {
+        for (const bool stop_first : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (stop_first ? " stopped before" : " stopped during"));
+            RawListener mute(RawListener::Behaviour::Mute);
+            std::stop_source stop;
+            if (stop_first)
+                stop.request_stop();
+            std::atomic<bool> returned{false};
+            WebResponse response;
+            std::thread fetching([&, transport = transport] {
+                WebRequest request{mute.url()};
+                request.stop = stop.get_token();
+                response = web_fetch(request, transport);
+                returned = true;
+            });
+            if (!stop_first) {
+                ASSERT_TRUE(wait_until([&] { return mute.requests_read() == 1; }));
+                EXPECT_FALSE(returned) << "the fetch ended before it was stopped";
+                stop.request_stop();
+            }
+            fetching.join();
+            EXPECT_FALSE(response.complete);
+            EXPECT_FALSE(response.ok());
+            EXPECT_EQ(response.body, "");
+            EXPECT_EQ(response.error, "stopped");
+            EXPECT_EQ(mute.requests_read(), stop_first ? 0 : 1);
+        }
     }
 }
