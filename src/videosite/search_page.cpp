@@ -136,7 +136,7 @@ void SearchPage::search()
 
 void SearchPage::start_load(int page)
 {
-    app_.workers().start_worker([this](int chosen) { load_page(chosen); }, page);
+    app_.workers().start_worker([this, page](std::stop_token) { load_page(page); });
 }
 
 void SearchPage::jump()

@@ -182,6 +182,11 @@ void QtUiKit::process_events()
     }
 }
 
+void QtUiKit::post(std::function<void()> work)
+{
+    gui_.post(std::move(work));
+}
+
 // State common to every control.
 
 bool QtUiKit::control_exists(const std::string& control) const

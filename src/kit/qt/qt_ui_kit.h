@@ -38,6 +38,7 @@ public:
     void start_motion(MotionTask task) override;
     void wait_pumping(int milliseconds) override;
     void process_events() override;
+    void post(std::function<void()> work) override;
 
     bool control_exists(const std::string& control) const override;
     KitRect rect(const std::string& control) const override;
