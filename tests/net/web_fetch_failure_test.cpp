@@ -184,36 +184,41 @@ TEST(WebFetchFailure, TimeOutIsAFailure)
     }
 }
 
-// A fetch stopped from another thread while the server holds it ends as a failure that says it
-// was stopped (not the 15-second time-out); a request stopped before it starts is never sent.
+// A fetch stopped from another thread while the server holds it (waiting for the answer, or in
+// the middle of the TLS handshake) ends as a failure that says it was stopped, not the 15-second
+// time-out; a request stopped before it starts is never sent.
 TEST(WebFetchFailure, StoppedFetchEndsAsAFailure)
 {
+    const std::pair<bool, const char*> moments[] = {{true, " stopped before"},
+                                                    {false, " stopped during"}};
     for (const auto& [transport, name] : both_transports) {
-        for (const bool stop_first : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (stop_first ? " stopped before" : " stopped during"));
-            RawListener mute(RawListener::Behaviour::Mute);
-            std::stop_source stop;
-            if (stop_first)
-                stop.request_stop();
-            std::atomic<bool> returned{false};
-            WebResponse response;
-            std::thread fetching([&, transport = transport] {
-                WebRequest request{mute.url()};
-                request.stop = stop.get_token();
-                response = web_fetch(request, transport);
-                returned = true;
-            });
-            if (!stop_first) {
-                ASSERT_TRUE(wait_until([&] { return mute.requests_read() == 1; }));
-                EXPECT_FALSE(returned) << "the fetch ended before it was stopped";
-                stop.request_stop();
+        for (const auto& [stop_first, moment] : moments) {
+            for (const std::string scheme : {"http", "https"}) {
+                SCOPED_TRACE(std::string(name) + moment + " " + scheme);
+                RawListener mute(RawListener::Behaviour::Mute);
+                std::stop_source stop;
+                if (stop_first)
+                    stop.request_stop();
+                std::atomic<bool> returned{false};
+                WebResponse response;
+                std::thread fetching([&, transport = transport] {
+                    WebRequest request{scheme + mute.url().substr(4)};
+                    request.stop = stop.get_token();
+                    response = web_fetch(request, transport);
+                    returned = true;
+                });
+                if (!stop_first) {
+                    ASSERT_TRUE(wait_until([&] { return mute.requests_read() == 1; }));
+                    EXPECT_FALSE(returned) << "the fetch ended before it was stopped";
+                    stop.request_stop();
+                }
+                fetching.join();
+                EXPECT_FALSE(response.complete);
+                EXPECT_FALSE(response.ok());
+                EXPECT_EQ(response.body, "");
+                EXPECT_EQ(response.error, "stopped");
+                EXPECT_EQ(mute.requests_read(), stop_first ? 0 : 1);
             }
-            fetching.join();
-            EXPECT_FALSE(response.complete);
-            EXPECT_FALSE(response.ok());
-            EXPECT_EQ(response.body, "");
-            EXPECT_EQ(response.error, "stopped");
-            EXPECT_EQ(mute.requests_read(), stop_first ? 0 : 1);
         }
     }
 }
