@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "videosite/comment_page.h"
+#include "videosite/video_site_tabs.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <QApplication>
@@ -103,11 +104,13 @@ int main(int argc, char** argv)
     double drawn_ms = 0;
     {
         QtUiKit kit;
-        Application app(kit, run_dir, ContentService("file://" + run_dir + "/Content/"));
+        Endpoints endpoints = load_run_directory_endpoints(run_dir);
+        endpoints.content = "file://" + run_dir + "/Content/";
+        Application app(kit, run_dir, std::move(endpoints));
         app.set_paths(make_app_paths(run_dir));
         app.open_main_window();
         app.main_window()->navigate(1);
-        app.main_window()->show_video_site_page(4);
+        app.main_window()->video_site_tabs().show(4);
         CommentPage& page = *app.main_window()->comment_page();
         const std::string file = comment_file();
 

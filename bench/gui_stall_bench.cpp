@@ -5,13 +5,14 @@
 // the user. Prints the figures and the search's stall in 60 Hz frames.
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/tips.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
-#include "net/endpoints.h"
+#include "services/endpoints.h"
+#include "services/tips.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -203,10 +204,10 @@ int main(int argc, char** argv)
     });
     site.start();
     search_json = search_answer(site.base_url().substr(std::string("https:").size()));
-    Endpoints here = endpoints();
+    Endpoints here = load_run_directory_endpoints(run_dir);
+    here.content = "file://" + run_dir + "/Content/";
     here.video_api = here.video_web = here.video_comment = site.base_url();
     here.ca_file = certificates.ca_file;
-    use_endpoints(here);
 
     double search_ms = 0;
     double comments_ms = 0;
@@ -214,13 +215,13 @@ int main(int argc, char** argv)
     bool complete = false;
     {
         QtUiKit kit;
-        Application app(kit, run_dir, ContentService("file://" + run_dir + "/Content/"));
+        Application app(kit, run_dir, here);
         app.set_paths(make_app_paths(run_dir));
         app.open_main_window();
         MainWindow& window = *app.main_window();
         window.navigate(1);
 
-        window.show_video_site_page(2);
+        window.video_site_tabs().show(2);
         kit.set_text(keyword_box, "洛天依");
         search_ms = longest_stall([&] { click(search_button); },
                                   [&] {
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
                                              kit.enabled(search_button);
                                   });
 
-        window.show_video_site_page(4);
+        window.video_site_tabs().show(4);
         kit.set_text(comment_address, "BV1xx411c7mD");
         comments_ms = longest_stall(
             [&] { click(comment_button); },

@@ -2,10 +2,10 @@
 // from the SQLite store and put into the history list of the real window kit (offscreen), then the
 // list is drawn once. Prints the times, and the ratio of our read and of the whole listing to a
 // bare sqlite3 SELECT of the same columns.
-#include "app/tips.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
+#include "services/tips.h"
 
 #include <QApplication>
 #include <QBuffer>

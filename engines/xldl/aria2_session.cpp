@@ -1,7 +1,7 @@
 #include "aria2_session.h"
 
-#include "download/xl_records.h"
 #include "task_options.h"
+#include "xl/xl_records.h"
 
 #include <mutex>
 

@@ -1,11 +1,11 @@
 #include "task_engine.h"
 
 #include "aria2_session.h"
-#include "download/xl_records.h"
-#include "download/xl_text.h"
 #include "partial_files.h"
 #include "task_options.h"
 #include "trust_bundle.h"
+#include "xl/xl_records.h"
+#include "xl/xl_text.h"
 
 #include <algorithm>
 #include <chrono>

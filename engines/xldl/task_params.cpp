@@ -1,8 +1,8 @@
 #include "task_params.h"
 
-#include "download/xl_records.h"
-#include "download/xl_request_rules.h"
-#include "download/xl_text.h"
+#include "xl/xl_records.h"
+#include "xl/xl_request_rules.h"
+#include "xl/xl_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "task_view.h"
 
-#include "download/xl_records.h"
-#include "download/xl_text.h"
+#include "xl/xl_records.h"
+#include "xl/xl_text.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The library's entry points, with C linkage, as the program loads them by name.
-#include "download/xl_records.h"
-#include "download/xl_request_rules.h"
-#include "download/xl_text.h"
 #include "private_link.h"
 #include "task_engine.h"
 #include "task_params.h"
 #include "trust_bundle.h"
+#include "xl/xl_records.h"
+#include "xl/xl_request_rules.h"
+#include "xl/xl_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,10 +4,15 @@
 #include "app/startup_window.h"
 #include "app/updater.h"
 #include "kit/window_kit.h"
+#include "net/web_fetch.h"
 
-Application::Application(UiKit& kit, std::string run_dir, ContentService content)
-    : kit_(kit), run_dir_(std::move(run_dir)), content_(std::move(content))
-{}
+Application::Application(UiKit& kit, std::string run_dir, Endpoints endpoints)
+    : kit_(kit), run_dir_(std::move(run_dir)), endpoints_(std::move(endpoints)),
+      content_(endpoints_.content), video_site_(site_account_, endpoints_.video_api,
+                                                endpoints_.video_web, endpoints_.video_comment)
+{
+    trust_extra_ca_file(endpoints_.ca_file);
+}
 
 Application::~Application() = default;
 

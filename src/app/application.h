@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/app_paths.h"
-#include "app/content_service.h"
-#include "app/tips.h"
-#include "app/workers.h"
 #include "download/download_engine.h"
 #include "home/home_content.h"
+#include "services/app_paths.h"
+#include "services/content_service.h"
+#include "services/endpoints.h"
+#include "services/tips.h"
+#include "services/workers.h"
 #include "videosite/video_site_client.h"
 
 #include <memory>
@@ -16,16 +17,15 @@ class UiKit;
 class MainWindow;
 class StartupWindow;
 
-// The audio quality the video page hands to a download until the user picks another one.
-inline constexpr int default_audio_quality_id = 30280;
-
 // The program's global state, created empty at process start and released in one place at exit:
-// the directories, the content service, the home lists, the worker threads with their loader
-// lock, and the windows. `start` runs the start routine.
+// the endpoints, the directories, the content service, the home lists, the worker threads with
+// their loader lock, and the windows. It hands each part the narrow services it uses. `start`
+// runs the start routine.
 class Application
 {
 public:
-    Application(UiKit& kit, std::string run_dir, ContentService content);
+    // Talks to the services at `endpoints`; their CA file is trusted for every web request.
+    Application(UiKit& kit, std::string run_dir, Endpoints endpoints);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -38,13 +38,12 @@ public:
 
     UiKit& kit() { return kit_; }
     const std::string& run_dir() const { return run_dir_; }
+    const Endpoints& endpoints() const { return endpoints_; }
     const ContentService& content() const { return content_; }
     const AppPaths& paths() const { return paths_; }
     void set_paths(AppPaths paths) { paths_ = std::move(paths); }
     const std::string& version_picture() const { return version_picture_; }
     void set_version_picture(std::string bytes) { version_picture_ = std::move(bytes); }
-    int audio_quality_id() const { return audio_quality_id_; }
-    void set_audio_quality_id(int id) { audio_quality_id_ = id; }
     const std::vector<HomeItem>& carousel_items() const { return carousel_items_; }
     const std::vector<HomeItem>& picture_text_items() const { return picture_text_items_; }
     void set_home_items(std::vector<HomeItem> carousel, std::vector<HomeItem> picture_text);
@@ -62,14 +61,14 @@ public:
 private:
     UiKit& kit_;
     std::string run_dir_;
+    Endpoints endpoints_;
     ContentService content_;
     AppPaths paths_;
     std::string version_picture_;
-    int audio_quality_id_ = 0;
     std::vector<HomeItem> carousel_items_;
     std::vector<HomeItem> picture_text_items_;
     SiteAccount site_account_;
-    VideoSiteClient video_site_{site_account_};
+    VideoSiteClient video_site_;
     DownloadEngine download_engine_{run_dir_ + "/libxldl.so"};
     std::unique_ptr<Tips> tips_;
     std::unique_ptr<StartupWindow> startup_window_;

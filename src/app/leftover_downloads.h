@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_paths.h"
+#include "services/app_paths.h"
 
 // Clears what downloads of an earlier run left behind, which no download row owns any more: the
 // "temp/" folder (partial streams and their control files) of every video folder under

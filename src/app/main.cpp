@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     // Skins name their pictures as "skin:Image/...", relative to the run directory's Skin/ tree.
     QDir::addSearchPath("skin", QString::fromStdString(run_dir + "/Skin"));
     QtUiKit kit;
-    Application application(kit, run_dir, ContentService());
+    Application application(kit, run_dir, load_run_directory_endpoints(run_dir));
     if (!application.start())
         return 0;
     return qt_application.exec();

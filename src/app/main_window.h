@@ -1,10 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
-#include <utility>
 
 class Application;
 class CommentPage;
@@ -12,12 +8,14 @@ class CoverPage;
 class DownloadList;
 class HistoryList;
 class HomePage;
+class MenuCommands;
 class SearchPage;
 class VideoParsePage;
+class VideoSiteTabs;
 
-// The main window "Tarnel": builds its skins, list columns, tile layouts and the four pop-up
-// menus, switches its five pages from the navigation bar, colours the video-site tabs and runs
-// every pop-up menu command through one dispatcher.
+// The main window "Tarnel": applies its skins, creates its pages with the services each one uses
+// (each page sets up its own lists and pop-up menu), and switches the five pages from the
+// navigation bar.
 class MainWindow
 {
 public:
@@ -26,15 +24,10 @@ public:
 
     void open();
 
-    // Feature pages add the commands of their menus here, by menu number and item title.
-    void add_menu_command(int menu, const std::string& title, std::function<void()> command);
-    // Runs the command of the clicked item, found by the title read back from the menu.
-    void dispatch_menu_command(int menu, int item);
-
-    // Shows page `page` of the video-site tab, with the tab colours of a user's switch.
-    void show_video_site_page(int page);
     void navigate(int page);
 
+    MenuCommands& menu_commands() { return *menu_commands_; }
+    VideoSiteTabs& video_site_tabs() { return *video_site_tabs_; }
     HomePage* home_page() { return home_page_.get(); }
     CommentPage* comment_page() { return comment_page_.get(); }
     SearchPage* search_page() { return search_page_.get(); }
@@ -47,16 +40,17 @@ public:
 
 private:
     void apply_skins();
-    void create_columns();
-    void create_tile_layouts();
-    void create_menus();
+    // The lists of the music and wallpaper pages, which have no page of their own yet.
+    void create_music_and_wallpaper_lists();
     void create_navigation();
-    void colour_video_site_tabs(int old_page, int new_page);
+    void create_pages();
     // Asked when the user closes the window: unfinished downloads ask first whether to quit.
     bool may_close();
     void close();
 
     Application& app_;
+    std::unique_ptr<MenuCommands> menu_commands_;
+    std::unique_ptr<VideoSiteTabs> video_site_tabs_;
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
     std::unique_ptr<SearchPage> search_page_;
@@ -64,6 +58,4 @@ private:
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
-    std::map<std::pair<int, std::string>, std::function<void()>> menu_commands_;
-    int video_site_page_ = 0;
 };

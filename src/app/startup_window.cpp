@@ -32,7 +32,6 @@ void StartupWindow::open()
     remove_leftover_downloads(app_.paths());
     app_.set_version_picture(version_picture(app_.content(), app_.run_dir()));
     kit.set_picture("图片框_版本图", app_.version_picture());
-    app_.set_audio_quality_id(default_audio_quality_id);
     kit.start_timer(window_name, stage_timer, stage_delay_ms, [this] { run_stages(); });
 }
 

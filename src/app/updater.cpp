@@ -1,9 +1,9 @@
 #include "app/updater.h"
 
-#include "app/content_service.h"
 #include "data/file_paths.h"
 #include "data/md5.h"
 #include "platform/process_control.h"
+#include "services/content_service.h"
 
 #include <filesystem>
 

@@ -1,14 +1,13 @@
 #include "download/download_engine.h"
 
 #include "data/run_directory.h"
-#include "download/xl_records.h"
-#include "download/xl_request_rules.h"
-#include "download/xl_text.h"
+#include "xl/xl_records.h"
+#include "xl/xl_request_rules.h"
+#include "xl/xl_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -61,15 +60,11 @@ DownloadEngine::DownloadEngine(std::string library_path) : library_path_(std::mo
 void* DownloadEngine::resolve(Entry which)
 {
     const std::lock_guard lock(mutex_);
-    if (!load_tried_) {
-        load_tried_ = true;
-        library_ = dlopen(library_path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
     if (!library_)
-        return nullptr;
+        library_.emplace(library_path_);
     if (!looked_up_[which]) {
         looked_up_[which] = true;
-        entries_[which] = dlsym(library_, entry_names[which]);
+        entries_[which] = library_->symbol(entry_names[which]);
     }
     return entries_[which];
 }

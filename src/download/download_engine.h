@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/shared_library.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // One download as the program describes it to the engine.
@@ -137,8 +140,7 @@ private:
 
     std::string library_path_;
     std::mutex mutex_;
-    void* library_ = nullptr;
-    bool load_tried_ = false;
+    std::optional<SharedLibrary> library_;
     std::array<void*, entry_count> entries_{};
     std::array<bool, entry_count> looked_up_{};
 };

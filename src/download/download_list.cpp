@@ -1,14 +1,13 @@
 #include "download/download_list.h"
 
-#include "app/application.h"
 #include "data/file_paths.h"
 #include "download/download_engine.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "download/row_progress.h"
 #include "kit/window_kit.h"
-#include "net/endpoints.h"
 #include "platform/show_in_folder.h"
+#include "services/tips.h"
 
 #include <algorithm>
 #include <ctime>
@@ -82,15 +81,6 @@ std::string file_size_text(const std::string& path)
     return error ? std::string() : DownloadEngine::format_size(static_cast<std::int64_t>(size));
 }
 
-// The video site's home page, sent as the referer its stream hosts ask for.
-std::string site_home_page()
-{
-    std::string web = endpoints().video_web;
-    while (!web.empty() && web.back() == '/')
-        web.pop_back();
-    return web + "/";
-}
-
 // Creates the task and starts it; the handle, below 1 when the engine refused it.
 int create_started_task(DownloadEngine& engine, const TaskRequest& request)
 {
@@ -102,9 +92,13 @@ int create_started_task(DownloadEngine& engine, const TaskRequest& request)
 
 } // namespace
 
-DownloadList::DownloadList(Application& app, HistoryList* history)
-    : app_(app), kit_(app.kit()), history_(history), ffmpeg_(ffmpeg_program(app.run_dir()))
+DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
+                           const std::string& kernel_skin_dir, const std::string& run_dir,
+                           std::string referer, HistoryList* history)
+    : kit_(kit), tips_(tips), engine_(engine), referer_(std::move(referer)), history_(history),
+      ffmpeg_(ffmpeg_program(run_dir))
 {
+    create_row_layout(kernel_skin_dir);
     kit_.on_cell_click(download_list, [this](int row, int cell) { on_row_button(row, cell); });
 }
 
@@ -118,20 +112,37 @@ DownloadList::~DownloadList()
     }
 }
 
-DownloadOutcome DownloadList::add_video_download(const VideoDownload& part)
+void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
 {
-    if (part.bvid.empty() || part.first_cid.empty())
-        return DownloadOutcome::NoVideo;
-    const std::string title = sanitized_name(part.title);
-    for (const DownloadTask& task : tasks_) {
-        if (task.title == title && task.folder == part.folder)
-            return DownloadOutcome::TaskExists;
-    }
-    const StreamPair streams =
-        app_.video_site().get_streams(part.bvid, part.cid, std::to_string(part.video_quality),
-                                      std::to_string(part.audio_quality));
-    return create_row(DownloadKind::Video, streams.video_url, streams.audio_url, part.folder,
-                      part.cover, part.title, part.cid);
+    const auto skin = [&kernel_skin_dir](const char* file) {
+        return read_file(kernel_skin_dir + file).value_or("");
+    };
+    std::vector<CellLayout> row = {
+        CellLayout::picture({10, 10, 100, 100}),
+        CellLayout::text({120, 10, 250, 40}, KitFont::Large),
+        CellLayout::text({120, 50, 250, 24}),
+        CellLayout::text({250, 50, 120, 24}),
+        CellLayout::progress_bar({120, 80, 250, 4}, skin("Progressbar_Video.ex")),
+        CellLayout::progress_bar({120, 80, 250, 4}, skin("Progressbar_Music.ex")),
+        CellLayout::text({120, 90, 250, 24}),
+        CellLayout::button({355, 90, 16, 16}, skin("Button_Delete.ex")),
+        CellLayout::button({330, 90, 16, 16}, skin("Button_OpenPath.ex")),
+        CellLayout::button({305, 90, 16, 16}, skin("Button_Suspended.ex")),
+    };
+    // Cells 10 to 14 carry the row's task handles, phase, folder and stem; they are never drawn.
+    for (int data = 10; data <= 14; ++data)
+        row.push_back(CellLayout::data());
+    kit_.lock_update(download_list);
+    kit_.set_cell_layout(download_list, row, 380, 120);
+    kit_.unlock_update(download_list);
+}
+
+bool DownloadList::has_row(const std::string& title, const std::string& folder) const
+{
+    const std::string safe_title = sanitized_name(title);
+    return std::any_of(tasks_.begin(), tasks_.end(), [&](const DownloadTask& task) {
+        return task.title == safe_title && task.folder == folder;
+    });
 }
 
 DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::string& first_url,
@@ -141,9 +152,9 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
                                                const std::string& stem)
 {
     const DownloadOutcome outcome =
-        create_row(kind, first_url, second_url, folder, picture, title, stem);
+        add_row(kind, first_url, second_url, folder, picture, title, stem);
     const OutcomeTip tip = outcome_tip(outcome);
-    app_.tips().show_tip(tip.success, tip.text);
+    show_outcome_tip(tips_, tip);
     return outcome;
 }
 
@@ -155,10 +166,10 @@ bool DownloadList::has_unfinished() const
     });
 }
 
-DownloadOutcome DownloadList::create_row(DownloadKind kind, const std::string& first_url,
-                                         const std::string& second_url, const std::string& folder,
-                                         const std::string& picture, const std::string& title,
-                                         const std::string& stem)
+DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& first_url,
+                                      const std::string& second_url, const std::string& folder,
+                                      const std::string& picture, const std::string& title,
+                                      const std::string& stem)
 {
     const std::string name = sanitized_name(title);
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
@@ -207,7 +218,7 @@ DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url
     request.save_dir = task.folder;
     request.no_auto_rename = true;
     request.resume = true;
-    task.first_handle = create_started_task(app_.download_engine(), request);
+    task.first_handle = create_started_task(engine_, request);
     show(row, first_handle_cell, std::to_string(task.first_handle));
     return task.first_handle >= 1 ? DownloadOutcome::MusicCreated : DownloadOutcome::MusicFailed;
 }
@@ -216,21 +227,20 @@ DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& vid
                                                  const std::string& audio_url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    DownloadEngine& engine = app_.download_engine();
     TaskRequest request;
     request.url = video_url;
-    request.referer = site_home_page();
+    request.referer = referer_;
     request.file_name = task.stem + ".mp4";
     request.save_dir = task.folder + "temp/";
     request.no_auto_rename = true;
     request.resume = true;
-    task.first_handle = create_started_task(engine, request);
+    task.first_handle = create_started_task(engine_, request);
     show(row, first_handle_cell, std::to_string(task.first_handle));
     show(row, detail_cell, "任务详情：视频任务创建完成");
 
     request.url = audio_url;
     request.file_name = task.stem + ".mp3";
-    task.second_handle = create_started_task(engine, request);
+    task.second_handle = create_started_task(engine_, request);
     show(row, second_handle_cell, std::to_string(task.second_handle));
     set_phase(row, streams_running);
     show(row, detail_cell, "任务详情：音频任务创建完成");
@@ -288,7 +298,7 @@ void DownloadList::visit(int row)
 void DownloadList::watch_music(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    const TaskStatus status = app_.download_engine().query_task(task.first_handle);
+    const TaskStatus status = engine_.query_task(task.first_handle);
     const RowProgress progress = row_progress({{"音乐任务", task.first_handle >= 1, status}});
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
@@ -309,9 +319,8 @@ void DownloadList::watch_music(int row)
 void DownloadList::watch_streams(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    DownloadEngine& engine = app_.download_engine();
-    const TaskStatus video = engine.query_task(task.first_handle);
-    const TaskStatus audio = engine.query_task(task.second_handle);
+    const TaskStatus video = engine_.query_task(task.first_handle);
+    const TaskStatus audio = engine_.query_task(task.second_handle);
     const RowProgress progress = row_progress({{"视频任务", task.first_handle >= 1, video},
                                                {"音频任务", task.second_handle >= 1, audio}});
     show(row, size_cell, progress.counter);
@@ -409,7 +418,7 @@ void DownloadList::on_row_button(int row, int cell)
         discard(row);
         break;
     case open_button:
-        show_in_folder(task.folder, app_.tips().tip_on_failure(folder_open_failed_text));
+        show_in_folder(task.folder, tips_.tip_on_failure(folder_open_failed_text));
         break;
     case pause_button:
         toggle_pause(row);
@@ -427,12 +436,11 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
-    const bool unfinished =
-        task.kind == DownloadKind::Music
-            ? task.phase == merge_failed ||
-                  (task.phase == music_running &&
-                   !stream_complete(app_.download_engine().query_task(task.first_handle)))
-            : task.phase != merged && task.phase != finished;
+    const bool unfinished = task.kind == DownloadKind::Music
+                                ? task.phase == merge_failed ||
+                                      (task.phase == music_running &&
+                                       !stream_complete(engine_.query_task(task.first_handle)))
+                                : task.phase != merged && task.phase != finished;
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
@@ -441,10 +449,9 @@ void DownloadList::discard(int row)
 
 void DownloadList::delete_tasks(DownloadTask& task)
 {
-    DownloadEngine& engine = app_.download_engine();
-    engine.delete_task(task.first_handle);
+    engine_.delete_task(task.first_handle);
     if (task.kind == DownloadKind::Video)
-        engine.delete_task(task.second_handle);
+        engine_.delete_task(task.second_handle);
 }
 
 // The engine removes a partial file, its control file and its address note; what it leaves (a
@@ -459,9 +466,8 @@ void DownloadList::delete_temp_files(const DownloadTask& task)
         files.emplace_back(task.stem + ".mp4", task.folder + "temp/");
         files.emplace_back(task.stem + ".mp3", task.folder + "temp/");
     }
-    DownloadEngine& engine = app_.download_engine();
     for (const auto& [name, folder] : files) {
-        if (engine.delete_temp_file(name, folder))
+        if (engine_.delete_temp_file(name, folder))
             continue;
         remove_file(folder + name + ".aria2");
         remove_file(folder + name + ".source");
@@ -481,11 +487,10 @@ void DownloadList::toggle_pause(int row)
         handles = {task.first_handle};
     else if (task.phase == streams_running)
         handles = {task.first_handle, task.second_handle};
-    DownloadEngine& engine = app_.download_engine();
     std::vector<int> unfinished;
     bool running = false;
     for (int handle : handles) {
-        const TaskStatus status = engine.query_task(handle);
+        const TaskStatus status = engine_.query_task(handle);
         if (handle < 1 || stream_complete(status))
             continue;
         unfinished.push_back(handle);
@@ -495,9 +500,9 @@ void DownloadList::toggle_pause(int row)
         return;
     for (int handle : unfinished) {
         if (running)
-            engine.stop_task(handle, false);
+            engine_.stop_task(handle, false);
         else
-            engine.start_task(handle);
+            engine_.start_task(handle);
     }
     // The row says paused or running at once, not at the next tick.
     visit(row);

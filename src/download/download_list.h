@@ -8,32 +8,15 @@
 #include <string>
 #include <vector>
 
-class Application;
+class DownloadEngine;
 class HistoryList;
+class Tips;
 class UiKit;
 struct RowProgress;
 
 // What a row of the download list fetches: one piece of music straight into its folder, or the
 // video and audio streams of a video part, merged into one MP4 file once both are complete.
 enum class DownloadKind { Music = 0, Video = 1 };
-
-// A video part to download, as the video page hands it over.
-struct VideoDownload
-{
-    // The video resolved on the page and its first part's cid; empty ones refuse the download.
-    std::string bvid;
-    std::string first_cid;
-    // The part's cid, which also names its temporary stream files.
-    std::string cid;
-    // The part's title, already passed through safe_file_name: the merged file's name.
-    std::string title;
-    // video_dir + safe_file_name(video title) + "/".
-    std::string folder;
-    int video_quality = 0;
-    int audio_quality = 0;
-    // The cover picture's bytes.
-    std::string cover;
-};
 
 // One row of the download list. The row shows the values in its cells (10 to 14 carry the task
 // handles, phase, folder and stem as data); this record is what the monitor works from, found by
@@ -77,18 +60,27 @@ public:
     static constexpr int merge_failed = 8;
     static constexpr int finished = 9;
 
-    // Finished downloads are recorded in `history` (none: they are not recorded).
-    DownloadList(Application& app, HistoryList* history);
+    // Sets up the list's row layout with the skins of `kernel_skin_dir`. Tasks run on `engine`
+    // and send `referer` (the video site's home page, which its stream hosts ask for); merges run
+    // the ffmpeg of `run_dir`. Finished downloads are recorded in `history` (none: they are not
+    // recorded).
+    DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine, const std::string& kernel_skin_dir,
+                 const std::string& run_dir, std::string referer, HistoryList* history);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
     // partial files are left for the next start to clear.
     ~DownloadList();
     DownloadList(const DownloadList&) = delete;
     DownloadList& operator=(const DownloadList&) = delete;
 
-    // Asks the site for the part's streams and adds a video row for them; refused while a row
-    // for the same title and folder exists. Shows no tip: the caller tells the user about the
-    // whole batch of parts it asked for (see batch_tip).
-    DownloadOutcome add_video_download(const VideoDownload& part);
+    // True when a row downloads `title` (as add_row makes it safe) into `folder`.
+    bool has_row(const std::string& title, const std::string& folder) const;
+
+    // Adds a row and creates its engine tasks, like add_download_row, without a tip: the caller
+    // tells the user about the whole batch it asked for (see batch_tip).
+    DownloadOutcome add_row(DownloadKind kind, const std::string& first_url,
+                            const std::string& second_url, const std::string& folder,
+                            const std::string& picture, const std::string& title,
+                            const std::string& stem);
 
     // Adds a row, creates its engine tasks and shows the outcome's tip: music downloads
     // `first_url` to folder + title + ".mp3"; video downloads both streams into folder + "temp/".
@@ -109,10 +101,7 @@ public:
     void on_row_button(int row, int cell);
 
 private:
-    DownloadOutcome create_row(DownloadKind kind, const std::string& first_url,
-                               const std::string& second_url, const std::string& folder,
-                               const std::string& picture, const std::string& title,
-                               const std::string& stem);
+    void create_row_layout(const std::string& kernel_skin_dir);
     DownloadOutcome create_music_tasks(int row, const std::string& url);
     DownloadOutcome create_video_tasks(int row, const std::string& video_url,
                                        const std::string& audio_url);
@@ -137,8 +126,10 @@ private:
     std::string stream_file(const DownloadTask& task, const char* extension) const;
     std::string final_file(const DownloadTask& task) const;
 
-    Application& app_;
     UiKit& kit_;
+    Tips& tips_;
+    DownloadEngine& engine_;
+    std::string referer_;
     HistoryList* history_;
     std::string ffmpeg_;
     // One per list row, in row order.

@@ -1,5 +1,7 @@
 #include "download/download_outcome.h"
 
+#include "services/tips.h"
+
 #include <algorithm>
 
 namespace {
@@ -72,4 +74,12 @@ OutcomeTip batch_tip(const std::vector<DownloadOutcome>& outcomes)
     append_count(text, there, "", "个已经存在");
     append_count(text, failed, "", "个创建失败");
     return {made > 0 && failed == 0, text};
+}
+
+void show_outcome_tip(Tips& tips, const OutcomeTip& tip)
+{
+    if (tip.success)
+        tips.show_success(tip.text);
+    else
+        tips.show_failure(tip.text);
 }

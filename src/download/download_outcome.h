@@ -19,6 +19,8 @@ enum class DownloadOutcome {
 };
 
 // A tip: its icon (success or failure) and its text.
+class Tips;
+
 struct OutcomeTip
 {
     bool success = false;
@@ -33,3 +35,6 @@ OutcomeTip outcome_tip(DownloadOutcome outcome);
 // One tip for a batch of requests: "nothing chosen" for none, the common tip when every request
 // ended alike, otherwise how many were created, were already there and failed.
 OutcomeTip batch_tip(const std::vector<DownloadOutcome>& outcomes);
+
+// Shows `tip` with the icon of its outcome.
+void show_outcome_tip(Tips& tips, const OutcomeTip& tip);

@@ -1,9 +1,9 @@
 #include "download/history_list.h"
 
-#include "app/tips.h"
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
+#include "services/tips.h"
 
 #include <filesystem>
 #include <vector>
@@ -39,12 +39,25 @@ std::string history_open_target(const HistoryEntry& entry)
     return cut == std::string::npos ? folder : folder.substr(0, cut);
 }
 
+void HistoryList::create_columns()
+{
+    kit_.insert_column(list, "任务名称", 450, 32);
+    kit_.insert_column(list, "数据大小", 100);
+    kit_.insert_column(list, "日期", 140);
+    kit_.insert_column(list, "", 32, 20);
+    kit_.insert_column(list, "", 32, 20);
+    // Hidden columns carry the entry's kind, folder and extension, and one spare.
+    for (int hidden = 0; hidden < 4; ++hidden)
+        kit_.insert_column(list, "", 0);
+}
+
 HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
                          const std::string& icon_dir)
     : kit_(kit), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
       open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
       delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
 {
+    create_columns();
     std::vector<ListRow> rows;
     store_.for_each_entry(
         [this, &rows](const HistoryEntry& entry) { rows.push_back(row_of(entry)); });

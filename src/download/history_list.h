@@ -34,6 +34,7 @@ public:
     void delete_entry(int row);
 
 private:
+    void create_columns();
     // The row that shows `entry`: its texts and data cells, grey size and date, its pictures.
     ListRow row_of(const HistoryEntry& entry) const;
     std::optional<HistoryEntry> entry_of_row(int row) const;

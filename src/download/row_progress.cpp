@@ -1,6 +1,6 @@
 #include "download/row_progress.h"
 
-#include "download/xl_records.h"
+#include "xl/xl_records.h"
 
 #include <algorithm>
 #include <cmath>

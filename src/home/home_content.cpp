@@ -1,9 +1,9 @@
 #include "home/home_content.h"
 
-#include "app/content_service.h"
 #include "data/json_doc.h"
 #include "home/home_link.h"
 #include "home/picture_cache.h"
+#include "services/content_service.h"
 
 namespace {
 

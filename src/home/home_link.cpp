@@ -1,6 +1,6 @@
 #include "home/home_link.h"
 
-#include "app/content_service.h"
+#include "services/content_service.h"
 
 #include <cctype>
 

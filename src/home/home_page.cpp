@@ -1,8 +1,8 @@
 #include "home/home_page.h"
 
-#include "app/tips.h"
 #include "kit/window_kit.h"
 #include "platform/shell.h"
+#include "services/tips.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "home/picture_cache.h"
 
-#include "app/app_paths.h"
-#include "app/content_service.h"
 #include "data/file_paths.h"
 #include "data/md5.h"
 #include "platform/picture_check.h"
+#include "services/app_paths.h"
+#include "services/content_service.h"
 
 #include <filesystem>
 

@@ -1,16 +1,14 @@
 #include "home/resource_update.h"
 
-#include "app/app_paths.h"
-#include "app/content_service.h"
 #include "data/file_paths.h"
 #include "data/md5.h"
 #include "data/regex_matcher.h"
 #include "data/text_helpers.h"
 #include "home/home_content.h"
+#include "platform/ini_file.h"
+#include "services/app_paths.h"
+#include "services/content_service.h"
 
-#include <QSettings>
-#include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <filesystem>
 
@@ -20,7 +18,7 @@ const char* const row_pattern = "<tr>\r\n      <td>(.*?)</td>\r\n      <td>(.*?)
                                 "      <td>(.*?)</td>\r\n      <td>(.*?)</td>\r\n"
                                 "      <td>(\\w*)</td>\r\n      <td>(.*?)</td>\r\n      </tr>";
 
-const QString date_key = QStringLiteral("Resources/Date");
+constexpr const char* date_key = "Resources/Date";
 
 std::string settings_path(const std::string& run_dir)
 {
@@ -29,17 +27,13 @@ std::string settings_path(const std::string& run_dir)
 
 std::string stored_date(const std::string& run_dir)
 {
-    const QSettings settings(QString::fromStdString(settings_path(run_dir)), QSettings::IniFormat);
-    // An unquoted value with a comma reads as a list; put it back together.
-    return settings.value(date_key).toStringList().join(u',').toStdString();
+    return read_ini_value(settings_path(run_dir), date_key);
 }
 
 void store_date(const std::string& run_dir, const std::string& date)
 {
     ensure_directory(run_dir + "/Configuration/");
-    QSettings settings(QString::fromStdString(settings_path(run_dir)), QSettings::IniFormat);
-    settings.setValue(date_key, QString::fromStdString(date));
-    settings.sync();
+    write_ini_value(settings_path(run_dir), date_key, date);
 }
 
 struct ResourceRow

@@ -1,7 +1,6 @@
 #include "net/web_fetch.h"
 
 #include "net/cookie_merge.h"
-#include "net/endpoints.h"
 #include "net/http_text.h"
 #include "net/request_headers.h"
 #include "net/transport.h"
@@ -12,6 +11,15 @@
 namespace {
 
 constexpr long request_timeout_seconds = 15;
+
+std::mutex extra_ca_mutex;
+std::string extra_ca_file;
+
+std::string trusted_extra_ca_file()
+{
+    const std::lock_guard lock(extra_ca_mutex);
+    return extra_ca_file;
+}
 
 // Only web addresses are fetched; the content service reads its file:// tree itself.
 bool is_web_address(const std::string& url)
@@ -32,6 +40,12 @@ void init_web_requests()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
+void trust_extra_ca_file(std::string pem_path)
+{
+    const std::lock_guard lock(extra_ca_mutex);
+    extra_ca_file = std::move(pem_path);
+}
+
 WebResponse web_fetch(WebRequest& request, WebTransport transport)
 {
     WebResponse result;
@@ -44,7 +58,7 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
         const TransportCall call{
             request, method,
             normalise_header_names(with_default_headers(request.headers, request.url, method)),
-            request_timeout_seconds, endpoints().ca_file};
+            request_timeout_seconds, trusted_extra_ca_file()};
         const std::string set_cookies = transport == WebTransport::Curl
                                             ? fetch_with_curl(call, result)
                                             : fetch_with_qt(call, result);

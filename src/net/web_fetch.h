@@ -62,6 +62,11 @@ enum class WebTransport { Curl, Qt };
 // Initialises libcurl once for the whole process; call it at start-up before the first request.
 void init_web_requests();
 
+// Trusts the CA certificates of the PEM file at `pem_path` in addition to the system's for every
+// later request (empty: the system's only). Set once at start-up from the configured endpoints;
+// tests point it at their own certificate authority.
+void trust_extra_ca_file(std::string pem_path);
+
 // Blocking; returns the response and updates request.cookies. Never throws: a failed connection,
 // a time-out (15 s), a stop or a body past the request's byte limit gives an incomplete response
 // with an empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it

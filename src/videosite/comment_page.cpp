@@ -1,12 +1,12 @@
 #include "videosite/comment_page.h"
 
-#include "app/app_paths.h"
-#include "app/tips.h"
 #include "data/file_paths.h"
 #include "data/regex_matcher.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
+#include "services/app_paths.h"
+#include "services/tips.h"
 #include "videosite/bv_number.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_client.h"
@@ -65,6 +65,9 @@ Argb comment_color(const std::string& decimal)
 CommentPage::CommentPage(UiKit& kit, const AppPaths& paths, Tips& tips, const VideoSiteClient& site)
     : kit_(kit), paths_(paths), tips_(tips), site_(site)
 {
+    kit_.insert_column(comment_list, "视频时间", 60);
+    kit_.insert_column(comment_list, "弹幕内容", 560);
+    kit_.insert_column(comment_list, "发送时间", 130);
     kit_.on_click(parse_button, [this] { parse(); });
     kit_.on_key_up(address_box, [this](int key) {
         if (key == kit_key_enter && kit_.enabled(parse_button))
@@ -135,9 +138,9 @@ void CommentPage::show_comments(std::string comment_file)
     kit_.unlock_update(comment_list);
 
     if (comment_count_ > 0)
-        tips_.show_tip(true, "弹幕解析完成");
+        tips_.show_success("弹幕解析完成");
     else
-        tips_.show_tip(false, "未获取到弹幕");
+        tips_.show_failure("未获取到弹幕");
 }
 
 std::string CommentPage::save_folder() const
@@ -149,16 +152,16 @@ void CommentPage::save()
 {
     // Without a listed comment there is nothing worth writing (a failed lookup, an error page).
     if (comment_count_ == 0) {
-        tips_.show_tip(false, "没有可保存的弹幕");
+        tips_.show_failure("没有可保存的弹幕");
         return;
     }
     const std::string folder = save_folder();
     const bool saved =
         ensure_directory(folder) && write_file(folder + "/" + saved_file_name, comment_file_);
     if (saved)
-        tips_.show_tip(true, "弹幕保存成功");
+        tips_.show_success("弹幕保存成功");
     else
-        tips_.show_tip(false, "弹幕保存失败");
+        tips_.show_failure("弹幕保存失败");
 }
 
 void CommentPage::open_folder()

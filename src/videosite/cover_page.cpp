@@ -1,13 +1,14 @@
 #include "videosite/cover_page.h"
 
-#include "app/application.h"
 #include "data/file_paths.h"
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
 #include "platform/shell.h"
+#include "services/tips.h"
 #include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
+#include "videosite/video_site_client.h"
 
 #include <filesystem>
 
@@ -34,7 +35,8 @@ std::string segment_name(const std::string& text)
 
 } // namespace
 
-CoverPage::CoverPage(Application& app) : app_(app), kit_(app.kit())
+CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, std::string cover_dir)
+    : kit_(kit), tips_(tips), site_(site), cover_dir_(std::move(cover_dir))
 {
     kit_.on_click(parse_button, [this] { parse(); });
     kit_.on_key_up(address_input, [this](int key) {
@@ -57,8 +59,8 @@ void CoverPage::parse()
     kit_.set_enabled(parse_button, false);
     // The text goes to the site as typed: a video page address or a video number.
     JsonDoc view;
-    const bool found = view.parse(app_.video_site().get_view_by_link(kit_.text(address_input))) &&
-                       view.get_int("code") == 0;
+    const bool found =
+        view.parse(site_.get_view_by_link(kit_.text(address_input))) && view.get_int("code") == 0;
     // Without a cover picture the lookup failed too. A failed lookup clears the page: the last
     // video must not look like the answer, and with no cover shown nothing can be saved.
     const std::string cover = found ? fetch_picture(view.get_text("data.pic")) : std::string();
@@ -67,7 +69,7 @@ void CoverPage::parse()
         show_video(view, cover);
     else
         clear_video();
-    app_.tips().show_tip(shown, shown ? "封面解析完成" : "封面解析失败");
+    tips_.show_outcome(shown, "封面解析完成", "封面解析失败");
     kit_.set_enabled(parse_button, true);
 }
 
@@ -93,7 +95,7 @@ void CoverPage::clear_video()
 
 std::string CoverPage::title_folder() const
 {
-    return app_.paths().cover_dir + segment_name(kit_.text(title_label)) + "/";
+    return cover_dir_ + segment_name(kit_.text(title_label)) + "/";
 }
 
 std::string CoverPage::cover_file() const
@@ -105,21 +107,21 @@ void CoverPage::save()
 {
     const std::string cover = kit_.picture(cover_picture);
     if (cover.empty()) {
-        app_.tips().show_tip(false, "没有可保存的封面");
+        tips_.show_failure("没有可保存的封面");
         return;
     }
     const bool saved = ensure_directory(title_folder()) && write_file(cover_file(), cover);
-    app_.tips().show_tip(saved, saved ? "封面保存完成" : "封面保存失败");
+    tips_.show_outcome(saved, "封面保存完成", "封面保存失败");
 }
 
 std::string CoverPage::folder_to_open() const
 {
     std::error_code error;
     const std::string folder = title_folder();
-    return std::filesystem::is_directory(folder, error) ? folder : app_.paths().cover_dir;
+    return std::filesystem::is_directory(folder, error) ? folder : cover_dir_;
 }
 
 void CoverPage::open_folder()
 {
-    shell_open(folder_to_open(), app_.tips().tip_on_failure(folder_open_failed_text));
+    shell_open(folder_to_open(), tips_.tip_on_failure(folder_open_failed_text));
 }

@@ -2,9 +2,10 @@
 
 #include <string>
 
-class Application;
 class JsonDoc;
+class Tips;
 class UiKit;
+class VideoSiteClient;
 
 // Page 3 of the video-site tab: shows a video's cover at full size with its title, description,
 // upload time and author, saves the cover under the cover folder in a folder named after the
@@ -12,8 +13,8 @@ class UiKit;
 class CoverPage
 {
 public:
-    // Registers the page's event handlers.
-    explicit CoverPage(Application& app);
+    // Registers the page's event handlers; covers are saved under `cover_dir` (ending in "/").
+    CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, std::string cover_dir);
 
     // Looks the address input up, as a click on the parse button does.
     void parse();
@@ -36,6 +37,8 @@ private:
     void show_video(const JsonDoc& view, const std::string& cover);
     void clear_video();
 
-    Application& app_;
     UiKit& kit_;
+    Tips& tips_;
+    const VideoSiteClient& site_;
+    std::string cover_dir_;
 };

@@ -1,15 +1,16 @@
 #include "videosite/search_page.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
-#include "net/endpoints.h"
 #include "platform/shell.h"
+#include "services/menu_commands.h"
+#include "services/tips.h"
+#include "services/workers.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
+#include "videosite/video_site_tabs.h"
 
 #include <charconv>
 #include <cstdio>
@@ -69,25 +70,16 @@ int percent(int done, int total)
     return static_cast<int>((200LL * done + total) / (2LL * total));
 }
 
-// The main web host, without a trailing "/".
-std::string web_base()
+std::string video_page_address(const std::string& web_base, const std::string& bvid)
 {
-    std::string web = endpoints().video_web;
-    while (!web.empty() && web.back() == '/')
-        web.pop_back();
-    return web;
-}
-
-std::string video_page_address(const std::string& bvid)
-{
-    return web_base() + "/video/" + bvid;
+    return web_base + "/video/" + bvid;
 }
 
 // The site's user pages live on their own host beside the main web host ("www." becomes
 // "space."); a main host without "www." (a local test site) serves them under "/space".
-std::string user_space_address(const std::string& mid)
+std::string user_space_address(const std::string& web_base, const std::string& mid)
 {
-    std::string web = web_base();
+    std::string web = web_base;
     const auto scheme = web.find("://");
     if (scheme != std::string::npos && web.compare(scheme + 3, 4, "www.") == 0)
         return web.replace(scheme + 3, 4, "space.") + "/" + mid;
@@ -96,9 +88,12 @@ std::string user_space_address(const std::string& mid)
 
 } // namespace
 
-SearchPage::SearchPage(Application& app, MainWindow& window)
-    : app_(app), kit_(app.kit()), window_(window)
+SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
+                       MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over)
+    : kit_(kit), tips_(tips), workers_(workers), site_(site), icon_dir_(std::move(icon_dir)),
+      hand_over_(hand_over)
 {
+    create_tile_layout();
     kit_.on_click(search_button, [this] { search(); });
     kit_.on_key_up(keyword_box, [this](int key) {
         if (key == kit_key_enter && kit_.enabled(search_button))
@@ -114,7 +109,7 @@ SearchPage::SearchPage(Application& app, MainWindow& window)
         }
     });
     kit_.on_click(jump_button, [this] { jump(); });
-    register_menu_commands();
+    create_menu(menus);
 }
 
 SearchQuery SearchPage::query() const
@@ -128,7 +123,7 @@ void SearchPage::search()
     // Nothing typed (the box shows its hint): the site is not asked for an empty search.
     const std::string keyword = kit_.text(keyword_box);
     if (keyword.empty() || keyword == keyword_hint) {
-        app_.tips().show_tip(false, keyword_hint);
+        tips_.show_failure(keyword_hint);
         return;
     }
     start_load(1);
@@ -136,7 +131,7 @@ void SearchPage::search()
 
 void SearchPage::start_load(int page)
 {
-    app_.workers().start_worker([this, page](std::stop_token) { load_page(page); });
+    workers_.start_worker([this, page](std::stop_token) { load_page(page); });
 }
 
 void SearchPage::jump()
@@ -155,7 +150,7 @@ void SearchPage::load_page(int page)
     kit_.set_enabled(search_button, false);
     kit_.set_enabled(jump_button, false);
     {
-        const std::lock_guard loading(app_.workers().loader_lock());
+        const std::lock_guard loading(workers_.loader_lock());
         const std::string keyword = kit_.text(keyword_box);
         SearchQuery asked;
         {
@@ -167,13 +162,12 @@ void SearchPage::load_page(int page)
         kit_.set_text(page_box, std::to_string(page));
         kit_.set_text(page_indicator, "正在加载...");
         kit_.clear_rows(results);
-        const std::string& icon_dir = app_.paths().icon_dir;
-        const Icons icons{read_file(icon_dir + "Search/List/Play.png").value_or(""),
-                          read_file(icon_dir + "Search/List/Time.png").value_or(""),
-                          read_file(icon_dir + "Search/List/Author.png").value_or("")};
+        const Icons icons{read_file(icon_dir_ + "Search/List/Play.png").value_or(""),
+                          read_file(icon_dir_ + "Search/List/Time.png").value_or(""),
+                          read_file(icon_dir_ + "Search/List/Author.png").value_or("")};
 
         std::vector<SearchItem> items;
-        app_.video_site().search(keyword, asked, items);
+        site_.search(keyword, asked, items);
         {
             const std::lock_guard lock(query_mutex_);
             query_.num_pages = asked.num_pages;
@@ -191,9 +185,9 @@ void SearchPage::load_page(int page)
                                           std::to_string(asked.num_pages) + "页");
         // A failed search (or one that found nothing) says so instead of reporting success.
         if (found > 0)
-            app_.tips().show_tip(true, "搜索结果加载完成");
+            tips_.show_success("搜索结果加载完成");
         else
-            app_.tips().show_tip(false, "未搜索到视频");
+            tips_.show_failure("未搜索到视频");
     }
     kit_.redraw(results);
     kit_.set_enabled(search_button, true);
@@ -216,56 +210,69 @@ std::string SearchPage::current_tile_cell(int cell) const
     return kit_.cell_text(results, kit_.current_row(results), cell);
 }
 
-void SearchPage::register_menu_commands()
+void SearchPage::create_tile_layout()
 {
-    window_.add_menu_command(2, "首页", [this] {
-        if (query().page != 1)
-            start_load(1);
-    });
-    window_.add_menu_command(2, "上一页", [this] {
-        const SearchQuery now = query();
-        if (now.page > 1)
-            start_load(now.page - 1);
-    });
-    window_.add_menu_command(2, "下一页", [this] {
-        const SearchQuery now = query();
-        if (now.page < now.num_pages)
-            start_load(now.page + 1);
-    });
-    // Before any answer there is no last page to go to.
-    window_.add_menu_command(2, "尾页", [this] {
-        const SearchQuery now = query();
-        if (now.num_pages > 0 && now.page != now.num_pages)
-            start_load(now.num_pages);
-    });
-    window_.add_menu_command(2, "观看此视频", [this] {
-        shell_open(video_page_address(current_tile_cell(bvid_cell)),
-                   app_.tips().tip_on_failure(link_open_failed_text));
-    });
-    window_.add_menu_command(2, "查看作者主页", [this] {
-        shell_open(user_space_address(current_tile_cell(author_id_cell)),
-                   app_.tips().tip_on_failure(link_open_failed_text));
-    });
-    window_.add_menu_command(2, "解析此视频", [this] {
-        hand_over(video_parse_tab, [](MainWindow& window, const std::string& bvid) {
-            window.video_parse_page()->parse_video(bvid);
-        });
-    });
-    window_.add_menu_command(2, "解析此封面", [this] {
-        hand_over(cover_tab, [](MainWindow& window, const std::string& bvid) {
-            window.cover_page()->parse_cover(bvid);
-        });
-    });
-    window_.add_menu_command(2, "解析此弹幕", [this] {
-        hand_over(comment_tab, [](MainWindow& window, const std::string& bvid) {
-            window.comment_page()->parse_comments(bvid);
-        });
-    });
+    kit_.lock_update(results);
+    kit_.set_cell_layout(
+        results,
+        {CellLayout::picture({3, 3, 185, 110}), CellLayout::text({3, 118, 184, 32}),
+         CellLayout::picture({5, 161, 16, 16}), CellLayout::text({20, 160, 90, 24}),
+         CellLayout::picture({95, 161, 16, 16}), CellLayout::text({115, 160, 90, 24}),
+         CellLayout::picture({5, 188, 16, 16}), CellLayout::text({20, 187, 180, 24}),
+         CellLayout::data(), CellLayout::data()},
+        191, 214);
+    kit_.unlock_update(results);
 }
 
-void SearchPage::hand_over(int tab, void (*parse)(MainWindow& window, const std::string& bvid))
+void SearchPage::create_menu(MenuCommands& menus)
 {
-    const std::string bvid = current_tile_cell(bvid_cell);
-    window_.show_video_site_page(tab);
-    parse(window_, bvid);
+    const auto go_to = [this](int (*page_of)(const SearchQuery& now)) {
+        return [this, page_of] {
+            const int page = page_of(query());
+            if (page > 0)
+                start_load(page);
+        };
+    };
+    menus.create(
+        PopupMenu::SearchResults, results,
+        {{"首页", "Search/Menu/Home.png",
+          go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; })},
+         {"上一页", "Search/Menu/Page1.png",
+          go_to([](const SearchQuery& now) { return now.page > 1 ? now.page - 1 : 0; })},
+         {"下一页", "Search/Menu/Page2.png", go_to([](const SearchQuery& now) {
+              return now.page < now.num_pages ? now.page + 1 : 0;
+          })},
+         // Before any answer there is no last page to go to.
+         {"尾页", "Search/Menu/Back.png", go_to([](const SearchQuery& now) {
+              return now.num_pages > 0 && now.page != now.num_pages ? now.num_pages : 0;
+          })},
+         MenuEntry::separator(),
+         {"观看此视频", "Search/Menu/Watch.png",
+          [this] {
+              shell_open(video_page_address(site_.web_base(), current_tile_cell(bvid_cell)),
+                         tips_.tip_on_failure(link_open_failed_text));
+          }},
+         {"查看作者主页", "Search/Menu/Author.png",
+          [this] {
+              shell_open(user_space_address(site_.web_base(), current_tile_cell(author_id_cell)),
+                         tips_.tip_on_failure(link_open_failed_text));
+          }},
+         MenuEntry::separator(),
+         {"解析此视频", "Search/Menu/Parsing.png",
+          [this] {
+              const std::string bvid = current_tile_cell(bvid_cell);
+              hand_over_.tabs.show(video_parse_tab);
+              hand_over_.video.parse_video(bvid);
+          }},
+         {"解析此封面", "Search/Menu/Cover.png",
+          [this] {
+              const std::string bvid = current_tile_cell(bvid_cell);
+              hand_over_.tabs.show(cover_tab);
+              hand_over_.cover.parse_cover(bvid);
+          }},
+         {"解析此弹幕", "Search/Menu/Barrage.png", [this] {
+              const std::string bvid = current_tile_cell(bvid_cell);
+              hand_over_.tabs.show(comment_tab);
+              hand_over_.comments.parse_comments(bvid);
+          }}});
 }

@@ -5,19 +5,35 @@
 #include <mutex>
 #include <string>
 
-class Application;
-class MainWindow;
+class CommentPage;
+class CoverPage;
+class MenuCommands;
+class Tips;
+class VideoParsePage;
+class VideoSiteTabs;
+class Workers;
 class UiKit;
 
 // Page 2 of the video-site tab: one page of 20 video results as tiles (cover, title, plays, date,
 // author), loaded on a worker thread under the loader lock with a progress bar and a page
 // indicator, page jumps, and the commands of the tiles' pop-up menu: paging, watching the video,
 // opening the author's page, and handing the video to the video, cover or comment page.
+// Where the tile menu's "解析此…" commands hand a video over: the tab they open and its page.
+struct SearchHandOver
+{
+    VideoSiteTabs& tabs;
+    VideoParsePage& video;
+    CoverPage& cover;
+    CommentPage& comments;
+};
+
 class SearchPage
 {
 public:
-    // Registers the page's event handlers and its menu commands with the main window.
-    SearchPage(Application& app, MainWindow& window);
+    // Sets up the tiles and their pop-up menu and registers the page's event handlers. The
+    // tiles' small icons come from `icon_dir` (ending in "/").
+    SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
+               MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over);
 
     // Loads result page 1 of the keyword on a worker thread, as the search button does.
     void search();
@@ -40,13 +56,16 @@ private:
 
     void load_page(int page);
     void add_tile(const SearchItem& item, const Icons& icons);
-    void register_menu_commands();
-    void hand_over(int tab, void (*parse)(MainWindow& window, const std::string& bvid));
+    void create_tile_layout();
+    void create_menu(MenuCommands& menus);
     std::string current_tile_cell(int cell) const;
 
-    Application& app_;
     UiKit& kit_;
-    MainWindow& window_;
+    Tips& tips_;
+    Workers& workers_;
+    const VideoSiteClient& site_;
+    std::string icon_dir_;
+    SearchHandOver hand_over_;
     // Written by the worker that loads a page, read by the menu commands.
     mutable std::mutex query_mutex_;
     SearchQuery query_;

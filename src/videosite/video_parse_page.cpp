@@ -1,9 +1,12 @@
 #include "videosite/video_parse_page.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "data/file_paths.h"
+#include "services/app_paths.h"
+#include "services/menu_commands.h"
+#include "services/tips.h"
 #include "videosite/bv_number.h"
 #include "videosite/picture_fetch.h"
+#include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
 #include <charconv>
@@ -102,8 +105,12 @@ std::string count_text(long long count)
     return text + "万";
 }
 
-VideoParsePage::VideoParsePage(Application& app, MainWindow& window) : app_(app), kit_(app.kit())
+VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site,
+                               MenuCommands& menus, DownloadList& downloads, const AppPaths& paths)
+    : kit_(kit), tips_(tips), site_(site)
 {
+    create_parts_list(paths.kernel_skin_dir);
+    create_menu(menus, downloads, paths.video_dir);
     kit_.on_click(parse_button, [this] { parse(); });
     kit_.on_key_up(address_input, [this](int key) {
         if (key == kit_key_enter)
@@ -113,10 +120,32 @@ VideoParsePage::VideoParsePage(Application& app, MainWindow& window) : app_(app)
     kit_.on_button_click(video_quality_bar, [this](int button) { choose_video_quality(button); });
     kit_.on_button_click(audio_quality_bar, [this](int button) { choose_audio_quality(button); });
     offer_audio_qualities();
+}
 
-    window.add_menu_command(1, "全选", [this] { set_row_checks([](bool) { return true; }); });
-    window.add_menu_command(1, "反选", [this] { set_row_checks([](bool on) { return !on; }); });
-    window.add_menu_command(1, "全部取消", [this] { set_row_checks([](bool) { return false; }); });
+void VideoParsePage::create_parts_list(const std::string& kernel_skin_dir)
+{
+    kit_.insert_column(parts_list, "ID", 70);
+    kit_.insert_column(parts_list, "视频标题", 300);
+    kit_.insert_column(parts_list, "视频时长", 80);
+    kit_.insert_column(parts_list, "状态", 0);
+    kit_.enable_row_checks(parts_list, {8, 10, 12, 12},
+                           read_file(kernel_skin_dir + "ChoiceboxEx.ex").value_or(""));
+}
+
+void VideoParsePage::create_menu(MenuCommands& menus, DownloadList& downloads,
+                                 const std::string& video_dir)
+{
+    std::vector<MenuEntry> entries = {
+        {"全选", "Video/Menu/CheckAll.png", [this] { set_row_checks([](bool) { return true; }); }},
+        {"反选", "Video/Menu/Invert.png", [this] { set_row_checks([](bool on) { return !on; }); }},
+        {"全部取消", "Video/Menu/Cancel.png",
+         [this] { set_row_checks([](bool) { return false; }); }},
+        MenuEntry::separator(),
+    };
+    for (MenuEntry& entry :
+         video_download_entries({kit_, tips_, site_, downloads, *this, video_dir}))
+        entries.push_back(std::move(entry));
+    menus.create(PopupMenu::VideoParts, parts_list, std::move(entries));
 }
 
 void VideoParsePage::parse_video(const std::string& input)
@@ -142,14 +171,14 @@ void VideoParsePage::parse()
         current_first_cid_.clear();
         kit_.set_enabled(parse_button, true);
         parsing_ = false;
-        app_.tips().show_tip(false, failed_tip);
+        tips_.show_failure(failed_tip);
         return;
     }
 
     // Lets the disabled button show before the requests block the window.
     kit_.process_events();
     VideoInfo info;
-    const bool found = app_.video_site().get_video_info(id, info) > 0;
+    const bool found = site_.get_video_info(id, info) > 0;
     // An answer without parts shows nothing of what it held.
     if (!found)
         info = VideoInfo{};
@@ -157,7 +186,7 @@ void VideoParsePage::parse()
     current_video_id_ = id;
     current_first_cid_ = info.cid;
 
-    app_.tips().show_tip(found, found ? parsed_tip : failed_tip);
+    tips_.show_outcome(found, parsed_tip, failed_tip);
     kit_.set_enabled(parse_button, true);
     parsing_ = false;
 }
@@ -206,7 +235,7 @@ void VideoParsePage::show_qualities(const VideoInfo& info)
     std::vector<QualityOption> options;
     // A failed lookup has no part to ask about.
     if (!info.cid.empty())
-        app_.video_site().get_qualities(info.bvid, info.cid, options);
+        site_.get_qualities(info.bvid, info.cid, options);
     for (const QualityOption& option : options) {
         const int button = kit_.insert_button(video_quality_bar, option.description,
                                               quality_button_width, option.quality);
@@ -232,7 +261,7 @@ void VideoParsePage::offer_audio_qualities()
         const int button = kit_.insert_button(audio_quality_bar, quality.title,
                                               quality_button_width, std::to_string(quality.id));
         kit_.set_button_text_color(audio_quality_bar, button, available_color);
-        kit_.set_button_selected(audio_quality_bar, button, quality.id == app_.audio_quality_id());
+        kit_.set_button_selected(audio_quality_bar, button, quality.id == audio_quality_id_);
     }
 }
 
@@ -244,7 +273,7 @@ void VideoParsePage::choose_video_quality(int button)
 
 void VideoParsePage::choose_audio_quality(int button)
 {
-    app_.set_audio_quality_id(to_int(kit_.button_data(audio_quality_bar, button)));
+    audio_quality_id_ = to_int(kit_.button_data(audio_quality_bar, button));
     select_only(kit_, audio_quality_bar, button);
 }
 

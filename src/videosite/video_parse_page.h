@@ -4,8 +4,11 @@
 
 #include <string>
 
-class Application;
-class MainWindow;
+class DownloadList;
+class MenuCommands;
+class Tips;
+class VideoSiteClient;
+struct AppPaths;
 struct VideoInfo;
 
 // The grey hint of every input that takes a video, and its colours.
@@ -27,11 +30,16 @@ std::string count_text(long long count);
 // Page 1 of the video-site tab: resolves a link, AV or BV number into the video's title, cover,
 // description, counters, parts list and qualities, and runs the tick commands of the parts list's
 // pop-up menu. The download commands read the page state through the getters.
+// The audio quality the page hands to a download until the user picks another one.
+inline constexpr int default_audio_quality_id = 30280;
+
 class VideoParsePage
 {
 public:
-    // Registers the page's event handlers and its menu commands with the main window.
-    VideoParsePage(Application& app, MainWindow& window);
+    // Sets up the parts list and its pop-up menu, whose download commands hand parts to
+    // `downloads`, and registers the page's event handlers.
+    VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site, MenuCommands& menus,
+                   DownloadList& downloads, const AppPaths& paths);
 
     // Parses the address input, as a click on the parse button does.
     void parse();
@@ -45,6 +53,8 @@ public:
     const std::string& current_first_cid() const { return current_first_cid_; }
     // The site's id of the chosen video quality; 0 until a parse offers one.
     int selected_video_quality() const { return selected_video_quality_; }
+    // The site's id of the chosen audio quality; 192K until the user picks another one.
+    int audio_quality_id() const { return audio_quality_id_; }
     // A row's cid (hidden column "状态") and part title (column "视频标题").
     std::string row_cid(int row) const;
     std::string row_title(int row) const;
@@ -53,6 +63,8 @@ public:
     std::string cover_picture() const;
 
 private:
+    void create_parts_list(const std::string& kernel_skin_dir);
+    void create_menu(MenuCommands& menus, DownloadList& downloads, const std::string& video_dir);
     // Replaces everything shown of the last video by `info`; an empty one clears the page.
     void show_video(const VideoInfo& info);
     void show_info(const VideoInfo& info);
@@ -64,10 +76,12 @@ private:
     void choose_audio_quality(int button);
     void set_row_checks(bool (*check)(bool checked));
 
-    Application& app_;
     UiKit& kit_;
+    Tips& tips_;
+    const VideoSiteClient& site_;
     bool parsing_ = false;
     std::string current_video_id_;
     std::string current_first_cid_;
     int selected_video_quality_ = 0;
+    int audio_quality_id_ = default_audio_quality_id;
 };

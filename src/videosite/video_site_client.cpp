@@ -2,7 +2,6 @@
 
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
-#include "net/endpoints.h"
 #include "net/web_fetch.h"
 #include "videosite/bv_number.h"
 
@@ -193,13 +192,11 @@ std::string playurl_path(const std::string& bvid, const std::string& cid)
 
 } // namespace
 
-VideoSiteClient::VideoSiteClient(SiteAccount& account) : account_(account) {}
-
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                                  std::string comment_base)
-    : account_(account), fixed_hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
-                                            without_trailing_slashes(std::move(web_base)),
-                                            without_trailing_slashes(std::move(comment_base))})
+    : account_(account), hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
+                                      without_trailing_slashes(std::move(web_base)),
+                                      without_trailing_slashes(std::move(comment_base))})
 {}
 
 VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
@@ -218,19 +215,9 @@ std::string VideoSiteClient::plain_get(const std::string& url, const std::string
     return response.ok() ? std::move(response.body) : std::string();
 }
 
-VideoSiteClient::Hosts VideoSiteClient::hosts() const
-{
-    if (fixed_hosts_)
-        return *fixed_hosts_;
-    const Endpoints& configured = endpoints();
-    return {without_trailing_slashes(configured.video_api),
-            without_trailing_slashes(configured.video_web),
-            without_trailing_slashes(configured.video_comment)};
-}
-
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
 {
-    return plain_get(hosts().api + path_and_query, with_cookies ? account_.cookies : "");
+    return plain_get(hosts_.api + path_and_query, with_cookies ? account_.cookies : "");
 }
 
 int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
@@ -281,7 +268,7 @@ std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& titl
     const std::string cid = answer.get_text("data.cid");
     title = answer.get_text("data.title");
     answer.clear();
-    return plain_get(hosts().comment + "/" + cid + ".xml");
+    return plain_get(hosts_.comment + "/" + cid + ".xml");
 }
 
 std::string VideoSiteClient::get_view_by_link(const std::string& text) const
@@ -290,7 +277,7 @@ std::string VideoSiteClient::get_view_by_link(const std::string& text) const
         return not_a_video_message;
     // A full page address (an "http" one too) is used as it is; anything else names the video.
     const bool is_address = starts_with(text, "https") || starts_with(text, "http://");
-    const std::string page = plain_get(is_address ? text : hosts().web + "/video/" + text);
+    const std::string page = plain_get(is_address ? text : hosts_.web + "/video/" + text);
     const std::string aid = text_between(page, "__INITIAL_STATE__={#引号aid#引号:", ",");
     return fetch_api("/x/web-interface/view?aid=" + aid, false);
 }
@@ -319,7 +306,7 @@ int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
 bool VideoSiteClient::get_account(const std::string& cookies)
 {
     JsonDoc answer;
-    if (!parse_answer(plain_get(hosts().api + "/x/web-interface/nav?build=0&mobi_app=web", cookies),
+    if (!parse_answer(plain_get(hosts_.api + "/x/web-interface/nav?build=0&mobi_app=web", cookies),
                       answer))
         return false;
     account_ = account_of(answer, cookies);
@@ -328,6 +315,6 @@ bool VideoSiteClient::get_account(const std::string& cookies)
 
 std::string VideoSiteClient::get_member_log(int kind, const std::string& cookies) const
 {
-    return plain_get(hosts().api + "/x/member/web/" + member_log_name(kind) + "/log?jsonp=jsonp",
+    return plain_get(hosts_.api + "/x/member/web/" + member_log_name(kind) + "/log?jsonp=jsonp",
                      cookies);
 }

@@ -168,8 +168,6 @@ struct SearchItem
 class VideoSiteClient
 {
 public:
-    // Uses the hosts of endpoints(), read at each request so that installed endpoints apply.
-    explicit VideoSiteClient(SiteAccount& account);
     // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
     VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
@@ -178,6 +176,9 @@ public:
     // A copy of this client whose requests all end at once, as failures, when `stop` is set: the
     // form a loader's worker uses.
     VideoSiteClient with_stop(std::stop_token stop) const;
+
+    // The main web host, without a trailing "/".
+    const std::string& web_base() const { return hosts_.web; }
 
     // Reads the video's information. An AV number in `id` is replaced by its BV number first.
     // Returns the number of parts, 0 on failure.
@@ -223,12 +224,11 @@ private:
         std::string comment;
     };
 
-    Hosts hosts() const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
 
     SiteAccount& account_;
-    std::optional<Hosts> fixed_hosts_;
+    Hosts hosts_;
     std::stop_token stop_;
 };

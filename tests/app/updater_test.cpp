@@ -1,6 +1,6 @@
-#include "app/content_service.h"
 #include "app/updater.h"
 #include "data/md5.h"
+#include "services/content_service.h"
 #include "support/content_tree.h"
 
 #include <chrono>

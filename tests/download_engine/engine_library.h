@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/xl_records.h"
+#include "xl/xl_records.h"
 
 #include <dlfcn.h>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "download/download_engine.h"
-#include "download/xl_records.h"
-#include "download/xl_text.h"
 #include "download_engine/engine_library.h"
 #include "download_engine/engine_waits.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
+#include "xl/xl_records.h"
+#include "xl/xl_text.h"
 
 #include <arpa/inet.h>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "download/download_list.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
-#include "net/endpoints.h"
+#include "services/endpoints.h"
 #include "shell/shell_fixture.h"
 #include "stream_server.h"
 #include "support/fake_video_site.h"
@@ -30,9 +30,9 @@ protected:
     static constexpr const char* download_list = "列表框_下载列表";
     static constexpr const char* history_list = "列表框_历史任务";
 
-    DownloadListTest() : endpoints_before_(endpoints())
+    Endpoints chosen_endpoints(Endpoints configured) override
     {
-        use_endpoints(site_.endpoints_for(endpoints_before_));
+        return site_.endpoints_for(std::move(configured));
     }
 
     // Stopping the engine ends every transfer before the servers go away, even when a test ends
@@ -42,7 +42,6 @@ protected:
         if (app_)
             app_->download_engine().uninit();
         app_.reset();
-        use_endpoints(endpoints_before_);
     }
 
     // Opens the main window, with the engine library in the run directory unless told otherwise.
@@ -53,7 +52,6 @@ protected:
                                             run_.path() / "libxldl.so");
         Application& app = open_main_window({}, {});
         create_app_directories(app.paths());
-        app.set_audio_quality_id(default_audio_quality_id);
         window_ = top_level("Tarnel");
         return app;
     }
@@ -166,7 +164,6 @@ protected:
 
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
-    Endpoints endpoints_before_;
     FakeVideoSite site_;
     StreamServer streams_;
     QWidget* window_ = nullptr;

@@ -4,6 +4,7 @@
 #include "download/download_engine.h"
 #include "download/row_progress.h"
 #include "download_list_fixture.h"
+#include "services/menu_commands.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,7 @@ protected:
         }
     }
 
-    void menu(int item) { app_->main_window()->dispatch_menu_command(1, item); }
+    void menu(int item) { app_->main_window()->menu_commands().run(PopupMenu::VideoParts, item); }
 
     // The folder and file title a part of the parsed video downloads to.
     std::string video_folder()

@@ -1,7 +1,7 @@
-#include "app/content_service.h"
 #include "data/md5.h"
 #include "home/home_content.h"
 #include "home/picture_cache.h"
+#include "services/content_service.h"
 #include "support/content_tree.h"
 #include "support/faulty_answer.h"
 #include "support/test_picture.h"

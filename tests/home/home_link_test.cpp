@@ -1,6 +1,6 @@
-#include "app/content_service.h"
 #include "home/home_content.h"
 #include "home/home_link.h"
+#include "services/content_service.h"
 #include "support/content_tree.h"
 
 #include <gtest/gtest.h>

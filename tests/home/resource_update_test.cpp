@@ -1,6 +1,6 @@
-#include "app/content_service.h"
 #include "data/md5.h"
 #include "home/resource_update.h"
+#include "services/content_service.h"
 #include "support/content_tree.h"
 #include "support/faulty_answer.h"
 

@@ -1,5 +1,5 @@
-#include "net/endpoints.h"
 #include "net/web_fetch.h"
+#include "services/endpoints.h"
 #include "support/temp_dir.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
@@ -10,12 +10,12 @@
 
 namespace {
 
-// Trusts a fresh test CA through an Endpoints ini, as a test installation would, and puts the
-// compiled-in endpoints back afterwards.
+// Trusts a fresh test CA named in an Endpoints ini, as a test installation would, and trusts
+// only the system's CAs again afterwards.
 class WebFetchTls : public ::testing::Test
 {
 protected:
-    void TearDown() override { use_endpoints(load_endpoints((folder_ / "none.ini").string())); }
+    void TearDown() override { trust_extra_ca_file({}); }
 
     // A fresh CA, trusted, and a server certificate it signed for the given names.
     TestCertificates trusted(const std::string& names = "IP:127.0.0.1,DNS:localhost")
@@ -23,8 +23,9 @@ protected:
         const TestCertificates made = make_test_certificates(folder_.path(), names);
         const auto ini = folder_ / "Endpoints.ini";
         std::ofstream(ini) << "[Tls]\nca_file=" << made.ca_file << "\n";
-        use_endpoints(load_endpoints(ini.string()));
-        EXPECT_EQ(endpoints().ca_file, made.ca_file);
+        const Endpoints configured = load_endpoints(ini.string());
+        EXPECT_EQ(configured.ca_file, made.ca_file);
+        trust_extra_ca_file(configured.ca_file);
         return made;
     }
 

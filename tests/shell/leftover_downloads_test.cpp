@@ -1,6 +1,6 @@
 // What the start clears of earlier runs' unfinished downloads, and what it leaves alone.
-#include "app/app_paths.h"
 #include "app/leftover_downloads.h"
+#include "services/app_paths.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

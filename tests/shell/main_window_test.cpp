@@ -1,7 +1,9 @@
 #include "app/main_window.h"
-#include "app/tips.h"
 #include "home/home_page.h"
+#include "services/menu_commands.h"
+#include "services/tips.h"
 #include "shell/shell_fixture.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -57,15 +59,22 @@ TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
                       "上一页", "下一页"}));
 }
 
-TEST_F(ShellTest, DispatcherRunsTheCommandOfTheClickedTitle)
+TEST_F(ShellTest, AMenuItemRunsTheCommandOfItsOwnEntry)
 {
     Application& app = open_main_window(home_items(1), {});
+    MenuCommands& menus = app.main_window()->menu_commands();
     std::vector<std::string> ran;
-    app.main_window()->add_menu_command(2, "尾页", [&] { ran.push_back("尾页"); });
-    app.main_window()->add_menu_command(4, "尾页", [&] { ran.push_back("wrong menu"); });
-    app.main_window()->dispatch_menu_command(2, 3);
-    app.main_window()->dispatch_menu_command(2, 4); // a separator runs nothing
-    EXPECT_EQ(ran, std::vector<std::string>{"尾页"});
+    const auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+    menus.create(PopupMenu::Music, "列表框_音乐解析",
+                 {{"试听音乐", "", record("试听音乐")},
+                  MenuEntry::separator(),
+                  {"继续加载", "", record("继续加载")}});
+    menus.create(PopupMenu::Wallpaper, "列表框_壁纸", {{"继续加载", "", record("wrong menu")}});
+    menus.run(PopupMenu::Music, 2);
+    menus.run(PopupMenu::Music, 1); // a separator runs nothing
+    menus.run(PopupMenu::Music, 7); // nor does an item the menu does not have
+    EXPECT_EQ(ran, std::vector<std::string>{"继续加载"});
+    EXPECT_EQ(menu_titles(*kit_, 3, 3), (std::vector<std::string>{"试听音乐", "", "继续加载"}));
 }
 
 TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
@@ -84,7 +93,7 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     }
     app.main_window()->navigate(1);
     for (int tab = 0; tab < 5; ++tab) {
-        app.main_window()->show_video_site_page(tab);
+        app.main_window()->video_site_tabs().show(tab);
         EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), tab);
         pump(50);
         save_screenshot(window, "video_site_tab_" + std::to_string(tab));
@@ -96,8 +105,8 @@ TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
     Application& app = open_main_window(home_items(1), {});
     QWidget* window = top_level("Tarnel");
     ASSERT_NE(window, nullptr);
-    app.tips().show_tip(true, "第一条");
-    app.tips().show_tip(false, "第二条");
+    app.tips().show_success("第一条");
+    app.tips().show_failure("第二条");
     pump(300);
     // The main window may show tips of its own at creation (the download engine's), so only
     // these two are looked for.

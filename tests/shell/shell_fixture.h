@@ -2,7 +2,8 @@
 
 #include "app/application.h"
 #include "kit/qt/qt_ui_kit.h"
-#include "net/endpoints.h"
+#include "net/web_fetch.h"
+#include "services/endpoints.h"
 #include "support/content_tree.h"
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
@@ -42,7 +43,12 @@ protected:
     {
         app_.reset();
         kit_.reset();
+        trust_extra_ca_file({});
     }
+
+    // The endpoints the program gets, from those of its configuration file; tests of a fake site
+    // point them at it.
+    virtual Endpoints chosen_endpoints(Endpoints configured) { return configured; }
 
     // The program as it starts, with its content service named in Configuration/Endpoints.ini.
     Application& make_application(const std::string& content_base)
@@ -51,7 +57,7 @@ protected:
         const auto ini = (run_.path() / "Configuration" / "Endpoints.ini").string();
         std::ofstream(ini) << "[Hosts]\ncontent=" << content_base << "\n";
         app_ = std::make_unique<Application>(*kit_, run_.path().string(),
-                                             ContentService(load_endpoints(ini).content));
+                                             chosen_endpoints(load_endpoints(ini)));
         return *app_;
     }
 

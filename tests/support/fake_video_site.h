@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/endpoints.h"
+#include "services/endpoints.h"
 #include "support/faulty_answer.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"

@@ -1,7 +1,7 @@
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
-#include "net/endpoints.h"
 #include "net/web_fetch.h"
+#include "services/endpoints.h"
 #include "site_answers.h"
 #include "support/temp_dir.h"
 
@@ -144,34 +144,16 @@ TEST(FakeVideoSiteSignIn, QrSignInSetsTheCookiesTheApiAccepts)
     EXPECT_EQ(s.account.mid, "293793435");
 }
 
-namespace {
-
-// Installs endpoints for one test and puts the previous ones back at its end.
-class InstalledEndpoints
-{
-public:
-    explicit InstalledEndpoints(Endpoints chosen) : before_(endpoints())
-    {
-        use_endpoints(std::move(chosen));
-    }
-    ~InstalledEndpoints() { use_endpoints(before_); }
-    InstalledEndpoints(const InstalledEndpoints&) = delete;
-    InstalledEndpoints& operator=(const InstalledEndpoints&) = delete;
-
-private:
-    Endpoints before_;
-};
-
-} // namespace
-
 TEST(FakeVideoSiteHttps, PicturesOfEveryAnswerLoadWithEndpointsPointedAtTheSite)
 {
     const TempDir folder;
     const FakeVideoSite site(make_test_certificates(folder.path()));
-    const InstalledEndpoints installed(site.endpoints_for(endpoints()));
+    const Endpoints configured = site.endpoints_for(load_endpoints(""));
+    trust_extra_ca_file(configured.ca_file);
     SiteAccount account;
-    // The client that reads the configured hosts.
-    VideoSiteClient client(account);
+    // The client of the configured hosts.
+    VideoSiteClient client(account, configured.video_api, configured.video_web,
+                           configured.video_comment);
 
     SearchQuery query;
     std::vector<SearchItem> items;
@@ -186,4 +168,5 @@ TEST(FakeVideoSiteHttps, PicturesOfEveryAnswerLoadWithEndpointsPointedAtTheSite)
         EXPECT_EQ(web_fetch(request).body, FakeVideoSite::picture()) << address;
     }
     EXPECT_EQ(FakeVideoSite::picture().substr(0, 3), "\xFF\xD8\xFF");
+    trust_extra_ca_file({});
 }

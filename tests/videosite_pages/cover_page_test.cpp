@@ -2,6 +2,7 @@
 #include "data/file_paths.h"
 #include "parse_cover_pages_fixture.h"
 #include "videosite/cover_page.h"
+#include "videosite/video_site_tabs.h"
 
 #include <filesystem>
 #include <set>
@@ -109,7 +110,7 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
         EXPECT_EQ(kit_->text("编辑框_封面解析_视频描述").rfind("【CB想说的】", 0), 0u) << c.name;
     }
     main_window().navigate(1);
-    main_window().show_video_site_page(3);
+    main_window().video_site_tabs().show(3);
     save_screenshot(window_, "cover_page");
 
     const auto folder = cover_dir() / video_title;

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "data/file_paths.h"
-#include "net/endpoints.h"
+#include "services/endpoints.h"
 #include "shell/shell_fixture.h"
 #include "support/fake_video_site.h"
 #include "support/test_paths.h"
@@ -19,15 +19,17 @@
 class ParseCoverPagesTest : public ShellTest
 {
 protected:
-    ParseCoverPagesTest() : endpoints_before_(endpoints())
+    ParseCoverPagesTest()
     {
-        use_endpoints(site_.endpoints_for(endpoints_before_));
         app_ptr_ = &open_main_window({}, {});
         window_ = top_level("Tarnel");
         new_tips();
     }
 
-    ~ParseCoverPagesTest() override { use_endpoints(endpoints_before_); }
+    Endpoints chosen_endpoints(Endpoints configured) override
+    {
+        return site_.endpoints_for(std::move(configured));
+    }
 
     MainWindow& main_window() { return *app_ptr_->main_window(); }
 
@@ -85,7 +87,6 @@ protected:
     using Texts = std::vector<std::string>;
 
     FakeVideoSite site_;
-    Endpoints endpoints_before_;
     Application* app_ptr_ = nullptr;
     QWidget* window_ = nullptr;
 };

@@ -1,8 +1,10 @@
 // The video parse page in the main window, against the fake video site.
 #include "data/file_paths.h"
 #include "parse_cover_pages_fixture.h"
+#include "services/menu_commands.h"
 #include "support/test_paths.h"
 #include "videosite/video_parse_page.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -115,7 +117,7 @@ TEST_F(VideoParsePageTest, VideoNumberAndFullLinkParseTheSame)
             << c.name;
     }
     main_window().navigate(1);
-    main_window().show_video_site_page(1);
+    main_window().video_site_tabs().show(1);
     save_screenshot(window_, "video_parse_page");
 }
 
@@ -143,7 +145,7 @@ TEST(CountText, CountsAboveTenThousandShowInUnitsOfTenThousand)
 TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
 {
     main_window().navigate(1);
-    main_window().show_video_site_page(1);
+    main_window().video_site_tabs().show(1);
     page().parse_video("av170001");
     EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
     EXPECT_EQ(kit_->text(address_input), "av170001");
@@ -157,7 +159,7 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
     EXPECT_EQ(page().row_title(0), "Хоп");
     EXPECT_EQ(page().video_title(), "【MV】保加利亚妖王AZIS视频合辑");
     main_window().navigate(1);
-    main_window().show_video_site_page(1);
+    main_window().video_site_tabs().show(1);
     save_screenshot(window_, "video_parse_page_parts");
 
     // The user ticks row 3; then the commands of the list's pop-up menu, by item index.
@@ -176,7 +178,7 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
         {1, all},                         // 反选
     };
     for (const Step& step : steps) {
-        main_window().dispatch_menu_command(1, step.item);
+        main_window().menu_commands().run(PopupMenu::VideoParts, step.item);
         EXPECT_EQ(checked_rows(), step.checked) << kit_->menu_item_title(1, step.item);
     }
 }
@@ -217,7 +219,7 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
     for (const AudioCase& c : {AudioCase{"64K", 30216, 2}, AudioCase{"192K", 30280, 0}}) {
         ASSERT_NE(bar_button(audio_bar, c.title), nullptr) << c.title;
         bar_button(audio_bar, c.title)->click();
-        EXPECT_EQ(app().audio_quality_id(), c.id) << c.title;
+        EXPECT_EQ(main_window().video_parse_page()->audio_quality_id(), c.id) << c.title;
         EXPECT_EQ(kit_->selected_button(audio_bar), c.button) << c.title;
         EXPECT_EQ(widget<QWidget>(audio_bar)->findChildren<QAbstractButton*>().size(), 3);
     }
@@ -286,7 +288,7 @@ TEST_F(VideoParsePageTest, CoverThatFailsToLoadIsNotShown)
 TEST_F(VideoParsePageTest, HintSwapsOnFocusAndEnterParsesOnceWhileTheButtonIsDisabled)
 {
     main_window().navigate(1);
-    main_window().show_video_site_page(1);
+    main_window().video_site_tabs().show(1);
     window_->activateWindow();
     auto* edit = widget<QLineEdit>(address_input);
     ASSERT_NE(edit, nullptr);

@@ -1,4 +1,5 @@
 #include "data/file_paths.h"
+#include "services/menu_commands.h"
 #include "site_pages_fixture.h"
 #include "videosite/search_page.h"
 
@@ -51,7 +52,10 @@ protected:
         load([] { click(search_button); });
     }
 
-    void menu(int item) { app_->main_window()->dispatch_menu_command(2, item); }
+    void menu(int item)
+    {
+        app_->main_window()->menu_commands().run(PopupMenu::SearchResults, item);
+    }
 
     // The page numbers asked for so far, in order.
     std::vector<std::string> pages_asked() const

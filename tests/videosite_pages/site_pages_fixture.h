@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_paths.h"
 #include "app/main_window.h"
 #include "data/file_paths.h"
+#include "services/app_paths.h"
 #include "shell/shell_fixture.h"
 #include "support/fake_video_site.h"
 #include "support/test_certificates.h"
@@ -53,8 +53,11 @@ class SitePagesTest : public ShellTest
 protected:
     SitePagesTest()
         : certificates_(make_test_certificates(certificate_dir_.path())), site_(certificates_)
+    {}
+
+    Endpoints chosen_endpoints(Endpoints configured) override
     {
-        use_endpoints(site_.endpoints_for(endpoints()));
+        return site_.endpoints_for(std::move(configured));
     }
 
     Application& open()
@@ -107,7 +110,6 @@ protected:
         return text;
     }
 
-    Endpoints endpoints_before_ = endpoints();
     TempDir certificate_dir_;
     TestCertificates certificates_;
     FakeVideoSite site_;

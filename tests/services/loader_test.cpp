@@ -1,9 +1,9 @@
 // The loader: fetches on a worker, hands the result to the window thread in one posted call,
 // and stops outstanding fetches on a new start and at the program's exit.
-#include "app/loader.h"
-#include "app/workers.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "net/web_fetch.h"
+#include "services/loader.h"
+#include "services/workers.h"
 #include "support/qt_test_application.h"
 #include "support/raw_listener.h"
 #include "support/wait_until.h"

@@ -1,4 +1,4 @@
-#include "app/workers.h"
+#include "services/workers.h"
 
 Workers::~Workers()
 {

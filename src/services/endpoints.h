@@ -24,10 +24,6 @@ struct Endpoints
 // or an empty value, keeps the default).
 Endpoints load_endpoints(const std::string& ini_path);
 
-// The endpoints in force: those installed by use_endpoints, else the run directory's
-// "Configuration/Endpoints.ini", read at the first call. Safe to call from any thread; a returned
-// reference stays valid for the whole run.
-const Endpoints& endpoints();
-
-// Installs the given endpoints for the whole process (tests point the program at their servers).
-void use_endpoints(Endpoints chosen);
+// The endpoints of the run directory: its "Configuration/Endpoints.ini" over the defaults. The
+// application reads them once at start and hands each part the addresses it needs.
+Endpoints load_run_directory_endpoints(const std::string& run_dir);

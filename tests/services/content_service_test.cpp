@@ -1,4 +1,4 @@
-#include "app/content_service.h"
+#include "services/content_service.h"
 #include "support/content_tree.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "download/xl_request_rules.h"
+#include "xl/xl_request_rules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,8 @@
 #include "data/run_directory.h"
-#include "net/endpoints.h"
+#include "services/endpoints.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -38,15 +39,11 @@ TEST(Endpoints, TheIniOverridesWhatItNames)
     EXPECT_EQ(loaded.ca_file, "/tmp/test ca.pem");
 }
 
-TEST(Endpoints, InstalledEndpointsAreInForceAndEarlierReferencesStayValid)
+TEST(Endpoints, TheRunDirectorysConfigurationFileIsRead)
 {
-    const Endpoints& before = endpoints();
-    const std::string content_before = before.content;
-    Endpoints chosen = before;
-    chosen.video_api = "http://127.0.0.1:1";
-    use_endpoints(chosen);
-    EXPECT_EQ(endpoints().video_api, "http://127.0.0.1:1");
-    EXPECT_EQ(before.content, content_before);
-    use_endpoints(before);
-    EXPECT_EQ(endpoints().video_api, before.video_api);
+    TempDir run;
+    std::filesystem::create_directories(run / "Configuration");
+    std::ofstream(run / "Configuration" / "Endpoints.ini")
+        << "[Hosts]\nvideo_web=http://127.0.0.1:9\n";
+    EXPECT_EQ(load_run_directory_endpoints(run.path().string()).video_web, "http://127.0.0.1:9");
 }

@@ -1,4 +1,4 @@
-#include "app/tips.h"
+#include "services/tips.h"
 
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
@@ -16,7 +16,7 @@ constexpr int tip_stay_ms = 2000;
 
 Tips::Tips(UiKit& kit, std::string icon_dir) : kit_(kit), icon_dir_(std::move(icon_dir)) {}
 
-void Tips::show_tip(bool success, const std::string& text)
+void Tips::show(bool success, const std::string& text)
 {
     const std::string tip = kit_.clone_control(tip_template);
     if (tip.empty())
@@ -54,6 +54,6 @@ std::function<void(bool succeeded)> Tips::tip_on_failure(std::string text)
     return [tips = std::weak_ptr<Tips*>(self_), text = std::move(text)](bool succeeded) {
         const auto alive = tips.lock();
         if (!succeeded && alive)
-            (*alive)->show_tip(false, text);
+            (*alive)->show_failure(text);
     };
 }

@@ -12,8 +12,6 @@
 class ContentService
 {
 public:
-    // The service named by `endpoints().content`.
-    ContentService();
     explicit ContentService(std::string base);
 
     // The base address, always ending in "/".

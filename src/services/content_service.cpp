@@ -1,9 +1,8 @@
-#include "app/content_service.h"
+#include "services/content_service.h"
 
-#include "app/app_paths.h"
 #include "data/file_paths.h"
-#include "net/endpoints.h"
 #include "net/web_fetch.h"
+#include "services/app_paths.h"
 
 namespace {
 
@@ -56,8 +55,6 @@ std::optional<std::string> fetch_web(const std::string& url, std::size_t max_byt
 }
 
 } // namespace
-
-ContentService::ContentService() : ContentService(endpoints().content) {}
 
 ContentService::ContentService(std::string base) : base_(std::move(base))
 {

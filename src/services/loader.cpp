@@ -1,7 +1,7 @@
-#include "app/loader.h"
+#include "services/loader.h"
 
-#include "app/workers.h"
 #include "kit/window_kit.h"
+#include "services/workers.h"
 
 void LoadRun::show(std::function<void()> update) const
 {

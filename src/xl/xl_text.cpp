@@ -1,4 +1,4 @@
-#include "download/xl_text.h"
+#include "xl/xl_text.h"
 
 #include <bit>
 #include <cstring>

@@ -1,0 +1,33 @@
+#include "services/menu_commands.h"
+
+#include "data/file_paths.h"
+#include "kit/window_kit.h"
+
+MenuCommands::MenuCommands(UiKit& kit, std::string icon_dir, std::string menu_skin)
+    : kit_(kit), icon_dir_(std::move(icon_dir)), menu_skin_(std::move(menu_skin))
+{}
+
+void MenuCommands::create(PopupMenu menu, const std::string& list, std::vector<MenuEntry> entries)
+{
+    std::vector<MenuItem> items;
+    for (const MenuEntry& entry : entries) {
+        const std::string icon =
+            entry.icon.empty() ? std::string() : read_file(icon_dir_ + entry.icon).value_or("");
+        items.push_back({icon, entry.title});
+    }
+    menus_[menu] = std::move(entries);
+    MenuStyle style;
+    style.skin = menu_skin_;
+    const int number = static_cast<int>(menu);
+    kit_.create_menu(number, items, style, [this, menu](int, int item) { run(menu, item); });
+    kit_.on_right_click(list, [this, number](int) { kit_.popup_menu(number); });
+}
+
+void MenuCommands::run(PopupMenu menu, int item) const
+{
+    const auto found = menus_.find(menu);
+    if (found == menus_.end() || item < 0 || item >= static_cast<int>(found->second.size()))
+        return;
+    if (const auto& command = found->second[static_cast<std::size_t>(item)].command)
+        command();
+}
