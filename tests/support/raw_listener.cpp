@@ -31,10 +31,17 @@ RawListener::~RawListener()
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
-    for (const int connection : held_)
-        ::close(connection);
+    hang_up();
     if (socket_ >= 0)
         ::close(socket_);
+}
+
+void RawListener::hang_up()
+{
+    const std::lock_guard guard(held_lock_);
+    for (const int connection : held_)
+        ::close(connection);
+    held_.clear();
 }
 
 std::string RawListener::url() const
@@ -59,6 +66,7 @@ void RawListener::serve(Behaviour behaviour)
         if (::recv(connection, request, sizeof(request), 0) > 0)
             ++requests_read_;
         if (behaviour == Behaviour::Mute) {
+            const std::lock_guard guard(held_lock_);
             held_.push_back(connection);
             continue;
         }
@@ -67,9 +75,11 @@ void RawListener::serve(Behaviour behaviour)
                                        : "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
         [[maybe_unused]] const auto sent =
             ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-        if (behaviour == Behaviour::Garbage)
+        if (behaviour == Behaviour::Garbage) {
             ::close(connection);
-        else
-            held_.push_back(connection);
+            continue;
+        }
+        const std::lock_guard guard(held_lock_);
+        held_.push_back(connection);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     std::string url() const;
     // How many requests have been read so far.
     int requests_read() const { return requests_read_; }
+    // Closes every connection held open so far, so whoever waits on one sees it end.
+    void hang_up();
 
 private:
     void serve(Behaviour behaviour);
@@ -42,6 +45,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_read_{0};
+    std::mutex held_lock_;
     std::vector<int> held_;
     std::thread thread_;
 };
