@@ -1,13 +1,14 @@
 #include "app/main_window.h"
 #include "data/file_paths.h"
 #include "download/history_list.h"
+#include "services/tips.h"
 #include "shell/shell_fixture.h"
+#include "support/fake_kit.h"
+#include "support/temp_dir.h"
 
-#include <QHeaderView>
-#include <QTest>
-#include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,23 +16,28 @@ namespace {
 
 constexpr const char* list = "列表框_历史任务";
 
-class HistoryListTest : public ShellTest
+// The history list alone on a fake kit, over a run directory of its own.
+class HistoryListTest : public testing::Test
 {
 protected:
     std::string db_file() const { return (run_.path() / "HistoricalTask.db").string(); }
+    std::string icon_dir() const { return std::string(TARNEL_RUN_DIR_PATH) + "/Skin/Image/Icon/"; }
     std::string icon(const std::string& relative) const
     {
-        return read_file((run_.path() / "Skin/Image/Icon" / relative).string()).value_or("");
+        return read_file(icon_dir() + relative).value_or("");
     }
 
-    HistoryList& open_history() { return *open_main_window({}, {}).main_window()->history_list(); }
+    HistoryList& open_history()
+    {
+        history_ = std::make_unique<HistoryList>(*kit_, tips_, run_.path().string(), icon_dir());
+        return *history_;
+    }
 
-    // Ends the program (the window goes with its kit) and starts it again on the same run dir.
+    // Ends the program (the list goes with its kit) and starts it again on the same run dir.
     HistoryList& restart()
     {
-        app_.reset();
-        kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        history_.reset();
+        kit_ = std::make_unique<FakeKit>();
         return open_history();
     }
 
@@ -48,38 +54,28 @@ protected:
         return entry;
     }
 
-    std::vector<std::string> row_texts(int row) const
+    RowListView& rows() { return kit_->row_list(list); }
+
+    std::vector<std::string> row_texts(int row)
     {
         std::vector<std::string> texts;
         for (int cell = 0; cell < 9; ++cell)
-            texts.push_back(kit_->cell_text(list, row, cell));
+            texts.push_back(rows().cell_text(row, cell));
         return texts;
     }
 
-    std::vector<std::string> listed_names() const
+    std::vector<std::string> listed_names()
     {
         std::vector<std::string> names;
-        for (int row = 0; row < kit_->row_count(list); ++row)
-            names.push_back(kit_->cell_text(list, row, 0));
+        for (int row = 0; row < rows().row_count(); ++row)
+            names.push_back(rows().cell_text(row, 0));
         return names;
     }
 
-    // Clicks a cell of a history row with the mouse, on the download page's history tab.
-    void click_cell(int row, int column)
-    {
-        app_->main_window()->navigate(4);
-        kit_->set_current_page("选择夹_下载项目", 1);
-        pump(50);
-        auto* tree = top_level("Tarnel")->findChild<QTreeView*>(list);
-        ASSERT_NE(tree, nullptr);
-        const QModelIndex item = tree->model()->index(row, 0);
-        ASSERT_TRUE(item.isValid());
-        tree->scrollTo(item);
-        const QRect rect = tree->visualRect(item);
-        const int left = tree->header()->sectionViewportPosition(column);
-        const QPoint centre(left + tree->header()->sectionSize(column) / 2, rect.center().y());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
-    }
+    TempDir run_;
+    std::unique_ptr<FakeKit> kit_ = std::make_unique<FakeKit>();
+    Tips tips_{*kit_, icon_dir()};
+    std::unique_ptr<HistoryList> history_;
 };
 
 } // namespace
@@ -88,7 +84,7 @@ TEST_F(HistoryListTest, FirstStartCreatesTheDatabaseAndAnEmptyList)
 {
     open_history();
     EXPECT_TRUE(std::filesystem::is_regular_file(db_file()));
-    EXPECT_EQ(kit_->row_count(list), 0);
+    EXPECT_EQ(rows().row_count(), 0);
 }
 
 TEST_F(HistoryListTest, RecordedEntriesShowAsRowsAndAreListedAgainAfterARestart)
@@ -105,14 +101,16 @@ TEST_F(HistoryListTest, RecordedEntriesShowAsRowsAndAreListedAgainAfterARestart)
         {"P1_第一集", "3.2 MB", "2021/09/01 10:00:00", "", "", "3", video.path, ".mp4", ""},
     };
     for (const char* when : {"as recorded", "after a restart"}) {
-        ASSERT_EQ(kit_->row_count(list), 2) << when;
+        ASSERT_EQ(rows().row_count(), 2) << when;
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(row_texts(row), expected[static_cast<std::size_t>(row)])
                 << when << ", row " << row;
-            EXPECT_EQ(kit_->cell_picture(list, row, 0), video.picture) << when;
-            EXPECT_EQ(kit_->cell_picture(list, row, 3), icon("History list/Opne.png")) << when;
-            EXPECT_EQ(kit_->cell_picture(list, row, 4), icon("History list/Delete.png")) << when;
+            EXPECT_EQ(rows().cell_picture(row, 0), video.picture) << when;
+            EXPECT_EQ(rows().cell_picture(row, 3), icon("History list/Opne.png")) << when;
+            EXPECT_EQ(rows().cell_picture(row, 4), icon("History list/Delete.png")) << when;
         }
+        // The rows are added together while the list does not draw.
+        EXPECT_EQ(kit_->fake(list).update_locks(), 0) << when;
         if (std::string(when) == "as recorded")
             restart();
     }
@@ -135,9 +133,9 @@ TEST_F(HistoryListTest, ClickingTheDeleteIconRemovesTheEntryAndItsRowButNotTheFi
     std::ofstream(file) << "music";
     ASSERT_EQ(listed_names(), names);
 
-    click_cell(0, 2); // the date cell does nothing
+    kit_->fake(list).click_cell(0, 2); // the date cell does nothing
     EXPECT_EQ(listed_names(), names);
-    click_cell(0, 4);
+    kit_->fake(list).click_cell(0, 4);
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"It's quoted", "last"}));
     history.delete_entry(0);
     EXPECT_EQ(listed_names(), std::vector<std::string>{"last"});
@@ -158,16 +156,24 @@ TEST_F(HistoryListTest, ARowWhoseEntryIsGoneStaysWhenDeleted)
     EXPECT_EQ(listed_names(), std::vector<std::string>{"shown only"});
 }
 
-TEST_F(HistoryListTest, AnUnopenableDatabaseLeavesTheListEmptyAndTheWindowWorking)
+// With the main window: the history list of a broken database leaves the window working.
+class HistoryListWindowTest : public ShellTest
+{};
+
+TEST_F(HistoryListWindowTest, AnUnopenableDatabaseLeavesTheListEmptyAndTheWindowWorking)
 {
-    std::filesystem::create_directories(db_file()); // a folder where the file should be
-    HistoryList& history = open_history();
+    const std::string db_file = (run_.path() / "HistoricalTask.db").string();
+    std::filesystem::create_directories(db_file); // a folder where the file should be
+    HistoryList& history = *open_main_window({}, {}).main_window()->history_list();
     EXPECT_EQ(kit_->row_count(list), 0);
-    EXPECT_EQ(history.add_history_entry(entry("lost", "2021/09/01 10:00:00"), true), -1);
+    HistoryEntry lost;
+    lost.name = "lost";
+    lost.date = "2021/09/01 10:00:00";
+    EXPECT_EQ(history.add_history_entry(lost, true), -1);
     EXPECT_EQ(kit_->row_count(list), 0);
     app_->main_window()->navigate(4);
     EXPECT_EQ(kit_->current_page("选择夹_页面"), 4);
-    EXPECT_TRUE(std::filesystem::is_directory(db_file()));
+    EXPECT_TRUE(std::filesystem::is_directory(db_file));
 }
 
 TEST(HistoryOpenTarget, ShowsTheFileElseItsFolderElseTheFoldersParent)

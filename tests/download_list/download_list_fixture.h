@@ -5,16 +5,15 @@
 #include "download/download_list.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
+#include "kit/qt/icon_list.h"
 #include "services/endpoints.h"
 #include "shell/shell_fixture.h"
 #include "stream_server.h"
 #include "support/fake_video_site.h"
 
 #include <QGroupBox>
-#include <QListWidget>
+#include <QMouseEvent>
 #include <QProcess>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -68,42 +67,36 @@ protected:
         return wait_until([this] { return rows() == 0; }, timeout_ms);
     }
 
-    // The widget of a download row; null when there is none.
-    QWidget* row_widget(int row)
+    // Whether button cell 7, 8 or 9 of a download row shows its checked look.
+    bool button_checked(int row, int cell)
     {
-        auto* list = window_->findChild<QListWidget*>(QString::fromUtf8(download_list));
-        return list && list->item(row) ? list->itemWidget(list->item(row)) : nullptr;
-    }
-
-    // Button cell 7, 8 or 9 of a download row.
-    QPushButton* row_button(int row, int cell)
-    {
-        QWidget* widget = row_widget(row);
-        if (!widget)
-            return nullptr;
-        const auto buttons =
-            widget->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
-        return buttons.size() == 3 ? buttons[cell - 7] : nullptr;
+        return kit_->icon_list(download_list).cell_checked(row, cell);
     }
 
     // Clicks button cell 7, 8 or 9 of a download row as the user does.
     void click_row_button(int row, int cell)
     {
-        QPushButton* button = row_button(row, cell);
-        ASSERT_NE(button, nullptr);
-        button->click();
+        auto* list = window_->findChild<IconList*>(QString::fromUtf8(download_list));
+        ASSERT_NE(list, nullptr);
+        list->doItemsLayout();
+        const QPoint at = list->cell_rect(row, cell).center();
+        ASSERT_FALSE(list->cell_rect(row, cell).isEmpty());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &event);
+        }
     }
 
     // The positions of a row's two progress bars (cells 4 and 5).
     std::vector<int> bars(int row)
     {
-        std::vector<int> values;
-        if (QWidget* widget = row_widget(row)) {
-            for (auto* bar :
-                 widget->findChildren<QProgressBar*>(QString(), Qt::FindDirectChildrenOnly))
-                values.push_back(bar->value());
-        }
-        return values;
+        IconListView& list = kit_->icon_list(download_list);
+        if (row >= list.row_count())
+            return {};
+        return {list.cell_value(row, 4), list.cell_value(row, 5)};
     }
 
     // The titles of the tips that appeared since the last call, oldest first.

@@ -322,7 +322,7 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
         const TaskStatus status = app.download_engine().query_task(failing);
         EXPECT_EQ(status.state, 1) << c.name;
         EXPECT_EQ(cell(0, 6), c.label + "：" + DownloadEngine::fail_text(status)) << c.name;
-        EXPECT_TRUE(row_button(0, 9)->isChecked()) << c.name << ": the button offers to retry";
+        EXPECT_TRUE(button_checked(0, 9)) << c.name << ": the button offers to retry";
         if (!c.kept.empty()) {
             EXPECT_TRUE(
                 wait_until([&] { return exists(c.kept) && !exists(c.kept + ".aria2"); }, 20000))
@@ -442,22 +442,22 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     pump(1200);
     save_screenshot(window_, "download_list");
 
-    EXPECT_FALSE(row_button(0, 9)->isChecked());
+    EXPECT_FALSE(button_checked(0, 9));
 
     // Paused: the button offers to resume and the row says so.
     click_row_button(0, 9);
-    EXPECT_TRUE(row_button(0, 9)->isChecked());
+    EXPECT_TRUE(button_checked(0, 9));
     EXPECT_TRUE(wait_until([&] { return states_are(2); }, 5000));
     EXPECT_TRUE(wait_until([&] { return cell(0, 6) == "任务状态：已暂停"; }, 3000)) << cell(0, 6);
     EXPECT_EQ(cell(0, 3), "停止");
-    EXPECT_TRUE(row_button(0, 9)->isChecked());
+    EXPECT_TRUE(button_checked(0, 9));
 
     // Resumed: the same engine tasks run again, and the button offers to pause.
     click_row_button(0, 9);
-    EXPECT_FALSE(row_button(0, 9)->isChecked());
+    EXPECT_FALSE(button_checked(0, 9));
     EXPECT_TRUE(wait_until([&] { return states_are(3); }, 5000));
     EXPECT_TRUE(wait_until([&] { return cell(0, 6) == "任务状态：下载中"; }, 3000)) << cell(0, 6);
-    EXPECT_FALSE(row_button(0, 9)->isChecked());
+    EXPECT_FALSE(button_checked(0, 9));
     EXPECT_EQ(cell(0, 10), std::to_string(handles[0]));
     EXPECT_EQ(cell(0, 11), std::to_string(handles[1]));
     streams_.open_gate();

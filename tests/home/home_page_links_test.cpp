@@ -1,18 +1,16 @@
 #include "app/main_window.h"
 #include "home/home_page.h"
+#include "kit/qt/icon_list.h"
 #include "shell/shell_fixture.h"
 #include "support/fake_programs.h"
 #include "support/tips_on_screen.h"
 
-#include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 
 namespace {
 
-void click(QWidget* target)
+void click(QWidget* target, QPoint at)
 {
-    const QPoint at(3, 3);
     for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
@@ -40,35 +38,37 @@ TEST_F(ShellTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
     QWidget* window = top_level("Tarnel");
     ASSERT_NE(window, nullptr);
     auto* picture = window->findChild<QWidget*>("图片框_轮播图");
-    auto* list = window->findChild<QListWidget*>("列表框_图文广告");
+    auto* list = window->findChild<IconList*>("列表框_图文广告");
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(list, nullptr);
-    const auto entry = [list](int row) {
-        return list->itemWidget(list->item(row))->findChild<QLabel*>();
-    };
-    ASSERT_NE(entry(1), nullptr);
+    list->doItemsLayout();
+    const auto entry = [list](int row) { return list->visualRect(list->model()->index(row, 0)); };
+    ASSERT_FALSE(entry(1).isEmpty());
 
     struct Case
     {
         const char* what;
         QWidget* clicked;
+        QPoint at;
         int xdg_open_exit; // -1: no xdg-open at all
         bool opened;
         std::string handed; // what xdg-open was given
     };
     const Case cases[] = {
-        {"carousel opened", picture, 0, true, address + "\n"},
-        {"entry opened", entry(0), 0, true, address + "\n"},
-        {"handler failed", entry(0), 2, false, address + "\n"},
-        {"no xdg-open", picture, -1, false, ""},
-        {"refused address", entry(1), 0, false, ""},
+        {"carousel opened", picture, {3, 3}, 0, true, address + "\n"},
+        {"entry opened", list->viewport(), entry(0).topLeft() + QPoint(3, 3), 0, true,
+         address + "\n"},
+        {"handler failed", list->viewport(), entry(0).topLeft() + QPoint(3, 3), 2, false,
+         address + "\n"},
+        {"no xdg-open", picture, {3, 3}, -1, false, ""},
+        {"refused address", list->viewport(), entry(1).topLeft() + QPoint(3, 3), 0, false, ""},
     };
     for (const auto& c : cases) {
         FakePrograms programs;
         if (c.xdg_open_exit >= 0)
             programs.add("xdg-open", c.xdg_open_exit);
         ASSERT_TRUE(wait_until([&] { return failure_tips(window) == 0; }, 5000)) << c.what;
-        click(c.clicked);
+        click(c.clicked, c.at);
         if (c.opened) {
             ASSERT_TRUE(
                 wait_until([&] { return programs.ran("xdg-open") && !has_children(); }, 5000))

@@ -1,10 +1,10 @@
 // Events, pop-up menus and message boxes of the Qt window kit.
+#include "kit/qt/icon_list.h"
 #include "kit_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,24 +94,24 @@ TEST_F(KitEvents, HoverReportsEnterAndLeave)
 
 TEST_F(KitEvents, RowClicksAndDoubleClicksOfAnIconList)
 {
-    kit().set_cell_layout("列表框_下载列表", {CellLayout::text({5, 5, 100, 24})}, 300, 40);
+    IconListView& downloads = kit().icon_list("列表框_下载列表");
+    downloads.set_cell_layout({CellLayout::text({5, 5, 100, 24})}, 300, 40);
     for (int row = 0; row < 3; ++row) {
-        kit().insert_row("列表框_下载列表", {"第" + std::to_string(row) + "条"});
+        downloads.insert_row({"第" + std::to_string(row) + "条"});
     }
     std::vector<int> clicked;
     std::vector<int> doubled;
-    kit().on_row_click("列表框_下载列表", [&](int row) { clicked.push_back(row); });
-    kit().on_row_double_click("列表框_下载列表", [&](int row) { doubled.push_back(row); });
-    auto* list = widget<QListWidget>("列表框_下载列表");
-    // Clicks on a row's cells reach the list through the cell widgets.
-    QWidget* cell = list->itemWidget(list->item(1))->findChild<QLabel*>();
-    ASSERT_NE(cell, nullptr);
-    click(cell, {3, 3});
-    send_mouse(cell, QEvent::MouseButtonDblClick, {3, 3});
-    send_mouse(cell, QEvent::MouseButtonRelease, {3, 3});
+    downloads.on_row_click([&](int row) { clicked.push_back(row); });
+    downloads.on_row_double_click([&](int row) { doubled.push_back(row); });
+    auto* list = widget<IconList>("列表框_下载列表");
+    // A click on a text cell is a click on its row.
+    const QPoint cell = list->cell_rect(1, 0).topLeft() + QPoint(3, 3);
+    click(list->viewport(), cell);
+    send_mouse(list->viewport(), QEvent::MouseButtonDblClick, cell);
+    send_mouse(list->viewport(), QEvent::MouseButtonRelease, cell);
     EXPECT_EQ(clicked.front(), 1);
     EXPECT_EQ(doubled, (std::vector<int>{1}));
-    EXPECT_EQ(kit().current_row("列表框_下载列表"), 1);
+    EXPECT_EQ(downloads.current_row(), 1);
 }
 
 TEST_F(KitEvents, MenusReportTheClickedItemAndTheirTitles)

@@ -1,11 +1,9 @@
 // Column lists, icon lists and toolbars of the Qt window kit.
+#include "kit/qt/icon_list.h"
+#include "kit/qt/icon_list_model.h"
 #include "kit_fixture.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -18,6 +16,22 @@ namespace {
 QVariant shown(QAbstractItemView* view, int row, int column, int role = Qt::DisplayRole)
 {
     return view->model()->index(row, column).data(role);
+}
+
+// How many pixels of `area` the list shows in about `color`.
+int pixels_of(IconList* list, const QRect& area, QColor color)
+{
+    const QImage drawn = list->viewport()->grab().toImage();
+    const auto near = [](int a, int b) { return std::abs(a - b) < 60; };
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            count += near(pixel.red(), color.red()) && near(pixel.green(), color.green()) &&
+                     near(pixel.blue(), color.blue());
+        }
+    }
+    return count;
 }
 
 class KitLists : public KitFixture
@@ -127,15 +141,10 @@ TEST_F(KitLists, RowsAddedTogetherShowTheirTextsColoursAndPictures)
     EXPECT_FALSE(shown(tree, 4, 1, Qt::ForegroundRole).isValid());
     EXPECT_EQ(tree->visualRect(tree->model()->index(4, 0)).height(), 40);
     EXPECT_FALSE(shown(tree, 8, 0, Qt::DecorationRole).value<QIcon>().isNull());
-    auto* list = widget<QListWidget>("列表框_下载列表");
-    QLabel* title = nullptr;
-    for (auto* label : list->itemWidget(list->item(0))->findChildren<QLabel*>()) {
-        if (label->text() == "a1")
-            title = label;
-    }
-    ASSERT_NE(title, nullptr);
-    title->ensurePolished();
-    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The first icon-list row's title is drawn in red, the second's in the layout's black.
+    auto* list = widget<IconList>("列表框_下载列表");
+    EXPECT_GT(pixels_of(list, list->cell_rect(0, 1), Qt::red), 0);
+    EXPECT_EQ(pixels_of(list, list->cell_rect(1, 1), Qt::red), 0);
 }
 
 TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
@@ -188,77 +197,72 @@ TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
 TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
 {
     make_download_list();
-    auto* list = widget<QListWidget>("列表框_下载列表");
-    ASSERT_EQ(kit().insert_row("列表框_下载列表", {"", "第一个"}), 0);
-    ASSERT_EQ(kit().insert_row("列表框_下载列表"), 1);
-    EXPECT_EQ(kit().row_count("列表框_下载列表"), 2);
-    EXPECT_EQ(list->item(0)->sizeHint(), QSize(380, 120));
+    IconListView& downloads = kit().icon_list("列表框_下载列表");
+    auto* list = widget<IconList>("列表框_下载列表");
+    ASSERT_EQ(downloads.insert_row({"", "第一个"}), 0);
+    ASSERT_EQ(downloads.insert_row(), 1);
+    EXPECT_EQ(downloads.row_count(), 2);
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).size(), QSize(380, 120));
 
-    kit().set_cell_text("列表框_下载列表", 1, 1, "第二个");
-    kit().set_cell_text("列表框_下载列表", 1, 5, "phase 1");
-    kit().set_cell_value("列表框_下载列表", 1, 3, 42);
-    kit().set_cell_color("列表框_下载列表", 1, 1, 0xFF808080);
+    downloads.set_cell_text(1, 1, "第二个");
+    downloads.set_cell_text(1, 5, "phase 1");
+    downloads.set_cell_value(1, 3, 42);
+    downloads.set_cell_color(1, 1, 0xFF808080);
+    downloads.set_cell_checked(1, 4, true);
     const std::string cover = png_bytes(300, 300);
-    kit().set_cell_picture("列表框_下载列表", 1, 0, cover);
-    EXPECT_EQ(kit().cell_text("列表框_下载列表", 0, 1), "第一个");
-    EXPECT_EQ(kit().cell_text("列表框_下载列表", 1, 5), "phase 1");
-    EXPECT_EQ(kit().cell_picture("列表框_下载列表", 1, 0), cover);
+    downloads.set_cell_picture(1, 0, cover);
+    EXPECT_EQ(downloads.cell_text(0, 1), "第一个");
+    EXPECT_EQ(downloads.cell_text(1, 5), "phase 1");
+    EXPECT_EQ(downloads.cell_picture(1, 0), cover);
+    EXPECT_EQ(downloads.cell_value(1, 3), 42);
+    EXPECT_TRUE(downloads.cell_checked(1, 4));
+    EXPECT_FALSE(downloads.cell_checked(0, 4));
+    // Cells the layout does not have keep nothing.
+    downloads.set_cell_text(1, 9, "lost");
+    EXPECT_EQ(downloads.cell_text(1, 9), "");
 
-    QWidget* row = list->itemWidget(list->item(1));
-    ASSERT_NE(row, nullptr);
-    QLabel* title = nullptr;
-    QLabel* data = nullptr;
-    QProgressBar* second_bar = nullptr;
-    for (auto* label : row->findChildren<QLabel*>()) {
-        if (label->text() == "第二个") {
-            title = label;
-        } else if (label->text() == "phase 1") {
-            data = label;
-        }
-    }
-    for (auto* bar : row->findChildren<QProgressBar*>()) {
-        if (bar->value() == 42) {
-            second_bar = bar;
-        }
-    }
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(data, nullptr);
-    ASSERT_NE(second_bar, nullptr);
-    EXPECT_EQ(title->geometry(), QRect(120, 10, 250, 40));
-    EXPECT_EQ(title->font().pixelSize(), 14);
-    title->ensurePolished();
-    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-    EXPECT_TRUE(data->isHidden());
-    EXPECT_EQ(second_bar->maximum(), 100);
+    const QRect title = list->cell_rect(1, 1);
+    EXPECT_EQ(title.size(), QSize(250, 40));
+    EXPECT_EQ(title.topLeft() - list->visualRect(list->model()->index(1, 0)).topLeft(),
+              QPoint(120, 10));
+    EXPECT_GT(pixels_of(list, title, QColor(128, 128, 128)), 0);
+    // A bar wears its skin: the red chunk fills the bar up to its value.
+    downloads.set_cell_value(1, 2, 50);
+    const QRect bar = list->cell_rect(1, 2);
+    EXPECT_GT(pixels_of(list, bar.adjusted(0, 0, -bar.width() * 3 / 4, 0), Qt::red), 0);
+    EXPECT_EQ(pixels_of(list, bar.adjusted(bar.width() * 3 / 4, 0, 0, 0), Qt::red), 0);
 
-    // A wide picture keeps its aspect ratio inside its 100 x 100 cell instead of being squeezed.
-    kit().set_cell_picture("列表框_下载列表", 1, 0, png_bytes(300, 150));
-    const QLabel* picture = nullptr;
-    for (auto* label : row->findChildren<QLabel*>()) {
-        if (!label->pixmap().isNull()) {
-            picture = label;
-        }
-    }
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->geometry(), QRect(10, 10, 100, 100));
-    EXPECT_EQ(picture->pixmap().size(), QSize(100, 50));
+    // A wide picture keeps its aspect ratio inside its 100 x 100 cell instead of being squeezed;
+    // it is decoded when it is first drawn.
+    downloads.set_cell_picture(1, 0, png_bytes(300, 150));
+    EXPECT_TRUE(list->rows().cell(1, 0)->drawn.isNull());
+    const QRect picture = list->cell_rect(1, 0);
+    EXPECT_EQ(pixels_of(list, picture, Qt::green), 100 * 50);
+    EXPECT_EQ(list->rows().cell(1, 0)->drawn.size(), QSize(100, 50));
+    EXPECT_EQ(pixels_of(list, picture.adjusted(0, 25, 0, -25), Qt::green), 100 * 50);
 }
 
-TEST_F(KitLists, ButtonCellsReportTheirCurrentRowAndCell)
+TEST_F(KitLists, ButtonCellsReportTheirRowAndCellAndLeaveTheCurrentRow)
 {
     make_download_list();
-    auto* list = widget<QListWidget>("列表框_下载列表");
+    IconListView& downloads = kit().icon_list("列表框_下载列表");
+    auto* list = widget<IconList>("列表框_下载列表");
     for (int row = 0; row < 3; ++row) {
-        kit().insert_row("列表框_下载列表");
+        downloads.insert_row();
     }
     std::vector<std::pair<int, int>> clicks;
-    kit().on_cell_click("列表框_下载列表",
-                        [&](int row, int cell) { clicks.emplace_back(row, cell); });
-    QPushButton* last_button = list->itemWidget(list->item(2))->findChild<QPushButton*>();
-    kit().delete_row("列表框_下载列表", 0);
-    ASSERT_NE(last_button, nullptr);
-    click(last_button);
+    std::vector<int> rows;
+    downloads.on_cell_click([&](int row, int cell) { clicks.emplace_back(row, cell); });
+    downloads.on_row_click([&](int row) { rows.push_back(row); });
+    downloads.delete_row(0);
+    click(list->viewport(), list->cell_rect(1, 4).center());
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 4}}));
+    EXPECT_EQ(downloads.current_row(), -1);
+    EXPECT_TRUE(rows.empty());
+    // A press on the button released elsewhere is no click.
+    send_mouse(list->viewport(), QEvent::MouseButtonPress, list->cell_rect(1, 4).center());
+    send_mouse(list->viewport(), QEvent::MouseButtonRelease, list->cell_rect(1, 1).center());
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 TEST_F(KitLists, ToolbarButtonsLineUpWithTheirWidths)

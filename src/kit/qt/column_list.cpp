@@ -16,11 +16,6 @@ ColumnList::ColumnList(QWidget* parent)
     // As a tree widget's: whole rows are selected and the header only shows the titles.
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setSectionsClickable(false);
-    // Any move of the current cell reports its row, as a tree widget's current item does.
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                emit current_row_changed(current.isValid() ? current.row() : -1);
-            });
 }
 
 // The program's columns replace the single untitled one a list starts with.
@@ -68,6 +63,11 @@ void ColumnList::delete_row(int row)
 void ColumnList::clear_rows()
 {
     model_->clear();
+}
+
+int ColumnList::row_count() const
+{
+    return model_->rowCount();
 }
 
 int ColumnList::current_row() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/window_kit.h"
+#include "kit/qt/row_list_widget.h"
 
 #include <QRect>
 #include <QTreeView>
@@ -14,7 +14,7 @@ class ColumnListModel;
 // used as a flat table over a model of its own. Columns are made by the program; a column of
 // width 0 is hidden but keeps its cells. Each column shows its pictures at its own size; each row
 // has its own height and, when row checks are on, a check box drawn in its first cell.
-class ColumnList : public QTreeView
+class ColumnList : public QTreeView, public RowListWidget
 {
     Q_OBJECT
 
@@ -25,24 +25,21 @@ public:
     void set_column(int column, const std::string& title, int width);
     void enable_checks(const QRect& box, const std::string& skin);
 
-    int add_rows(std::vector<ListRow> rows);
-    void delete_row(int row);
-    void clear_rows();
-    int current_row() const;
-    void set_current_row(int row);
-    void scroll_to_row(int row);
+    int add_rows(std::vector<ListRow> rows) override;
+    void delete_row(int row) override;
+    void clear_rows() override;
+    int row_count() const override;
+    int current_row() const override;
+    void set_current_row(int row) override;
+    void scroll_to_row(int row) override;
 
-    std::string text(int row, int column) const;
-    void set_text(int row, int column, const std::string& text);
-    std::string picture(int row, int column) const;
-    void set_picture(int row, int column, const std::string& bytes);
-    void set_color(int row, int column, Argb color);
+    std::string text(int row, int column) const override;
+    void set_text(int row, int column, const std::string& text) override;
+    std::string picture(int row, int column) const override;
+    void set_picture(int row, int column, const std::string& bytes) override;
+    void set_color(int row, int column, Argb color) override;
     bool checked(int row) const;
     void set_checked(int row, bool checked);
-
-signals:
-    // The current row changed (-1: none).
-    void current_row_changed(int row);
 
 private:
     ColumnListModel* model_;

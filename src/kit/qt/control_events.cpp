@@ -1,15 +1,14 @@
 #include "kit/qt/control_events.h"
 
-#include "kit/qt/column_list.h"
 #include "kit/qt/icon_list.h"
 #include "kit/qt/toolbar.h"
 #include "kit/window_kit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -135,31 +134,36 @@ void ControlEvents::wire_signals(QWidget* control)
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
         connect(slider, &QAbstractSlider::valueChanged, this,
                 [this, slider](int value) { fire_user_change(slider, &Handlers::value, value); });
-    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        connect(list, &QListWidget::currentRowChanged, this,
-                [this, list](int row) { fire_user_change(list, &Handlers::selection, row); });
-        connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
-            fire(list, &Handlers::row_click, list->row(item));
-        });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem* item) {
-            fire(list, &Handlers::row_double_click, list->row(item));
-        });
-        connect(IconList::of(list), &IconList::cell_clicked, this,
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        wire_list(view);
+    }
+}
+
+// Both list kinds report the current row as it moves, and their row clicks. A column list's
+// click is also a click on the cell under the mouse; an icon list reports clicks on its button
+// cells itself.
+void ControlEvents::wire_list(QAbstractItemView* list)
+{
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, list](const QModelIndex& current) {
+                fire_user_change(list, &Handlers::selection,
+                                 current.isValid() ? current.row() : -1);
+            });
+    auto* icons = qobject_cast<IconList*>(list);
+    connect(list, &QAbstractItemView::clicked, this, [this, list, icons](const QModelIndex& index) {
+        // The row click's handler may move the row.
+        const QPersistentModelIndex clicked(index);
+        fire(list, &Handlers::row_click, clicked.row());
+        if (!icons) {
+            fire(list, &Handlers::cell_click, clicked.row(), clicked.column());
+        }
+    });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this, list](const QModelIndex& index) {
+        fire(list, &Handlers::row_double_click, index.row());
+    });
+    if (icons) {
+        connect(icons, &IconList::cell_clicked, this,
                 [this, list](int row, int cell) { fire(list, &Handlers::cell_click, row, cell); });
-    } else if (auto* columns = qobject_cast<ColumnList*>(control)) {
-        connect(columns, &ColumnList::current_row_changed, this,
-                [this, columns](int row) { fire_user_change(columns, &Handlers::selection, row); });
-        connect(columns, &QAbstractItemView::clicked, this,
-                [this, columns](const QModelIndex& index) {
-                    // The row click's handler may move the row.
-                    const QPersistentModelIndex clicked(index);
-                    fire(columns, &Handlers::row_click, clicked.row());
-                    fire(columns, &Handlers::cell_click, clicked.row(), clicked.column());
-                });
-        connect(columns, &QAbstractItemView::doubleClicked, this,
-                [this, columns](const QModelIndex& index) {
-                    fire(columns, &Handlers::row_double_click, index.row());
-                });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
+class QAbstractItemView;
 class QWidget;
 
 // The program's event handlers per control, wired to the control's Qt signals or watched through
@@ -65,6 +66,7 @@ private:
 
     Handlers& handlers_of(QWidget* control);
     void wire_signals(QWidget* control);
+    void wire_list(QAbstractItemView* list);
     void watch(QWidget* control);
     bool filter_list_viewport(QWidget* list, QEvent* event);
     bool filter_control(QWidget* control, QEvent* event);

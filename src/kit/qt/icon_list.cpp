@@ -1,215 +1,243 @@
 #include "kit/qt/icon_list.h"
 
-#include "kit/qt/control_style.h"
-#include "kit/qt/control_values.h"
-#include "kit/qt/kit_fonts.h"
-#include "kit/qt/picture_view.h"
+#include "kit/qt/icon_list_delegate.h"
+#include "kit/qt/icon_list_model.h"
 
-#include <QLabel>
-#include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace {
 
-// The widget of one row, holding its cells in layout order.
-class CellRow : public QWidget
+// The hidden widget that carries a button or progress bar cell's skin, so the cell is drawn as
+// such a widget wearing that skin would be.
+QWidget* make_skin_widget(QWidget* list, const CellLayout& layout)
 {
-public:
-    std::vector<QWidget*> cells;
-};
-
-QLabel* make_text(QWidget* parent, const CellLayout& layout)
-{
-    auto* label = new QLabel(parent);
-    label->setFont(kit_font(layout.font));
-    label->setAlignment(layout.centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    // Cells two lines high (titles) wrap; one-line cells clip.
-    label->setWordWrap(layout.rect.height >= 2 * label->fontMetrics().height());
-    control_style::set_text_color(label, layout.color);
-    return label;
-}
-
-QWidget* make_widget(QWidget* parent, const CellLayout& layout)
-{
-    switch (layout.kind) {
-    case CellKind::Text:
-        return make_text(parent, layout);
-    case CellKind::Picture: {
-        // Pictures keep their aspect ratio inside their cell (a wide cover is not squeezed).
-        auto* label = new QLabel(parent);
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    }
-    case CellKind::Button: {
-        auto* button = new QPushButton(parent);
+    QWidget* skin = nullptr;
+    if (layout.kind == CellKind::Button) {
+        auto* button = new QPushButton(list);
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QString::fromStdString(layout.skin));
-        return button;
-    }
-    case CellKind::ProgressBar: {
-        auto* bar = new QProgressBar(parent);
-        bar->setRange(0, 100);
-        bar->setValue(0);
+        skin = button;
+    } else if (layout.kind == CellKind::ProgressBar) {
+        auto* bar = new QProgressBar(list);
         bar->setTextVisible(false);
-        bar->setStyleSheet(QString::fromStdString(layout.skin));
-        return bar;
+        skin = bar;
+    } else {
+        return nullptr;
     }
-    case CellKind::ColorBlock: {
-        auto* block = new QLabel(parent);
-        control_style::set_background_color(block, layout.color);
-        return block;
-    }
-    case CellKind::Data:
-        break;
-    }
-    auto* data = new QLabel(parent);
-    data->setVisible(false);
-    return data;
+    skin->hide();
+    skin->setStyleSheet(QString::fromStdString(layout.skin));
+    skin->ensurePolished();
+    return skin;
 }
 
 } // namespace
 
-IconList* IconList::of(QListWidget* list)
+IconList::IconList(QWidget* parent) : QListView(parent), model_(new IconListModel(this))
 {
-    if (auto* icons = list->findChild<IconList*>(QString(), Qt::FindDirectChildrenOnly)) {
-        return icons;
-    }
-    return new IconList(list);
+    setModel(model_);
+    setItemDelegate(new IconListDelegate(this));
+    // Button cells show their hover look.
+    setMouseTracking(true);
 }
-
-IconList::IconList(QListWidget* list) : QObject(list), list_(list) {}
 
 void IconList::set_layout(std::vector<CellLayout> cells, QSize row_size)
 {
-    cells_ = std::move(cells);
-    row_size_ = row_size;
+    for (QWidget* skin : skin_widgets_) {
+        delete skin;
+    }
+    skin_widgets_.clear();
+    for (const CellLayout& cell : cells) {
+        skin_widgets_.push_back(make_skin_widget(this, cell));
+    }
+    model_->set_layout(std::move(cells), row_size);
 }
 
-int IconList::insert_row(const std::vector<std::string>& texts)
+QWidget* IconList::skin_widget(int cell) const
 {
-    auto* item = new QListWidgetItem(list_);
-    item->setSizeHint(row_size_);
-    auto* row_widget = new CellRow;
-    row_widget->setFixedSize(row_size_);
-    for (std::size_t index = 0; index < cells_.size(); ++index) {
-        row_widget->cells.push_back(make_cell(row_widget, cells_[index], static_cast<int>(index)));
-    }
-    list_->setItemWidget(item, row_widget);
-    const int row = list_->row(item);
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        set_text(row, static_cast<int>(index), texts[index]);
-    }
-    return row;
-}
-
-int IconList::add_rows(const std::vector<ListRow>& rows)
-{
-    int first = -1;
-    for (const ListRow& given : rows) {
-        const int row = insert_row(given.cells);
-        first = first < 0 ? row : first;
-        for (const ListRow::CellColor& color : given.colors) {
-            set_color(row, color.cell, color.color);
-        }
-        for (const ListRow::CellPicture& picture : given.pictures) {
-            set_picture(row, picture.cell, picture.bytes);
-        }
-    }
-    return first;
-}
-
-QWidget* IconList::make_cell(QWidget* row_widget, const CellLayout& layout, int cell)
-{
-    QWidget* widget = make_widget(row_widget, layout);
-    const KitRect& r = layout.rect;
-    widget->setGeometry(r.left, r.top, r.width, r.height);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, row_widget, cell] { emit cell_clicked(row_of(row_widget), cell); });
-    }
-    return widget;
-}
-
-QWidget* IconList::cell(int row, int cell) const
-{
-    QListWidgetItem* item = list_->item(row);
-    const auto* row_widget = item ? dynamic_cast<CellRow*>(list_->itemWidget(item)) : nullptr;
-    if (!row_widget || cell < 0 || cell >= static_cast<int>(row_widget->cells.size())) {
-        return nullptr;
-    }
-    return row_widget->cells[static_cast<std::size_t>(cell)];
-}
-
-const CellLayout* IconList::layout_of(int cell) const
-{
-    return cell >= 0 && cell < static_cast<int>(cells_.size())
-               ? &cells_[static_cast<std::size_t>(cell)]
+    return cell >= 0 && static_cast<std::size_t>(cell) < skin_widgets_.size()
+               ? skin_widgets_[static_cast<std::size_t>(cell)]
                : nullptr;
 }
 
-int IconList::row_of(const QWidget* row_widget) const
+int IconList::add_rows(std::vector<ListRow> rows)
 {
-    for (int row = 0; row < list_->count(); ++row) {
-        if (list_->itemWidget(list_->item(row)) == row_widget) {
-            return row;
-        }
+    return model_->append(std::move(rows));
+}
+
+void IconList::delete_row(int row)
+{
+    model_->remove(row);
+}
+
+void IconList::clear_rows()
+{
+    model_->clear();
+}
+
+int IconList::row_count() const
+{
+    return model_->rowCount();
+}
+
+int IconList::current_row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+// As a list widget's current row: the row becomes the only selected one; -1 clears both.
+void IconList::set_current_row(int row)
+{
+    selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void IconList::scroll_to_row(int row)
+{
+    const QModelIndex target = model_->index(row);
+    if (target.isValid()) {
+        scrollTo(target);
     }
-    return -1;
 }
 
 std::string IconList::text(int row, int cell) const
 {
-    const QWidget* widget = this->cell(row, cell);
-    return widget ? control_values::text(widget) : std::string();
+    const IconListModel::Cell* shown = model_->cell(row, cell);
+    return shown ? shown->text : std::string();
 }
 
 void IconList::set_text(int row, int cell, const std::string& text)
 {
-    if (QWidget* widget = this->cell(row, cell)) {
-        control_values::set_text(widget, text);
-    }
+    model_->set_text(row, cell, text);
 }
 
 std::string IconList::picture(int row, int cell) const
 {
-    const QWidget* widget = this->cell(row, cell);
-    return widget ? picture_view::get(widget) : std::string();
+    const IconListModel::Cell* shown = model_->cell(row, cell);
+    return shown && shown->picture ? *shown->picture : std::string();
 }
 
 void IconList::set_picture(int row, int cell, const std::string& bytes)
 {
-    if (QWidget* widget = this->cell(row, cell)) {
-        picture_view::set(widget, bytes);
-    }
+    model_->set_picture(row, cell, bytes);
 }
 
 void IconList::set_color(int row, int cell, Argb color)
 {
-    QWidget* widget = this->cell(row, cell);
-    const CellLayout* layout = layout_of(cell);
-    if (!widget || !layout) {
-        return;
-    }
-    if (layout->kind == CellKind::ColorBlock) {
-        control_style::set_background_color(widget, color);
-    } else {
-        control_style::set_text_color(widget, color);
-    }
+    model_->set_color(row, cell, color);
+}
+
+int IconList::value(int row, int cell) const
+{
+    const IconListModel::Cell* shown = model_->cell(row, cell);
+    return shown ? shown->value : 0;
 }
 
 void IconList::set_value(int row, int cell, int value)
 {
-    if (QWidget* widget = this->cell(row, cell)) {
-        control_values::set_position(widget, value);
-    }
+    model_->set_value(row, cell, value);
+}
+
+bool IconList::checked(int row, int cell) const
+{
+    const IconListModel::Cell* shown = model_->cell(row, cell);
+    return shown && shown->checked;
 }
 
 void IconList::set_checked(int row, int cell, bool checked)
 {
-    if (QWidget* widget = this->cell(row, cell)) {
-        control_values::set_checked(widget, checked);
+    model_->set_checked(row, cell, checked);
+}
+
+QRect IconList::cell_rect(int row, int cell) const
+{
+    const QRect tile = visualRect(model_->index(row));
+    if (tile.isEmpty() || cell < 0 || static_cast<std::size_t>(cell) >= model_->layout().size()) {
+        return {};
     }
+    const KitRect& r = model_->layout()[static_cast<std::size_t>(cell)].rect;
+    return {tile.left() + r.left, tile.top() + r.top, r.width, r.height};
+}
+
+IconList::Spot IconList::button_at(QPoint at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) {
+        return {};
+    }
+    const std::vector<CellLayout>& layout = model_->layout();
+    for (std::size_t cell = 0; cell < layout.size(); ++cell) {
+        if (layout[cell].kind == CellKind::Button &&
+            cell_rect(index.row(), static_cast<int>(cell)).contains(at)) {
+            return {index.row(), static_cast<int>(cell)};
+        }
+    }
+    return {};
+}
+
+void IconList::set_hovered(Spot spot)
+{
+    if (spot == hovered_) {
+        return;
+    }
+    for (const Spot& changed : {hovered_, spot}) {
+        if (changed.row >= 0) {
+            update(model_->index(changed.row));
+        }
+    }
+    hovered_ = spot;
+    if (spot.row >= 0) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+}
+
+// A press on a button cell belongs to the button: the view does not select the row.
+void IconList::mousePressEvent(QMouseEvent* event)
+{
+    const Spot button = button_at(event->position().toPoint());
+    if (button.row < 0) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = button;
+    }
+    event->accept();
+}
+
+void IconList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (pressed_.row < 0) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const Spot pressed = pressed_;
+    pressed_ = {};
+    if (event->button() == Qt::LeftButton && button_at(event->position().toPoint()) == pressed) {
+        emit cell_clicked(pressed.row, pressed.cell);
+    }
+    event->accept();
+}
+
+void IconList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (button_at(event->position().toPoint()).row >= 0) {
+        mousePressEvent(event);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void IconList::mouseMoveEvent(QMouseEvent* event)
+{
+    set_hovered(button_at(event->position().toPoint()));
+    QListView::mouseMoveEvent(event);
+}
+
+void IconList::leaveEvent(QEvent* event)
+{
+    set_hovered({});
+    QListView::leaveEvent(event);
 }

@@ -1,13 +1,18 @@
 #include "kit/qt/kit_ui_loader.h"
 
 #include "kit/qt/column_list.h"
+#include "kit/qt/icon_list.h"
 
 QWidget* KitUiLoader::createWidget(const QString& class_name, QWidget* parent, const QString& name)
 {
-    if (class_name != QLatin1String("QTreeWidget")) {
+    QWidget* made = nullptr;
+    if (class_name == QLatin1String("QTreeWidget")) {
+        made = new ColumnList(parent);
+    } else if (class_name == QLatin1String("QListWidget")) {
+        made = new IconList(parent);
+    } else {
         return QUiLoader::createWidget(class_name, parent, name);
     }
-    auto* list = new ColumnList(parent);
-    list->setObjectName(name);
-    return list;
+    made->setObjectName(name);
+    return made;
 }

@@ -2,8 +2,9 @@
 
 #include <QUiLoader>
 
-// Loads the window definitions, making a column list (a view over the kit's own model) wherever a
-// definition places a tree widget; every other control is Qt's own.
+// Loads the window definitions, making a column list wherever a definition places a tree widget
+// and an icon list wherever it places a list widget (views over the kit's own models); every
+// other control is Qt's own.
 class KitUiLoader : public QUiLoader
 {
 public:

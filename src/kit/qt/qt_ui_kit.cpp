@@ -1,44 +1,23 @@
 #include "kit/qt/qt_ui_kit.h"
 
-#include "kit/qt/column_list.h"
 #include "kit/qt/control_events.h"
-#include "kit/qt/control_style.h"
-#include "kit/qt/control_values.h"
-#include "kit/qt/icon_list.h"
 #include "kit/qt/motion_task.h"
 #include "kit/qt/picture_view.h"
 #include "kit/qt/tip_box.h"
-#include "kit/qt/toolbar.h"
 #include "kit/qt/window_animation.h"
 #include "kit/qt/window_set.h"
 #include "kit/qt/window_timers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <chrono>
 #include <thread>
 
 namespace {
-
-const char* const tag_property = "kit_tag";
-
-KitRect to_kit_rect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
-}
-
-QRect to_qrect(const KitRect& rect)
-{
-    return {rect.left, rect.top, rect.width, rect.height};
-}
 
 std::string utf8(const QString& text)
 {
@@ -76,25 +55,6 @@ QWidget* QtUiKit::widget(const std::string& control) const
 QWidget* QtUiKit::window_widget(const std::string& window) const
 {
     return windows_->window(window);
-}
-
-template <typename Widget, typename Work>
-void QtUiKit::with_control(const std::string& control, Work&& work) const
-{
-    gui_.call([&] {
-        if (auto* target = qobject_cast<Widget*>(widget(control))) {
-            work(target);
-        }
-    });
-}
-
-template <typename Widget, typename Result, typename Work>
-Result QtUiKit::read_control(const std::string& control, Result fallback, Work&& work) const
-{
-    return gui_.call([&]() -> Result {
-        auto* target = qobject_cast<Widget*>(widget(control));
-        return target ? work(target) : fallback;
-    });
 }
 
 // Windows and timers.
@@ -187,58 +147,92 @@ void QtUiKit::post(std::function<void()> work)
     gui_.post(std::move(work));
 }
 
-// State common to every control.
+// Views of named controls.
 
-bool QtUiKit::control_exists(const std::string& control) const
+QtSimpleControl& QtUiKit::simple(const std::string& name)
 {
-    return read_control(control, false, [](QWidget*) { return true; });
+    return simple_views_.get(name,
+                             [&] { return std::make_unique<QtSimpleControl>(parts(), name); });
 }
 
-KitRect QtUiKit::rect(const std::string& control) const
+QtRowList& QtUiKit::list(const std::string& name)
 {
-    return read_control(control, KitRect{},
-                        [](QWidget* target) { return to_kit_rect(target->geometry()); });
+    return list_views_.get(name, [&] { return std::make_unique<QtRowList>(parts(), name); });
 }
 
-void QtUiKit::set_rect(const std::string& control, const KitRect& rect)
+ControlView& QtUiKit::control(const std::string& name)
 {
-    with_control(control, [&](QWidget* target) { target->setGeometry(to_qrect(rect)); });
+    return simple(name);
 }
 
-void QtUiKit::set_top(const std::string& control, int top)
+LabelView& QtUiKit::label(const std::string& name)
 {
-    with_control(control, [&](QWidget* target) { target->move(target->x(), top); });
+    return simple(name);
 }
 
-bool QtUiKit::visible(const std::string& control) const
+EditBoxView& QtUiKit::edit_box(const std::string& name)
 {
-    return read_control(control, false, [](QWidget* target) { return !target->isHidden(); });
+    return simple(name);
 }
 
-void QtUiKit::set_visible(const std::string& control, bool visible)
+ButtonView& QtUiKit::button(const std::string& name)
 {
-    with_control(control, [&](QWidget* target) {
-        target->setVisible(visible);
-        // A control shown by program goes over its siblings (tips, hints over pictures).
-        if (visible) {
-            target->raise();
-        }
-    });
+    return simple(name);
 }
 
-bool QtUiKit::enabled(const std::string& control) const
+PictureView& QtUiKit::picture_box(const std::string& name)
 {
-    return read_control(control, false, [](QWidget* target) { return target->isEnabled(); });
+    return simple(name);
 }
 
-void QtUiKit::set_enabled(const std::string& control, bool enabled)
+GroupBoxView& QtUiKit::group_box(const std::string& name)
 {
-    with_control(control, [&](QWidget* target) { target->setEnabled(enabled); });
+    return simple(name);
 }
 
-void QtUiKit::set_focus(const std::string& control)
+ProgressBarView& QtUiKit::progress_bar(const std::string& name)
 {
-    with_control(control, [](QWidget* target) { target->setFocus(Qt::OtherFocusReason); });
+    return simple(name);
+}
+
+SliderView& QtUiKit::slider(const std::string& name)
+{
+    return simple(name);
+}
+
+ComboBoxView& QtUiKit::combo_box(const std::string& name)
+{
+    return simple(name);
+}
+
+TabsView& QtUiKit::tabs(const std::string& name)
+{
+    return simple(name);
+}
+
+WindowView& QtUiKit::window(const std::string& name)
+{
+    return simple(name);
+}
+
+ToolbarView& QtUiKit::toolbar(const std::string& name)
+{
+    return toolbar_views_.get(name, [&] { return std::make_unique<QtToolbarView>(parts(), name); });
+}
+
+RowListView& QtUiKit::row_list(const std::string& name)
+{
+    return list(name);
+}
+
+ColumnListView& QtUiKit::column_list(const std::string& name)
+{
+    return list(name);
+}
+
+IconListView& QtUiKit::icon_list(const std::string& name)
+{
+    return list(name);
 }
 
 std::string QtUiKit::focused_control() const
@@ -254,488 +248,6 @@ std::string QtUiKit::focused_control() const
         }
         return std::string();
     });
-}
-
-std::string QtUiKit::tag(const std::string& control) const
-{
-    return read_control(control, std::string(), [](QWidget* target) {
-        return utf8(target->property(tag_property).toString());
-    });
-}
-
-void QtUiKit::set_tag(const std::string& control, const std::string& tag)
-{
-    with_control(control,
-                 [&](QWidget* target) { target->setProperty(tag_property, qt_text(tag)); });
-}
-
-void QtUiKit::set_skin(const std::string& control, const std::string& skin)
-{
-    with_control(control, [&](QWidget* target) { control_style::set_skin(target, skin); });
-}
-
-void QtUiKit::lock_update(const std::string& control)
-{
-    with_control(control, [](QWidget* target) { target->setUpdatesEnabled(false); });
-}
-
-void QtUiKit::unlock_update(const std::string& control)
-{
-    with_control(control, [](QWidget* target) { target->setUpdatesEnabled(true); });
-}
-
-void QtUiKit::redraw(const std::string& control)
-{
-    with_control(control, [](QWidget* target) { target->update(); });
-}
-
-// Texts, colours, pressed state.
-
-std::string QtUiKit::text(const std::string& control) const
-{
-    return read_control(control, std::string(),
-                        [](QWidget* target) { return control_values::text(target); });
-}
-
-void QtUiKit::set_text(const std::string& control, const std::string& text)
-{
-    with_control(control, [&](QWidget* target) { control_values::set_text(target, text); });
-}
-
-void QtUiKit::set_text_color(const std::string& control, Argb color)
-{
-    with_control(control, [&](QWidget* target) { control_style::set_text_color(target, color); });
-}
-
-void QtUiKit::set_background_color(const std::string& control, Argb color)
-{
-    with_control(control,
-                 [&](QWidget* target) { control_style::set_background_color(target, color); });
-}
-
-void QtUiKit::set_password_mode(const std::string& control, bool masked)
-{
-    with_control(control,
-                 [&](QWidget* target) { control_values::set_password_mode(target, masked); });
-}
-
-bool QtUiKit::checked(const std::string& control) const
-{
-    return read_control(control, false,
-                        [](QWidget* target) { return control_values::checked(target); });
-}
-
-void QtUiKit::set_checked(const std::string& control, bool checked)
-{
-    with_control(control, [&](QWidget* target) { control_values::set_checked(target, checked); });
-}
-
-// Pictures.
-
-std::string QtUiKit::picture(const std::string& control) const
-{
-    return read_control(control, std::string(),
-                        [](QWidget* target) { return picture_view::get(target); });
-}
-
-void QtUiKit::set_picture(const std::string& control, const std::string& bytes)
-{
-    with_control(control, [&](QWidget* target) { picture_view::set(target, bytes); });
-}
-
-void QtUiKit::set_animation_running(const std::string& control, bool running)
-{
-    with_control(control,
-                 [&](QWidget* target) { picture_view::set_animation_running(target, running); });
-}
-
-// Progress bars and sliders.
-
-int QtUiKit::position(const std::string& control) const
-{
-    return read_control(control, 0,
-                        [](QWidget* target) { return control_values::position(target); });
-}
-
-void QtUiKit::set_position(const std::string& control, int position)
-{
-    with_control(control, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        control_values::set_position(target, position);
-    });
-}
-
-void QtUiKit::set_maximum(const std::string& control, int maximum)
-{
-    with_control(control, [&](QWidget* target) { control_values::set_maximum(target, maximum); });
-}
-
-// Combo boxes.
-
-int QtUiKit::current_index(const std::string& control) const
-{
-    return read_control<QComboBox>(control, -1,
-                                   [](QComboBox* combo) { return combo->currentIndex(); });
-}
-
-void QtUiKit::set_current_index(const std::string& control, int index)
-{
-    with_control<QComboBox>(control, [&](QComboBox* combo) {
-        const ControlEvents::ProgramChange change(*events_);
-        combo->setCurrentIndex(index);
-    });
-}
-
-void QtUiKit::insert_item(const std::string& control, const std::string& text,
-                          const std::string& data, int item_height)
-{
-    with_control<QComboBox>(control, [&](QComboBox* combo) {
-        // The first item becomes current, which is the program's doing, not the user's.
-        const ControlEvents::ProgramChange change(*events_);
-        combo->addItem(qt_text(text), qt_text(data));
-        if (item_height > 0) {
-            combo->setItemData(combo->count() - 1, QSize(0, item_height), Qt::SizeHintRole);
-        }
-    });
-}
-
-int QtUiKit::item_count(const std::string& control) const
-{
-    return read_control<QComboBox>(control, 0, [](QComboBox* combo) { return combo->count(); });
-}
-
-std::string QtUiKit::item_data(const std::string& control, int index) const
-{
-    return read_control<QComboBox>(control, std::string(), [&](QComboBox* combo) {
-        return utf8(combo->itemData(index).toString());
-    });
-}
-
-void QtUiKit::show_popup(const std::string& control)
-{
-    with_control<QComboBox>(control, [](QComboBox* combo) { combo->showPopup(); });
-}
-
-// Tabs.
-
-int QtUiKit::current_page(const std::string& control) const
-{
-    return read_control<QTabWidget>(control, -1,
-                                    [](QTabWidget* tabs) { return tabs->currentIndex(); });
-}
-
-void QtUiKit::set_current_page(const std::string& control, int page)
-{
-    with_control<QTabWidget>(control, [&](QTabWidget* tabs) {
-        const ControlEvents::ProgramChange change(*events_);
-        tabs->setCurrentIndex(page);
-    });
-}
-
-void QtUiKit::set_page_text_color(const std::string& control, int page, Argb color)
-{
-    with_control<QTabWidget>(control, [&](QTabWidget* tabs) {
-        tabs->tabBar()->setTabTextColor(page, to_qcolor(color));
-    });
-}
-
-// Column lists and icon lists.
-
-void QtUiKit::insert_column(const std::string& control, const std::string& title, int width,
-                            int icon_size)
-{
-    with_control<ColumnList>(
-        control, [&](ColumnList* tree) { tree->insert_column(title, width, icon_size); });
-}
-
-void QtUiKit::set_column(const std::string& control, int column, const std::string& title,
-                         int width)
-{
-    with_control<ColumnList>(control,
-                             [&](ColumnList* tree) { tree->set_column(column, title, width); });
-}
-
-void QtUiKit::enable_row_checks(const std::string& control, const KitRect& box,
-                                const std::string& skin)
-{
-    with_control<ColumnList>(control,
-                             [&](ColumnList* tree) { tree->enable_checks(to_qrect(box), skin); });
-}
-
-void QtUiKit::set_cell_layout(const std::string& control, const std::vector<CellLayout>& cells,
-                              int row_width, int row_height)
-{
-    with_control<QListWidget>(control, [&](QListWidget* list) {
-        IconList::of(list)->set_layout(cells, QSize(row_width, row_height));
-    });
-}
-
-int QtUiKit::insert_row(const std::string& control, const std::vector<std::string>& cells,
-                        int height)
-{
-    return read_control(control, -1, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->add_rows({ListRow{cells, height, {}, {}}});
-        }
-        if (auto* list = qobject_cast<QListWidget*>(target)) {
-            return IconList::of(list)->insert_row(cells);
-        }
-        return -1;
-    });
-}
-
-int QtUiKit::add_rows(const std::string& control, std::vector<ListRow> rows)
-{
-    return read_control(control, -1, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->add_rows(std::move(rows));
-        }
-        if (auto* list = qobject_cast<QListWidget*>(target)) {
-            return IconList::of(list)->add_rows(rows);
-        }
-        return -1;
-    });
-}
-
-void QtUiKit::delete_row(const std::string& control, int row)
-{
-    with_control(control, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->delete_row(row);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            delete list->takeItem(row);
-        }
-    });
-}
-
-void QtUiKit::clear_rows(const std::string& control)
-{
-    with_control(control, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->clear_rows();
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            list->clear();
-        }
-    });
-}
-
-int QtUiKit::row_count(const std::string& control) const
-{
-    return read_control(control, 0, [](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->model()->rowCount();
-        }
-        auto* list = qobject_cast<QListWidget*>(target);
-        return list ? list->count() : 0;
-    });
-}
-
-int QtUiKit::current_row(const std::string& control) const
-{
-    return read_control(control, -1, [](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->current_row();
-        }
-        auto* list = qobject_cast<QListWidget*>(target);
-        return list ? list->currentRow() : -1;
-    });
-}
-
-void QtUiKit::set_current_row(const std::string& control, int row)
-{
-    with_control(control, [&](QWidget* target) {
-        const ControlEvents::ProgramChange change(*events_);
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->set_current_row(row);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            list->setCurrentRow(row);
-        }
-    });
-}
-
-void QtUiKit::scroll_to_row(const std::string& control, int row)
-{
-    with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->scroll_to_row(row);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            if (QListWidgetItem* item = list->item(row)) {
-                list->scrollToItem(item);
-            }
-        }
-    });
-}
-
-bool QtUiKit::row_checked(const std::string& control, int row) const
-{
-    return read_control<ColumnList>(control, false,
-                                    [&](ColumnList* tree) { return tree->checked(row); });
-}
-
-void QtUiKit::set_row_checked(const std::string& control, int row, bool checked)
-{
-    with_control<ColumnList>(control, [&](ColumnList* tree) { tree->set_checked(row, checked); });
-}
-
-// Cells of both list kinds.
-
-std::string QtUiKit::cell_text(const std::string& control, int row, int cell) const
-{
-    return read_control(control, std::string(), [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->text(row, cell);
-        }
-        auto* list = qobject_cast<QListWidget*>(target);
-        return list ? IconList::of(list)->text(row, cell) : std::string();
-    });
-}
-
-void QtUiKit::set_cell_text(const std::string& control, int row, int cell, const std::string& text)
-{
-    with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->set_text(row, cell, text);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            IconList::of(list)->set_text(row, cell, text);
-        }
-    });
-}
-
-std::string QtUiKit::cell_picture(const std::string& control, int row, int cell) const
-{
-    return read_control(control, std::string(), [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            return tree->picture(row, cell);
-        }
-        auto* list = qobject_cast<QListWidget*>(target);
-        return list ? IconList::of(list)->picture(row, cell) : std::string();
-    });
-}
-
-void QtUiKit::set_cell_picture(const std::string& control, int row, int cell,
-                               const std::string& bytes)
-{
-    with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->set_picture(row, cell, bytes);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            IconList::of(list)->set_picture(row, cell, bytes);
-        }
-    });
-}
-
-void QtUiKit::set_cell_color(const std::string& control, int row, int cell, Argb color)
-{
-    with_control(control, [&](QWidget* target) {
-        if (auto* tree = qobject_cast<ColumnList*>(target)) {
-            tree->set_color(row, cell, color);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            IconList::of(list)->set_color(row, cell, color);
-        }
-    });
-}
-
-void QtUiKit::set_cell_value(const std::string& control, int row, int cell, int value)
-{
-    with_control<QListWidget>(
-        control, [&](QListWidget* list) { IconList::of(list)->set_value(row, cell, value); });
-}
-
-void QtUiKit::set_cell_checked(const std::string& control, int row, int cell, bool checked)
-{
-    with_control<QListWidget>(
-        control, [&](QListWidget* list) { IconList::of(list)->set_checked(row, cell, checked); });
-}
-
-// Toolbars.
-
-int QtUiKit::insert_button(const std::string& control, const std::string& title, int width,
-                           const std::string& data)
-{
-    return read_control(control, -1, [&](QWidget* toolbar) {
-        return Toolbar::of(toolbar)->insert(title, width, data);
-    });
-}
-
-void QtUiKit::delete_buttons(const std::string& control)
-{
-    with_control(control, [](QWidget* toolbar) { Toolbar::of(toolbar)->clear(); });
-}
-
-int QtUiKit::button_count(const std::string& control) const
-{
-    return read_control(control, 0, [](QWidget* toolbar) { return Toolbar::of(toolbar)->count(); });
-}
-
-std::string QtUiKit::button_title(const std::string& control, int button) const
-{
-    return read_control(control, std::string(), [&](QWidget* toolbar) {
-        QAbstractButton* target = Toolbar::of(toolbar)->button(button);
-        return target ? utf8(target->text()) : std::string();
-    });
-}
-
-void QtUiKit::set_button_title(const std::string& control, int button, const std::string& title)
-{
-    with_control(control, [&](QWidget* toolbar) {
-        if (QAbstractButton* target = Toolbar::of(toolbar)->button(button)) {
-            target->setText(qt_text(title));
-        }
-    });
-}
-
-void QtUiKit::set_button_width(const std::string& control, int button, int width)
-{
-    with_control(control,
-                 [&](QWidget* toolbar) { Toolbar::of(toolbar)->set_width(button, width); });
-}
-
-void QtUiKit::set_button_text_color(const std::string& control, int button, Argb color)
-{
-    with_control(control, [&](QWidget* toolbar) {
-        if (QAbstractButton* target = Toolbar::of(toolbar)->button(button)) {
-            control_style::set_text_color(target, color);
-        }
-    });
-}
-
-bool QtUiKit::button_enabled(const std::string& control, int button) const
-{
-    return read_control(control, false, [&](QWidget* toolbar) {
-        QAbstractButton* target = Toolbar::of(toolbar)->button(button);
-        return target && target->isEnabled();
-    });
-}
-
-void QtUiKit::set_button_enabled(const std::string& control, int button, bool enabled)
-{
-    with_control(control, [&](QWidget* toolbar) {
-        if (QAbstractButton* target = Toolbar::of(toolbar)->button(button)) {
-            target->setEnabled(enabled);
-        }
-    });
-}
-
-std::string QtUiKit::button_data(const std::string& control, int button) const
-{
-    return read_control(control, std::string(),
-                        [&](QWidget* toolbar) { return Toolbar::of(toolbar)->data(button); });
-}
-
-void QtUiKit::set_button_selected(const std::string& control, int button, bool selected)
-{
-    with_control(control,
-                 [&](QWidget* toolbar) { Toolbar::of(toolbar)->set_selected(button, selected); });
-}
-
-int QtUiKit::selected_button(const std::string& control) const
-{
-    return read_control(control, -1,
-                        [](QWidget* toolbar) { return Toolbar::of(toolbar)->selected(); });
 }
 
 // Menus, transient controls, message boxes.
@@ -759,7 +271,11 @@ void QtUiKit::popup_menu(int menu)
 
 std::string QtUiKit::clone_control(const std::string& template_control)
 {
-    return read_control<QGroupBox>(template_control, std::string(), [&](QGroupBox* original) {
+    return gui_.call([&] {
+        auto* original = qobject_cast<QGroupBox*>(widget(template_control));
+        if (!original) {
+            return std::string();
+        }
         const std::string name = template_control + "_copy" + std::to_string(++clones_);
         windows_->add_control(name, tip_box::clone(original));
         return name;
@@ -768,16 +284,13 @@ std::string QtUiKit::clone_control(const std::string& template_control)
 
 void QtUiKit::destroy_control(const std::string& control)
 {
-    with_control(control, [&](QWidget* target) {
-        windows_->remove_control(control);
-        target->hide();
-        target->deleteLater();
+    gui_.call([&] {
+        if (QWidget* target = widget(control)) {
+            windows_->remove_control(control);
+            target->hide();
+            target->deleteLater();
+        }
     });
-}
-
-void QtUiKit::show_tip_box(const std::string& control, const TipBox& tip)
-{
-    with_control(control, [&](QWidget* anchor) { tip_box::show(anchor, tip); });
 }
 
 namespace {
@@ -824,73 +337,7 @@ bool QtUiKit::ask_yes_no(const std::string& title, const std::string& text)
     });
 }
 
-// Events.
-
-void QtUiKit::on_click(const std::string& control, std::function<void()> handler)
-{
-    with_control(control, [&](QWidget* target) { events_->on_click(target, std::move(handler)); });
-}
-
-void QtUiKit::on_key_up(const std::string& control, std::function<void(int key)> handler)
-{
-    with_control(control, [&](QWidget* target) { events_->on_key_up(target, std::move(handler)); });
-}
-
-void QtUiKit::on_focus(const std::string& control, std::function<void(bool gained)> handler)
-{
-    with_control(control, [&](QWidget* target) { events_->on_focus(target, std::move(handler)); });
-}
-
-void QtUiKit::on_hover(const std::string& control, std::function<void(int state)> handler)
-{
-    with_control(control, [&](QWidget* target) { events_->on_hover(target, std::move(handler)); });
-}
-
-void QtUiKit::on_selection_changed(const std::string& control,
-                                   std::function<void(int index)> handler)
-{
-    with_control(control, [&](QWidget* target) {
-        events_->on_selection_changed(target, std::move(handler));
-    });
-}
-
-void QtUiKit::on_value_changed(const std::string& control, std::function<void(int value)> handler)
-{
-    with_control(control,
-                 [&](QWidget* target) { events_->on_value_changed(target, std::move(handler)); });
-}
-
-void QtUiKit::on_right_click(const std::string& control, std::function<void(int row)> handler)
-{
-    with_control(control,
-                 [&](QWidget* target) { events_->on_right_click(target, std::move(handler)); });
-}
-
-void QtUiKit::on_row_click(const std::string& control, std::function<void(int row)> handler)
-{
-    with_control(control,
-                 [&](QWidget* target) { events_->on_row_click(target, std::move(handler)); });
-}
-
-void QtUiKit::on_row_double_click(const std::string& control, std::function<void(int row)> handler)
-{
-    with_control(control, [&](QWidget* target) {
-        events_->on_row_double_click(target, std::move(handler));
-    });
-}
-
-void QtUiKit::on_cell_click(const std::string& control,
-                            std::function<void(int row, int cell)> handler)
-{
-    with_control(control,
-                 [&](QWidget* target) { events_->on_cell_click(target, std::move(handler)); });
-}
-
-void QtUiKit::on_button_click(const std::string& control, std::function<void(int button)> handler)
-{
-    with_control(control,
-                 [&](QWidget* target) { events_->on_button_click(target, std::move(handler)); });
-}
+// Window events.
 
 void QtUiKit::on_window_closing(const std::string& window, std::function<void()> handler)
 {
