@@ -100,13 +100,13 @@ void MainWindow::create_pages()
     home_page_ =
         std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
     home_page_->show();
-    comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site);
-    cover_page_ = std::make_unique<CoverPage>(kit, tips, site, paths.cover_dir);
+    comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
+    cover_page_ = std::make_unique<CoverPage>(kit, tips, site, app_.workers(), paths.cover_dir);
     download_list_ =
         std::make_unique<DownloadList>(kit, tips, app_.download_engine(), paths.kernel_skin_dir,
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
-    video_parse_page_ =
-        std::make_unique<VideoParsePage>(kit, tips, site, *menu_commands_, *download_list_, paths);
+    video_parse_page_ = std::make_unique<VideoParsePage>(kit, tips, site, app_.workers(),
+                                                         *menu_commands_, *download_list_, paths);
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});

@@ -46,6 +46,9 @@ public:
     virtual void wait_pumping(int milliseconds) = 0;
     // Handles the window events that are waiting (on a worker thread: nothing).
     virtual void process_events() = 0;
+    // Runs `work` on the user-interface thread when its event loop comes to it, and returns at
+    // once; called on any thread. Work posted once the user-interface side has ended never runs.
+    virtual void post(std::function<void()> work) = 0;
 
     // The typed views of named controls, made at the first lookup of a name and kept by the kit
     // as long as it lives. `control` is any control, a window included.

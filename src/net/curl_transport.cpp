@@ -47,6 +47,7 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     session.set_follow_location(!request.no_redirect);
     session.set_headers(split_lines(call.headers));
     session.set_cookie(request.cookies);
+    session.set_stop_token(request.stop);
     response.complete = session.perform();
     response.error = session.error();
     response.status = static_cast<int>(session.response_code());

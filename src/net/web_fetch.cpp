@@ -52,6 +52,8 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
     WebResponse result;
     if (!is_web_address(request.url)) {
         result.error = "not an http or https address";
+    } else if (request.stop.stop_requested()) {
+        result.error = stopped_error;
     } else {
         const HttpMethod method = known_method(request.method);
         const TransportCall call{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 
 // How many body bytes an answer may have before its transfer is aborted as a failure. Answers and
@@ -39,6 +40,9 @@ struct WebRequest
     bool no_redirect = false;
     // The largest body accepted; a longer one aborts the transfer, which then counts as failed.
     std::size_t max_bytes = answer_byte_limit;
+    // Once a stop is requested (from any thread) the transfer ends at once as a failure; a
+    // request already stopped is not sent.
+    std::stop_token stop{};
 };
 
 struct WebResponse
@@ -52,7 +56,7 @@ struct WebResponse
     // Where the server redirected to, when it did.
     std::string location{};
     // Whether the transport received the whole answer: false for an address that is not fetched,
-    // no connection, a connection cut short, the time-out or a body past the byte limit.
+    // no connection, a connection cut short, the time-out, a stop or a body past the byte limit.
     bool complete = false;
     // The HTTP status of the last response, 0 when none arrived.
     int status = 0;
@@ -76,7 +80,7 @@ void init_web_requests();
 void trust_extra_ca_file(std::string pem_path);
 
 // Blocking; returns the response and updates request.cookies. Never throws: a failed connection,
-// a time-out (15 s) or a body past the request's byte limit gives an incomplete response with an
-// empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it runs its
-// own event loop on the calling thread.
+// a time-out (15 s), a stop or a body past the request's byte limit gives an incomplete response
+// with an empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it
+// runs its own event loop on the calling thread.
 WebResponse web_fetch(WebRequest& request, WebTransport transport = WebTransport::Curl);

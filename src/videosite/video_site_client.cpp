@@ -183,15 +183,6 @@ std::string playurl_path(const std::string& bvid, const std::string& cid)
     return "/x/player/playurl?cid=" + cid + "&bvid=" + bvid + "&fourk=1&fnval=80";
 }
 
-// The body of a transfer that completed with a 2xx status; empty for any other.
-std::string plain_get(const std::string& url, const std::string& cookies = {})
-{
-    WebRequest request{url};
-    request.cookies = cookies;
-    WebResponse response = web_fetch(request);
-    return response.ok() ? std::move(response.body) : std::string();
-}
-
 } // namespace
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
@@ -200,6 +191,22 @@ VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std
       hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
                    without_trailing_slashes(comment_base)})
 {}
+
+VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
+{
+    VideoSiteClient copy = *this;
+    copy.stop_ = std::move(stop);
+    return copy;
+}
+
+std::string VideoSiteClient::plain_get(const std::string& url, const std::string& cookies) const
+{
+    WebRequest request{url};
+    request.cookies = cookies;
+    request.stop = stop_;
+    WebResponse response = web_fetch(request);
+    return response.ok() ? std::move(response.body) : std::string();
+}
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
 {

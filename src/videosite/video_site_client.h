@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,10 @@ public:
     VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                     std::string comment_base);
 
+    // A copy of this client whose requests all end at once, as failures, when `stop` is set: the
+    // form a loader's worker uses.
+    VideoSiteClient with_stop(std::stop_token stop) const;
+
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
 
@@ -220,7 +225,10 @@ private:
     };
 
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
+    // The body of a transfer that completed with a 2xx status; empty for any other.
+    std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
 
     SiteAccount& account_;
     Hosts hosts_;
+    std::stop_token stop_;
 };

@@ -173,6 +173,24 @@ void FakeKit::wait_pumping(int) {}
 
 void FakeKit::process_events() {}
 
+void FakeKit::post(std::function<void()> work)
+{
+    const Lock hold(lock_);
+    posted_.push_back(std::move(work));
+}
+
+int FakeKit::run_posted()
+{
+    std::vector<std::function<void()>> due;
+    {
+        const Lock hold(lock_);
+        due.swap(posted_);
+    }
+    for (auto& work : due)
+        work();
+    return static_cast<int>(due.size());
+}
+
 std::string FakeKit::focused_control() const
 {
     const Lock hold(lock_);

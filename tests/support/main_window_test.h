@@ -55,7 +55,7 @@ protected:
 
     // The endpoints the program gets: those of its configuration file, pointed at the fake site
     // the test uses.
-    Endpoints chosen_endpoints(Endpoints configured) const
+    virtual Endpoints chosen_endpoints(Endpoints configured) const
     {
         return used_site_ ? used_site_->endpoints_for(std::move(configured)) : configured;
     }

@@ -71,10 +71,12 @@ std::string view_titled(const std::string& title)
 class CommentPageTest : public SitePagesTest
 {
 protected:
+    // Parses as the user does and waits until the comments are listed.
     void parse(const std::string& id)
     {
         kit_->set_text(address_box, id);
         click(parse_button);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     }
 
     // The text colour a comment row shows.
@@ -325,6 +327,7 @@ TEST_F(CommentPageTest, EnterParsesOnlyWhileTheButtonIsEnabled)
 
     kit_->set_enabled(parse_button, true);
     press_enter();
+    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 1u);
     EXPECT_EQ(kit_->row_count(comment_list), 25);
 }

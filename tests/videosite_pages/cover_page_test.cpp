@@ -32,10 +32,12 @@ class CoverPageTest : public ParseCoverPagesTest
 protected:
     CoverPage& page() { return *main_window().cover_page(); }
 
+    // Looks up as the user does and waits until the answer is shown.
     void parse(const std::string& input)
     {
         kit_->set_text(address_input, input);
         click(parse_button);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     }
 
     // A lookup answer for a video with this title whose cover is served as `cover_name`.
@@ -97,8 +99,8 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
             release_enter(address_input);
         else
             click(parse_button);
+        EXPECT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000)) << c.name;
         EXPECT_EQ(new_tips(), Texts{"封面解析完成"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
         EXPECT_EQ(kit_->text(title_label), video_title) << c.name;
         EXPECT_TRUE(kit_->picture("图片_封面解析_封面") == FakeVideoSite::picture()) << c.name;
         EXPECT_TRUE(kit_->picture("图片框_封面解析_作者头像") == FakeVideoSite::picture())

@@ -217,6 +217,7 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
     };
     open();
     search("洛天依");
+    new_tips(); // the search's own
     for (const auto& c : cases) {
         kit_->set_current_page("选择夹_Bilibili", 2);
         kit_->set_current_row(results, 0);
@@ -224,6 +225,8 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
         menu(c.item);
         EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), c.tab) << c.input;
         EXPECT_EQ(kit_->text(c.input), "BV1Hk4y1B7Cx") << c.input;
+        // The target page looks the video up on a worker; its tip says when it is done.
+        EXPECT_TRUE(wait_until([&] { return !new_tips().empty(); }, 20000)) << c.input;
         EXPECT_GT(site_.requests_to(c.asked_path).size(), before) << c.input;
     }
 }
