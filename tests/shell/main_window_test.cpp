@@ -1,13 +1,10 @@
 #include "app/main_window.h"
 #include "home/home_page.h"
-#include "services/menu_commands.h"
 #include "services/tips.h"
 #include "shell/shell_fixture.h"
 #include "videosite/video_site_tabs.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
-#include <QTest>
 #include <vector>
 
 namespace {
@@ -59,24 +56,6 @@ TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
                       "上一页", "下一页"}));
 }
 
-TEST_F(ShellTest, AMenuItemRunsTheCommandOfItsOwnEntry)
-{
-    Application& app = open_main_window(home_items(1), {});
-    MenuCommands& menus = app.main_window()->menu_commands();
-    std::vector<std::string> ran;
-    const auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
-    menus.create(PopupMenu::Music, "列表框_音乐解析",
-                 {{"试听音乐", "", record("试听音乐")},
-                  MenuEntry::separator(),
-                  {"继续加载", "", record("继续加载")}});
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸", {{"继续加载", "", record("wrong menu")}});
-    menus.run(PopupMenu::Music, 2);
-    menus.run(PopupMenu::Music, 1); // a separator runs nothing
-    menus.run(PopupMenu::Music, 7); // nor does an item the menu does not have
-    EXPECT_EQ(ran, std::vector<std::string>{"继续加载"});
-    EXPECT_EQ(menu_titles(*kit_, 3, 3), (std::vector<std::string>{"试听音乐", "", "继续加载"}));
-}
-
 TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
 {
     Application& app = open_main_window(home_items(3), home_items(4));
@@ -115,34 +94,6 @@ TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
         EXPECT_NE(std::find(shown.begin(), shown.end(), tip), shown.end()) << tip;
     save_screenshot(window, "tips");
     EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
-}
-
-TEST_F(ShellTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
-{
-    Application& app = open_main_window(home_items(3), {});
-    HomePage& home = *app.main_window()->home_page();
-    ASSERT_EQ(home.carousel_index(), 1);
-
-    app.main_window()->navigate(2);
-    pump(5500);
-    EXPECT_EQ(home.carousel_index(), 1) << "turned while another page showed";
-
-    app.main_window()->navigate(0);
-    ASSERT_TRUE(wait_until([&] { return home.carousel_index() == 2; }, 5500));
-
-    // Half a period after the turn, switch button 2 shows item 3 for a whole new period.
-    pump(2500);
-    QWidget* bar = top_level("Tarnel")->findChild<QWidget*>("工具条_轮播切换组");
-    ASSERT_NE(bar, nullptr);
-    auto buttons = bar->findChildren<QAbstractButton*>();
-    ASSERT_EQ(buttons.size(), 3);
-    std::sort(buttons.begin(), buttons.end(),
-              [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    QTest::mouseClick(buttons[2], Qt::LeftButton);
-    EXPECT_EQ(home.carousel_index(), 3);
-    pump(3500);
-    EXPECT_EQ(home.carousel_index(), 3) << "the old period turned the carousel";
-    EXPECT_TRUE(wait_until([&] { return home.carousel_index() == 1; }, 2500));
 }
 
 TEST_F(ShellTest, ClosingWithNoDownloadAsksNothing)

@@ -31,6 +31,8 @@ public:
     bool fire_timer(const std::string& window, const std::string& timer);
     // The period of a running timer; 0 when it is not running.
     int timer_period(const std::string& window, const std::string& timer) const;
+    // How often the timer has been started (or restarted) so far.
+    int timer_starts(const std::string& window, const std::string& timer) const;
     // Runs every step of the motions started so far, then their ends.
     void finish_motions();
     // Clicks an item of a menu the page made.
@@ -106,6 +108,7 @@ private:
     mutable NamedViews<FakeControl> controls_;
     std::map<std::string, Window> windows_;
     std::map<TimerKey, Timer> timers_;
+    std::map<TimerKey, int> timer_starts_;
     std::vector<MotionTask> motions_;
     std::map<int, Menu> menus_;
     std::vector<int> popped_;
