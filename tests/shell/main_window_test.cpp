@@ -64,8 +64,8 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     const char* page_names[] = {"home", "video_site", "music", "wallpapers", "downloads"};
     for (int page = 0; page < 5; ++page) {
         app.main_window()->navigate(page);
-        EXPECT_EQ(kit_->current_page("选择夹_页面"), page);
-        EXPECT_EQ(kit_->selected_button("工具条_导航"), page);
+        EXPECT_EQ(kit_->tabs("选择夹_页面").current_page(), page);
+        EXPECT_EQ(kit_->toolbar("工具条_导航").selected_button(), page);
         pump(50);
         save_screenshot(window,
                         std::string("main_page_") + std::to_string(page) + "_" + page_names[page]);
@@ -73,7 +73,7 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     app.main_window()->navigate(1);
     for (int tab = 0; tab < 5; ++tab) {
         app.main_window()->video_site_tabs().show(tab);
-        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), tab);
+        EXPECT_EQ(kit_->tabs("选择夹_Bilibili").current_page(), tab);
         pump(50);
         save_screenshot(window, "video_site_tab_" + std::to_string(tab));
     }
