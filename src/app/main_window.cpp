@@ -56,7 +56,9 @@ const std::vector<SkinUse>& skin_uses()
 
 } // namespace
 
-MainWindow::MainWindow(Application& app) : app_(app) {}
+MainWindow::MainWindow(Application& app)
+    : app_(app), pages_(app.kit().tabs(pages)), navigation_(app.kit().toolbar(navigation))
+{}
 
 MainWindow::~MainWindow() = default;
 
@@ -72,7 +74,7 @@ void MainWindow::open()
                                                            .fade = true,
                                                            .slide = true,
                                                            .reverse = false});
-    kit.set_current_page(pages, 0);
+    pages_.set_current_page(0);
     apply_skins();
     create_navigation();
     kit.on_window_closing(window_name, [this] { close(); });
@@ -119,27 +121,29 @@ void MainWindow::apply_skins()
     for (const auto& use : skin_uses()) {
         const std::string skin = read_file(skin_dir + use.file).value_or("");
         for (const char* control : use.controls)
-            kit.set_skin(control, skin);
+            kit.control(control).set_skin(skin);
     }
 }
 
 void MainWindow::create_music_and_wallpaper_lists()
 {
     UiKit& kit = app_.kit();
-    kit.insert_column("列表框_音乐解析", "", 60, 32);
-    kit.insert_column("列表框_音乐解析", "音乐名称", 500);
-    kit.insert_column("列表框_音乐解析", "作者", 200);
-    kit.insert_column("列表框_音乐解析", "下载地址", 0);
+    ColumnListView& music = kit.column_list("列表框_音乐解析");
+    music.insert_column("", 60, 32);
+    music.insert_column("音乐名称", 500);
+    music.insert_column("作者", 200);
+    music.insert_column("下载地址", 0);
+    ColumnListView& coin_log = kit.column_list("列表框_个人资料_日志");
     for (int width : {100, 160, 40, 140})
-        kit.insert_column("列表框_个人资料_日志", "", width);
+        coin_log.insert_column("", width);
 
-    kit.lock_update("列表框_壁纸");
-    kit.set_cell_layout("列表框_壁纸",
-                        {CellLayout::picture({5, 5, 240, 170}),
-                         CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
-                         CellLayout::text({5, 5, 70, 24})},
-                        250, 180);
-    kit.unlock_update("列表框_壁纸");
+    IconListView& wallpapers = kit.icon_list("列表框_壁纸");
+    wallpapers.lock_update();
+    wallpapers.set_cell_layout({CellLayout::picture({5, 5, 240, 170}),
+                                CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
+                                CellLayout::text({5, 5, 70, 24})},
+                               250, 180);
+    wallpapers.unlock_update();
 
     // Their pages add the commands; until then the menus only show their items.
     MenuCommands& menus = *menu_commands_;
@@ -162,24 +166,22 @@ void MainWindow::create_music_and_wallpaper_lists()
 
 void MainWindow::create_navigation()
 {
-    UiKit& kit = app_.kit();
-    const int width = kit.rect(navigation).width;
-    kit.delete_buttons(navigation);
+    const int width = navigation_.rect().width;
+    navigation_.delete_buttons();
     for (const char* title : navigation_titles)
-        kit.insert_button(navigation, title, width);
-    kit.on_button_click(navigation, [this](int button) { navigate(button); });
+        navigation_.insert_button(title, width);
+    navigation_.on_button_click([this](int button) { navigate(button); });
     navigate(0);
 }
 
 void MainWindow::navigate(int page)
 {
-    UiKit& kit = app_.kit();
-    const int count = kit.button_count(navigation);
+    const int count = navigation_.button_count();
     for (int button = 0; button < count; ++button) {
-        kit.set_button_text_color(navigation, button, button == page ? active_color : idle_color);
-        kit.set_button_selected(navigation, button, button == page);
+        navigation_.set_button_text_color(button, button == page ? active_color : idle_color);
+        navigation_.set_button_selected(button, button == page);
     }
-    kit.set_current_page(pages, page);
+    pages_.set_current_page(page);
 }
 
 bool MainWindow::may_close()

@@ -10,6 +10,8 @@ class HistoryList;
 class HomePage;
 class MenuCommands;
 class SearchPage;
+class TabsView;
+class ToolbarView;
 class VideoParsePage;
 class VideoSiteTabs;
 
@@ -49,6 +51,8 @@ private:
     void close();
 
     Application& app_;
+    TabsView& pages_;
+    ToolbarView& navigation_;
     std::unique_ptr<MenuCommands> menu_commands_;
     std::unique_ptr<VideoSiteTabs> video_site_tabs_;
     std::unique_ptr<HomePage> home_page_;

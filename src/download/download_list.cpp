@@ -95,17 +95,17 @@ int create_started_task(DownloadEngine& engine, const TaskRequest& request)
 DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            const std::string& kernel_skin_dir, const std::string& run_dir,
                            std::string referer, HistoryList* history)
-    : kit_(kit), tips_(tips), engine_(engine), referer_(std::move(referer)), history_(history),
-      ffmpeg_(ffmpeg_program(run_dir))
+    : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
+      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
-    kit_.on_cell_click(download_list, [this](int row, int cell) { on_row_button(row, cell); });
+    list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
 }
 
 DownloadList::~DownloadList()
 {
     kit_.kill_timer(main_window, monitor_timer);
-    kit_.on_cell_click(download_list, {});
+    list_.on_cell_click({});
     for (DownloadTask& task : tasks_) {
         if (task.phase == DownloadPhase::MusicRunning ||
             task.phase == DownloadPhase::StreamsRunning)
@@ -133,9 +133,9 @@ void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
     // Cells 10 to 14 carry the row's task handles, phase, folder and stem; they are never drawn.
     for (int data = 10; data <= 14; ++data)
         row.push_back(CellLayout::data());
-    kit_.lock_update(download_list);
-    kit_.set_cell_layout(download_list, row, 380, 120);
-    kit_.unlock_update(download_list);
+    list_.lock_update();
+    list_.set_cell_layout(row, 380, 120);
+    list_.unlock_update();
 }
 
 bool DownloadList::has_row(const std::string& title, const std::string& folder) const
@@ -178,7 +178,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
         return DownloadOutcome::FileExists;
     // Rows are only added and removed here, so a row's index is its task's index.
-    const int row = kit_.insert_row(download_list);
+    const int row = list_.insert_row();
     if (row < 0)
         return kind == DownloadKind::Music ? DownloadOutcome::MusicFailed
                                            : DownloadOutcome::VideoFailed;
@@ -191,17 +191,17 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
         task.stem = single_segment_name(stem);
     tasks_.push_back(std::move(task));
 
-    kit_.set_cell_picture(download_list, row, picture_cell, picture);
+    list_.set_cell_picture(row, picture_cell, picture);
     show(row, title_cell, name);
     show(row, size_cell, "0B/0B");
     show(row, status_cell, "等待中");
-    kit_.set_cell_value(download_list, row, first_bar_cell, 0);
-    kit_.set_cell_value(download_list, row, second_bar_cell, 0);
+    list_.set_cell_value(row, first_bar_cell, 0);
+    list_.set_cell_value(row, second_bar_cell, 0);
     show(row, detail_cell, "任务详情：正在创建任务");
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
-        kit_.set_cell_color(download_list, row, cell, grey);
+        list_.set_cell_color(row, cell, grey);
     show(row, folder_cell, folder);
-    kit_.set_cell_checked(download_list, row, pause_button, false);
+    list_.set_cell_checked(row, pause_button, false);
 
     const DownloadOutcome outcome = kind == DownloadKind::Music
                                         ? create_music_tasks(row, first_url)
@@ -313,7 +313,7 @@ void DownloadList::watch_music(int row)
         fail(row, incomplete_text);
         return;
     }
-    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
+    list_.set_cell_value(row, first_bar_cell, 100);
     set_phase(row, DownloadPhase::MusicDone);
     show(row, detail_cell, all_done_text);
     show(row, status_cell, progress.status);
@@ -336,18 +336,18 @@ void DownloadList::watch_streams(int row)
     show(row, status_cell, progress.status);
     set_phase(row, DownloadPhase::MergePending);
     show(row, detail_cell, progress.detail);
-    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-    kit_.set_cell_value(download_list, row, second_bar_cell, 100);
+    list_.set_cell_value(row, first_bar_cell, 100);
+    list_.set_cell_value(row, second_bar_cell, 100);
 }
 
 // Both bars show the row's one figure: they lie on top of each other.
 void DownloadList::show_progress(int row, const RowProgress& progress)
 {
-    kit_.set_cell_value(download_list, row, first_bar_cell, progress.percent);
-    kit_.set_cell_value(download_list, row, second_bar_cell, progress.percent);
+    list_.set_cell_value(row, first_bar_cell, progress.percent);
+    list_.set_cell_value(row, second_bar_cell, progress.percent);
     show(row, status_cell, progress.status);
     show(row, detail_cell, progress.detail);
-    kit_.set_cell_checked(download_list, row, pause_button, progress.idle);
+    list_.set_cell_checked(row, pause_button, progress.idle);
 }
 
 void DownloadList::merge_streams(int row)
@@ -394,7 +394,7 @@ void DownloadList::record(int row)
     if (history_) {
         HistoryEntry entry;
         entry.name = task.title;
-        entry.picture = kit_.cell_picture(download_list, row, picture_cell);
+        entry.picture = list_.cell_picture(row, picture_cell);
         entry.type = static_cast<int>(task.phase);
         entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
         entry.size = file_size_text(final_file(task));
@@ -408,7 +408,7 @@ void DownloadList::record(int row)
 void DownloadList::remove(int row)
 {
     tasks_.erase(tasks_.begin() + row);
-    kit_.delete_row(download_list, row);
+    list_.delete_row(row);
 }
 
 void DownloadList::on_row_button(int row, int cell)
@@ -520,7 +520,7 @@ void DownloadList::set_phase(int row, DownloadPhase phase)
 
 void DownloadList::show(int row, int cell, const std::string& text)
 {
-    kit_.set_cell_text(download_list, row, cell, text);
+    list_.set_cell_text(row, cell, text);
 }
 
 int DownloadList::row_of(std::uint64_t id) const

@@ -10,6 +10,7 @@
 
 class DownloadEngine;
 class HistoryList;
+class IconListView;
 class Tips;
 class UiKit;
 struct RowProgress;
@@ -130,6 +131,7 @@ private:
     std::string final_file(const DownloadTask& task) const;
 
     UiKit& kit_;
+    IconListView& list_;
     Tips& tips_;
     DownloadEngine& engine_;
     std::string referer_;

@@ -53,8 +53,11 @@ protected:
     DownloadList& list() { return *app_->main_window()->download_list(); }
     const AppPaths& paths() { return app_->paths(); }
 
-    int rows() { return kit_->row_count(download_list); }
-    std::string cell(int row, int cell) { return kit_->cell_text(download_list, row, cell); }
+    int rows() { return kit_->row_list(download_list).row_count(); }
+    std::string cell(int row, int cell)
+    {
+        return kit_->row_list(download_list).cell_text(row, cell);
+    }
 
     // Waits, with the window running, until the download list is empty.
     bool wait_until_list_empty(int timeout_ms = 20000)
@@ -118,8 +121,8 @@ protected:
     std::vector<std::string> history_rows()
     {
         std::vector<std::string> names;
-        for (int row = 0; row < kit_->row_count(history_list); ++row)
-            names.push_back(kit_->cell_text(history_list, row, 0));
+        for (int row = 0; row < kit_->row_list(history_list).row_count(); ++row)
+            names.push_back(kit_->row_list(history_list).cell_text(row, 0));
         return names;
     }
 

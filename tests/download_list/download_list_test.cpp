@@ -41,9 +41,9 @@ protected:
     void choose_quality(const std::string& quality)
     {
         std::string title;
-        for (int button = 0; button < kit_->button_count(quality_bar); ++button) {
-            if (kit_->button_data(quality_bar, button) == quality)
-                title = kit_->button_title(quality_bar, button);
+        for (int button = 0; button < kit_->toolbar(quality_bar).button_count(); ++button) {
+            if (kit_->toolbar(quality_bar).button_data(button) == quality)
+                title = kit_->toolbar(quality_bar).button_title(button);
         }
         auto* bar = window_->findChild<QWidget*>(QString::fromUtf8(quality_bar));
         ASSERT_NE(bar, nullptr);
@@ -72,7 +72,7 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     parse(single_part_video);
     choose_quality("64");
     ASSERT_EQ(page().selected_video_quality(), 64);
-    kit_->set_current_row(parts_list, 0);
+    kit_->row_list(parts_list).set_current_row(0);
     const std::string cid = page().row_cid(0);
     const std::string folder = video_folder();
     const std::string title = part_title(0);
@@ -158,7 +158,7 @@ TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
     open();
     new_tips();
     parse(single_part_video);
-    kit_->set_current_row(parts_list, 0);
+    kit_->row_list(parts_list).set_current_row(0);
     const std::string merged_file = video_folder() + part_title(0) + ".mp4";
     const std::string music_file = paths().music_dir + "歌.mp3";
     const std::string song_url = streams_.serve("/song", FakeVideoSite::audio_stream());
@@ -213,13 +213,13 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
     open();
     new_tips();
     parse(multipart_video);
-    ASSERT_EQ(kit_->row_count(parts_list), 10);
+    ASSERT_EQ(kit_->row_list(parts_list).row_count(), 10);
     menu(download_checked);
     EXPECT_EQ(new_tips(), Texts{"没有选中要下载的视频"});
     EXPECT_EQ(rows(), 0);
 
-    kit_->set_row_checked(parts_list, 3, true);
-    kit_->set_row_checked(parts_list, 1, true);
+    kit_->column_list(parts_list).set_row_checked(3, true);
+    kit_->column_list(parts_list).set_row_checked(1, true);
     menu(download_checked);
     EXPECT_EQ(new_tips(), Texts{"解析任务创建完成"});
     ASSERT_EQ(rows(), 2);

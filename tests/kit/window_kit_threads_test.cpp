@@ -42,18 +42,18 @@ TEST_F(KitThreads, AWorkerCallRunsOnTheGuiThreadWhileItPumps)
 {
     const std::thread::id gui = std::this_thread::get_id();
     std::thread::id handler_thread;
-    kit().on_click("按钮_解析", [&] { handler_thread = std::this_thread::get_id(); });
-    kit().insert_column("列表框_视频解析", "ID", 70);
+    kit().control("按钮_解析").on_click([&] { handler_thread = std::this_thread::get_id(); });
+    kit().column_list("列表框_视频解析").insert_column("ID", 70);
 
     std::atomic<bool> done = false;
     std::string read_back;
     int row = -1;
     std::thread worker([&] {
-        kit().set_text("标签_状态", "正在加载 50%");
-        read_back = kit().text("标签_状态");
-        row = kit().insert_row("列表框_视频解析", {"P1"});
-        kit().set_enabled("按钮_解析", false);
-        kit().set_enabled("按钮_解析", true);
+        kit().label("标签_状态").set_text("正在加载 50%");
+        read_back = kit().label("标签_状态").text();
+        row = kit().row_list("列表框_视频解析").insert_row({"P1"});
+        kit().control("按钮_解析").set_enabled(false);
+        kit().control("按钮_解析").set_enabled(true);
         done = true;
     });
     ASSERT_TRUE(pump_until([&] { return done.load(); }));
@@ -72,8 +72,8 @@ TEST_F(KitThreads, AWorkerWaitingForAClosedKitIsReleased)
     std::string read_back = "unchanged";
     std::thread worker([&] {
         worker_id = gettid();
-        read_back = kit().text("标签_状态"); // waits: the GUI thread is not pumping
-        kit().set_text("标签_状态", "from a worker after the end");
+        read_back = kit().label("标签_状态").text(); // waits: the GUI thread is not pumping
+        kit().label("标签_状态").set_text("from a worker after the end");
     });
     // The worker is asleep in its call before the kit closes, so the closing must release it.
     EXPECT_TRUE(wait_without_events([&] { return worker_id != 0 && thread_sleeps(worker_id); }));
@@ -83,15 +83,15 @@ TEST_F(KitThreads, AWorkerWaitingForAClosedKitIsReleased)
     QCoreApplication::processEvents();
     EXPECT_EQ(widget<QLabel>("标签_状态")->text(), "初始");
     // The user-interface thread itself still reaches its controls.
-    kit().set_text("标签_状态", "still here");
-    EXPECT_EQ(kit().text("标签_状态"), "still here");
+    kit().label("标签_状态").set_text("still here");
+    EXPECT_EQ(kit().label("标签_状态").text(), "still here");
 }
 
 TEST_F(KitThreads, TheEndOfTheEventLoopEndsWorkerCalls)
 {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
-    std::thread worker([&] { kit().set_text("标签_状态", "too late"); });
+    std::thread worker([&] { kit().label("标签_状态").set_text("too late"); });
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(widget<QLabel>("标签_状态")->text(), "初始");

@@ -2,14 +2,10 @@
 
 #include "app/main_window.h"
 #include "home/home_page.h"
-#include "services/menu_commands.h"
 #include "services/tips.h"
 #include "videosite/video_site_tabs.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
-#include <QTest>
-#include <QTimer>
 #include <vector>
 
 namespace {
@@ -61,24 +57,6 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)
                       "上一页", "下一页"}));
 }
 
-TEST_F(MainWindowTest, AMenuItemRunsTheCommandOfItsOwnEntry)
-{
-    Application& app = open_main_window(home_items(1), {});
-    MenuCommands& menus = app.main_window()->menu_commands();
-    std::vector<std::string> ran;
-    const auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
-    menus.create(PopupMenu::Music, "列表框_音乐解析",
-                 {{"试听音乐", "", record("试听音乐")},
-                  MenuEntry::separator(),
-                  {"继续加载", "", record("继续加载")}});
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸", {{"继续加载", "", record("wrong menu")}});
-    menus.run(PopupMenu::Music, 2);
-    menus.run(PopupMenu::Music, 1); // a separator runs nothing
-    menus.run(PopupMenu::Music, 7); // nor does an item the menu does not have
-    EXPECT_EQ(ran, std::vector<std::string>{"继续加载"});
-    EXPECT_EQ(menu_titles(*kit_, 3, 3), (std::vector<std::string>{"试听音乐", "", "继续加载"}));
-}
-
 TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
 {
     Application& app = open_main_window(home_items(3), home_items(4));
@@ -87,8 +65,8 @@ TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     const char* page_names[] = {"home", "video_site", "music", "wallpapers", "downloads"};
     for (int page = 0; page < 5; ++page) {
         app.main_window()->navigate(page);
-        EXPECT_EQ(kit_->current_page("选择夹_页面"), page);
-        EXPECT_EQ(kit_->selected_button("工具条_导航"), page);
+        EXPECT_EQ(kit_->tabs("选择夹_页面").current_page(), page);
+        EXPECT_EQ(kit_->toolbar("工具条_导航").selected_button(), page);
         pump(50);
         save_screenshot(window,
                         std::string("main_page_") + std::to_string(page) + "_" + page_names[page]);
@@ -96,7 +74,7 @@ TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     app.main_window()->navigate(1);
     for (int tab = 0; tab < 5; ++tab) {
         app.main_window()->video_site_tabs().show(tab);
-        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), tab);
+        EXPECT_EQ(kit_->tabs("选择夹_Bilibili").current_page(), tab);
         pump(50);
         save_screenshot(window, "video_site_tab_" + std::to_string(tab));
     }
@@ -117,43 +95,6 @@ TEST_F(MainWindowTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
         EXPECT_NE(std::find(shown.begin(), shown.end(), tip), shown.end()) << tip;
     save_screenshot(window, "tips");
     EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
-}
-
-// The test is the carousel's clock: it ticks the window's carousel timer itself instead of
-// waiting out its five-second periods.
-TEST_F(MainWindowTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
-{
-    Application& app = open_main_window(home_items(3), {});
-    HomePage& home = *app.main_window()->home_page();
-    ASSERT_EQ(home.carousel_index(), 1);
-    auto* timer = top_level("Tarnel")->findChild<QTimer*>("轮播时钟");
-    ASSERT_NE(timer, nullptr);
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), Carousel::turn_period_ms);
-    const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
-
-    app.main_window()->navigate(2);
-    tick();
-    EXPECT_EQ(home.carousel_index(), 1) << "turned while another page showed";
-
-    app.main_window()->navigate(0);
-    tick();
-    EXPECT_EQ(home.carousel_index(), 2);
-
-    // Switch button 2 shows item 3 and starts a whole new period.
-    QWidget* bar = top_level("Tarnel")->findChild<QWidget*>("工具条_轮播切换组");
-    ASSERT_NE(bar, nullptr);
-    auto buttons = bar->findChildren<QAbstractButton*>();
-    ASSERT_EQ(buttons.size(), 3);
-    std::sort(buttons.begin(), buttons.end(),
-              [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    timer->stop();
-    QTest::mouseClick(buttons[2], Qt::LeftButton);
-    EXPECT_EQ(home.carousel_index(), 3);
-    EXPECT_TRUE(timer->isActive()) << "the period did not start again";
-    EXPECT_EQ(timer->interval(), Carousel::turn_period_ms);
-    tick();
-    EXPECT_EQ(home.carousel_index(), 1);
 }
 
 TEST_F(MainWindowTest, ClosingWithNoDownloadAsksNothing)

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
     watcher.callOnTimeout([&] {
         if (!top_level("Initialize"))
             return;
-        const std::string status = kit_->text("标签_状态");
+        const std::string status = kit_->label("标签_状态").text();
         if (!status.empty() && (statuses.empty() || statuses.back() != status))
             statuses.push_back(status);
         if (status == "正在初始化程序.....")
@@ -128,11 +128,11 @@ TEST_F(MainWindowTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
 
     // The bundled carousel has three items: a 97-pixel switch bar centred on 390.
     EXPECT_EQ(app.carousel_items().size(), 3u);
-    EXPECT_EQ(kit_->button_count("工具条_轮播切换组"), 3);
-    const KitRect bar = kit_->rect("工具条_轮播切换组");
+    EXPECT_EQ(kit_->toolbar("工具条_轮播切换组").button_count(), 3);
+    const KitRect bar = kit_->control("工具条_轮播切换组").rect();
     EXPECT_EQ(bar.width, 97);
     EXPECT_EQ(bar.left + bar.width / 2, 390);
-    EXPECT_EQ(kit_->row_count("列表框_图文广告"),
+    EXPECT_EQ(kit_->row_list("列表框_图文广告").row_count(),
               static_cast<int>(app.picture_text_items().size()));
     EXPECT_FALSE(app.picture_text_items().empty());
 }

@@ -32,6 +32,8 @@ public:
     bool fire_timer(const std::string& window, const std::string& timer);
     // The period of a running timer; 0 when it is not running.
     int timer_period(const std::string& window, const std::string& timer) const;
+    // How often the timer has been started (or restarted) so far.
+    int timer_starts(const std::string& window, const std::string& timer) const;
     // Runs every step of the motions started so far, then their ends.
     void finish_motions();
     // Runs the work posted so far, in order, as the event loop would; returns how much ran.
@@ -110,6 +112,7 @@ private:
     mutable NamedViews<FakeControl> controls_;
     std::map<std::string, Window> windows_;
     std::map<TimerKey, Timer> timers_;
+    std::map<TimerKey, int> timer_starts_;
     std::vector<MotionTask> motions_;
     std::vector<std::function<void()>> posted_;
     std::map<int, Menu> menus_;
