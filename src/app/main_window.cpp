@@ -9,6 +9,7 @@
 #include "services/menu_commands.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
+#include "videosite/personal_page.h"
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
@@ -101,6 +102,9 @@ void MainWindow::create_pages()
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
     video_parse_page_ =
         std::make_unique<VideoParsePage>(kit, tips, site, *menu_commands_, *download_list_, paths);
+    personal_page_ = std::make_unique<PersonalPage>(
+        kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
+        PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
@@ -124,8 +128,6 @@ void MainWindow::create_music_and_wallpaper_lists()
     kit.insert_column("列表框_音乐解析", "音乐名称", 500);
     kit.insert_column("列表框_音乐解析", "作者", 200);
     kit.insert_column("列表框_音乐解析", "下载地址", 0);
-    for (int width : {100, 160, 40, 140})
-        kit.insert_column("列表框_个人资料_日志", "", width);
 
     kit.lock_update("列表框_壁纸");
     kit.set_cell_layout("列表框_壁纸",
@@ -174,6 +176,8 @@ void MainWindow::navigate(int page)
         kit.set_button_selected(navigation, button, button == page);
     }
     kit.set_current_page(pages, page);
+    if (page == 1 && personal_page_)
+        personal_page_->restore_saved_sign_in();
 }
 
 bool MainWindow::may_close()
