@@ -9,6 +9,7 @@
 #include "services/menu_commands.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
+#include "videosite/personal_page.h"
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
@@ -109,6 +110,9 @@ void MainWindow::create_pages()
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
     video_parse_page_ = std::make_unique<VideoParsePage>(kit, tips, site, app_.workers(),
                                                          *menu_commands_, *download_list_, paths);
+    personal_page_ = std::make_unique<PersonalPage>(
+        kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
+        PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
@@ -133,9 +137,6 @@ void MainWindow::create_music_and_wallpaper_lists()
     music.insert_column("音乐名称", 500);
     music.insert_column("作者", 200);
     music.insert_column("下载地址", 0);
-    ColumnListView& coin_log = kit.column_list("列表框_个人资料_日志");
-    for (int width : {100, 160, 40, 140})
-        coin_log.insert_column("", width);
 
     IconListView& wallpapers = kit.icon_list("列表框_壁纸");
     wallpapers.lock_update();
@@ -182,6 +183,8 @@ void MainWindow::navigate(int page)
         navigation_.set_button_selected(button, button == page);
     }
     pages_.set_current_page(page);
+    if (page == 1 && personal_page_)
+        personal_page_->restore_saved_sign_in();
 }
 
 bool MainWindow::may_close()

@@ -9,6 +9,7 @@ class DownloadList;
 class HistoryList;
 class HomePage;
 class MenuCommands;
+class PersonalPage;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -35,6 +36,7 @@ public:
     SearchPage* search_page() { return search_page_.get(); }
     VideoParsePage* video_parse_page() { return video_parse_page_.get(); }
     CoverPage* cover_page() { return cover_page_.get(); }
+    PersonalPage* personal_page() { return personal_page_.get(); }
     // The download history; finished downloads are added to it.
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<SearchPage> search_page_;
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
+    std::unique_ptr<PersonalPage> personal_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
 };

@@ -219,7 +219,17 @@ void FakeControl::set_tag(const std::string& tag)
     tag_ = tag;
 }
 
-void FakeControl::set_skin(const std::string&) {}
+void FakeControl::set_skin(const std::string& skin)
+{
+    const Lock hold(lock_);
+    skin_ = skin;
+}
+
+std::string FakeControl::skin() const
+{
+    const Lock hold(lock_);
+    return skin_;
+}
 
 void FakeControl::lock_update()
 {

@@ -72,6 +72,7 @@ public:
     bool password_mode() const;
     int maximum() const;
     int update_locks() const;
+    std::string skin() const;
     std::string last_tip() const;
     std::vector<ToolbarButton> toolbar_buttons() const;
     void destroy();
@@ -194,6 +195,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::string tag_;
+    std::string skin_;
     int update_locks_ = 0;
     std::string text_;
     Argb text_color_ = 0xFF000000;

@@ -13,7 +13,7 @@ constexpr const char* page_box = "编辑框_视频搜索_跳转页码";
 constexpr const char* results = "列表框_视频搜索_结果";
 constexpr const char* page_indicator = "标签_页码显示";
 constexpr const char* progress_bar = "进度条_搜索进度";
-constexpr const char* search_path = "/x/web-interface/search/all/v2";
+constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
 
 // Items of pop-up menu 2.
 enum SearchMenuItem {
@@ -96,9 +96,10 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     EXPECT_EQ(kit_->position(progress_bar), 0);
     EXPECT_EQ(new_tips(), Texts{"搜索结果加载完成"});
     const auto asked = site_.requests_to(search_path);
-    EXPECT_EQ(asked.back().target, std::string(search_path) +
-                                       "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
-                                       "&pagesize=20");
+    const std::string& target = asked.back().target;
+    EXPECT_EQ(target.substr(0, target.find("&wts=")),
+              std::string(search_path) + "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
+                                         "&pagesize=20");
     EXPECT_EQ(app.main_window()->search_page()->query(), (SearchQuery{1, 20, 50, 1000}));
 }
 
