@@ -85,7 +85,7 @@ TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
 {
     RawListener covers(RawListener::Behaviour::Mute);
     const std::string cover_host = covers.url().substr(std::string("http:").size());
-    site_.answer_with("/x/web-interface/search/all/v2",
+    site_.answer_with("/x/web-interface/wbi/search/all/v2",
                       search_answer_with_covers_at(cover_host.substr(0, cover_host.size() - 1)));
     open();
     kit_->set_text("编辑框_视频搜索_关键字", "洛天依");
