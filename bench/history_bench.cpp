@@ -131,18 +131,10 @@ double seconds_of(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The main window's history list: its window and the columns the main window gives it.
+// The main window with its history page showing; the history list sets up its own columns.
 void prepare_window(QtUiKit& kit)
 {
     kit.load_window("Tarnel");
-    ColumnListView& history = kit.column_list(list);
-    history.insert_column("任务名称", 450, 32);
-    history.insert_column("数据大小", 100);
-    history.insert_column("日期", 140);
-    history.insert_column("", 32, 20);
-    history.insert_column("", 32, 20);
-    for (int hidden = 0; hidden < 4; ++hidden)
-        history.insert_column("", 0);
     kit.tabs("选择夹_页面").set_current_page(4);
     kit.tabs("选择夹_下载项目").set_current_page(1);
     kit.process_events();
