@@ -15,7 +15,9 @@ namespace {
 // stop, as a stubborn updater would.
 std::string recording_updater(const std::filesystem::path& record)
 {
-    return "#!/bin/sh\ntrap '' TERM\necho \"$@\" > '" + record.string() + "'\n";
+    // Written aside and renamed, so the record appears only once it holds the arguments.
+    return "#!/bin/sh\ntrap '' TERM\necho \"$@\" > '" + record.string() + ".part' && mv '" +
+           record.string() + ".part' '" + record.string() + "'\n";
 }
 
 // Records every place the inside of a window named `name` (without its frame) moves to.
