@@ -120,7 +120,7 @@ int main(int argc, char** argv)
             page.show_comments(file);
             QApplication::processEvents();
         });
-        listed = kit.row_count("列表框_弹幕解析");
+        listed = kit.row_list("列表框_弹幕解析").row_count();
         const double scan_ms = best_ms([&] { pcre2_scan(file); });
 
         std::printf("comment file: %d comments, %.2f MB\n", comments, double(file.size()) / 1e6);

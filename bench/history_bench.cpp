@@ -131,19 +131,12 @@ double seconds_of(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The main window's history list: its window and the columns the main window gives it.
+// The main window with its history page showing; the history list sets up its own columns.
 void prepare_window(QtUiKit& kit)
 {
     kit.load_window("Tarnel");
-    kit.insert_column(list, "任务名称", 450, 32);
-    kit.insert_column(list, "数据大小", 100);
-    kit.insert_column(list, "日期", 140);
-    kit.insert_column(list, "", 32, 20);
-    kit.insert_column(list, "", 32, 20);
-    for (int hidden = 0; hidden < 4; ++hidden)
-        kit.insert_column(list, "", 0);
-    kit.set_current_page("选择夹_页面", 4);
-    kit.set_current_page("选择夹_下载项目", 1);
+    kit.tabs("选择夹_页面").set_current_page(4);
+    kit.tabs("选择夹_下载项目").set_current_page(1);
     kit.process_events();
 }
 
@@ -185,7 +178,7 @@ int main(int argc, char** argv)
                             history = std::make_unique<HistoryList>(kit, tips, run_dir.string(),
                                                                     icon_dir);
                         }));
-        rows = kit.row_count(list);
+        rows = kit.row_list(list).row_count();
         QTreeView* tree = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!tree)

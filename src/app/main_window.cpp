@@ -11,6 +11,7 @@
 #include "services/menu_commands.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
+#include "videosite/personal_page.h"
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
@@ -60,7 +61,9 @@ const std::vector<SkinUse>& skin_uses()
 
 } // namespace
 
-MainWindow::MainWindow(Application& app) : app_(app) {}
+MainWindow::MainWindow(Application& app)
+    : app_(app), pages_(app.kit().tabs(pages)), navigation_(app.kit().toolbar(navigation))
+{}
 
 MainWindow::~MainWindow() = default;
 
@@ -68,9 +71,15 @@ void MainWindow::open()
 {
     UiKit& kit = app_.kit();
     kit.load_window(window_name);
-    kit.play_window_animation(window_name,
-                              WindowAnimation{1000, 2, 19, -300, 70, true, true, false});
-    kit.set_current_page(pages, 0);
+    kit.play_window_animation(window_name, WindowAnimation{.duration_ms = 1000,
+                                                           .style = 2,
+                                                           .easing = 19,
+                                                           .offset = -300,
+                                                           .start_alpha = 70,
+                                                           .fade = true,
+                                                           .slide = true,
+                                                           .reverse = false});
+    pages_.set_current_page(0);
     apply_skins();
     create_navigation();
     kit.on_window_closing(window_name, [this] { close(); });
@@ -98,13 +107,16 @@ void MainWindow::create_pages()
     home_page_ =
         std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
     home_page_->show();
-    comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site);
-    cover_page_ = std::make_unique<CoverPage>(kit, tips, site, paths.cover_dir);
+    comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
+    cover_page_ = std::make_unique<CoverPage>(kit, tips, site, app_.workers(), paths.cover_dir);
     download_list_ =
         std::make_unique<DownloadList>(kit, tips, app_.download_engine(), paths.kernel_skin_dir,
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
-    video_parse_page_ =
-        std::make_unique<VideoParsePage>(kit, tips, site, *menu_commands_, *download_list_, paths);
+    video_parse_page_ = std::make_unique<VideoParsePage>(kit, tips, site, app_.workers(),
+                                                         *menu_commands_, *download_list_, paths);
+    personal_page_ = std::make_unique<PersonalPage>(
+        kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
+        PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
@@ -121,23 +133,20 @@ void MainWindow::apply_skins()
     for (const auto& use : skin_uses()) {
         const std::string skin = read_file(skin_dir + use.file).value_or("");
         for (const char* control : use.controls)
-            kit.set_skin(control, skin);
+            kit.control(control).set_skin(skin);
     }
 }
 
 void MainWindow::create_wallpaper_lists()
 {
     UiKit& kit = app_.kit();
-    for (int width : {100, 160, 40, 140})
-        kit.insert_column("列表框_个人资料_日志", "", width);
-
-    kit.lock_update("列表框_壁纸");
-    kit.set_cell_layout("列表框_壁纸",
-                        {CellLayout::picture({5, 5, 240, 170}),
-                         CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
-                         CellLayout::text({5, 5, 70, 24})},
-                        250, 180);
-    kit.unlock_update("列表框_壁纸");
+    IconListView& wallpapers = kit.icon_list("列表框_壁纸");
+    wallpapers.lock_update();
+    wallpapers.set_cell_layout({CellLayout::picture({5, 5, 240, 170}),
+                                CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
+                                CellLayout::text({5, 5, 70, 24})},
+                               250, 180);
+    wallpapers.unlock_update();
 
     // Its page adds the commands; until then the menu only shows its items.
     MenuCommands& menus = *menu_commands_;
@@ -155,24 +164,24 @@ void MainWindow::create_wallpaper_lists()
 
 void MainWindow::create_navigation()
 {
-    UiKit& kit = app_.kit();
-    const int width = kit.rect(navigation).width;
-    kit.delete_buttons(navigation);
+    const int width = navigation_.rect().width;
+    navigation_.delete_buttons();
     for (const char* title : navigation_titles)
-        kit.insert_button(navigation, title, width);
-    kit.on_button_click(navigation, [this](int button) { navigate(button); });
+        navigation_.insert_button(title, width);
+    navigation_.on_button_click([this](int button) { navigate(button); });
     navigate(0);
 }
 
 void MainWindow::navigate(int page)
 {
-    UiKit& kit = app_.kit();
-    const int count = kit.button_count(navigation);
+    const int count = navigation_.button_count();
     for (int button = 0; button < count; ++button) {
-        kit.set_button_text_color(navigation, button, button == page ? active_color : idle_color);
-        kit.set_button_selected(navigation, button, button == page);
+        navigation_.set_button_text_color(button, button == page ? active_color : idle_color);
+        navigation_.set_button_selected(button, button == page);
     }
-    kit.set_current_page(pages, page);
+    pages_.set_current_page(page);
+    if (page == 1 && personal_page_)
+        personal_page_->restore_saved_sign_in();
     // The audio library starts on the first visit of the music page that succeeds.
     if (page == music_page_index && preview_player_)
         preview_player_->init_audio();

@@ -10,8 +10,11 @@ class HistoryList;
 class HomePage;
 class MenuCommands;
 class MusicPage;
+class PersonalPage;
 class PreviewPlayer;
 class SearchPage;
+class TabsView;
+class ToolbarView;
 class VideoParsePage;
 class VideoSiteTabs;
 
@@ -37,6 +40,7 @@ public:
     CoverPage* cover_page() { return cover_page_.get(); }
     MusicPage* music_page() { return music_page_.get(); }
     PreviewPlayer* preview_player() { return preview_player_.get(); }
+    PersonalPage* personal_page() { return personal_page_.get(); }
     // The download history; finished downloads are added to it.
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
@@ -53,6 +57,8 @@ private:
     void close();
 
     Application& app_;
+    TabsView& pages_;
+    ToolbarView& navigation_;
     std::unique_ptr<MenuCommands> menu_commands_;
     std::unique_ptr<VideoSiteTabs> video_site_tabs_;
     std::unique_ptr<HomePage> home_page_;
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<SearchPage> search_page_;
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
+    std::unique_ptr<PersonalPage> personal_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;

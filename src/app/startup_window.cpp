@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* window_name = "Initialize";
 constexpr const char* status_label = "标签_状态";
+constexpr const char* version_picture_box = "图片框_版本图";
 constexpr const char* stage_timer = "时钟1";
 constexpr int stage_delay_ms = 500;
 constexpr int dot_passes = 30;
@@ -19,19 +20,28 @@ constexpr std::size_t max_dots = 10;
 
 } // namespace
 
-StartupWindow::StartupWindow(Application& app) : app_(app) {}
+StartupWindow::StartupWindow(Application& app)
+    : app_(app), status_(app.kit().label(status_label)),
+      version_picture_(app.kit().picture_box(version_picture_box))
+{}
 
 void StartupWindow::open()
 {
     UiKit& kit = app_.kit();
     kit.load_window(window_name);
-    kit.play_window_animation(window_name,
-                              WindowAnimation{1000, 1, 19, -300, 70, true, true, false});
+    kit.play_window_animation(window_name, WindowAnimation{.duration_ms = 1000,
+                                                           .style = 1,
+                                                           .easing = 19,
+                                                           .offset = -300,
+                                                           .start_alpha = 70,
+                                                           .fade = true,
+                                                           .slide = true,
+                                                           .reverse = false});
     app_.set_paths(make_app_paths(app_.run_dir()));
     create_app_directories(app_.paths());
     remove_leftover_downloads(app_.paths());
     app_.set_version_picture(version_picture(app_.content(), app_.run_dir()));
-    kit.set_picture("图片框_版本图", app_.version_picture());
+    version_picture_.set_picture(app_.version_picture());
     kit.start_timer(window_name, stage_timer, stage_delay_ms, [this] { run_stages(); });
 }
 
@@ -42,8 +52,8 @@ void StartupWindow::run_stages()
     kit.kill_timer(window_name, stage_timer);
     animate_dots();
 
-    const auto show_status = [&kit](const std::string& text) {
-        kit.set_text(status_label, text);
+    const auto show_status = [this, &kit](const std::string& text) {
+        status_.set_text(text);
         kit.process_events();
     };
     const std::string picture_folder = home_picture_folder(app_.run_dir());
@@ -66,7 +76,7 @@ void StartupWindow::animate_dots()
     for (int pass = 0; pass < dot_passes; ++pass) {
         kit.process_events();
         dots += '.';
-        kit.set_text(status_label, "正在初始化程序" + dots);
+        status_.set_text("正在初始化程序" + dots);
         if (dots.size() > max_dots)
             dots.clear();
         kit.wait_pumping(dot_interval_ms);

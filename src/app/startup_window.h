@@ -1,6 +1,8 @@
 #pragma once
 
 class Application;
+class LabelView;
+class PictureView;
 
 // The small start-up window "Initialize": it lays out the working directories, shows the version
 // picture, then, half a second after it opened, runs the start-up stages (home content and
@@ -17,4 +19,6 @@ private:
     void animate_dots();
 
     Application& app_;
+    LabelView& status_;
+    PictureView& version_picture_;
 };

@@ -1,5 +1,7 @@
 #include "data/file_paths.h"
 
+#include "data/text_helpers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -130,7 +132,7 @@ bool write_file(const std::string& path, std::string_view bytes, bool owner_only
     return false;
 }
 
-std::string sanitized_name(std::string_view text)
+std::string single_segment_name(std::string_view text)
 {
     std::string name(text);
     std::replace_if(
@@ -138,4 +140,9 @@ std::string sanitized_name(std::string_view text)
     if (name.empty() || name == "." || name == "..")
         return "_";
     return name;
+}
+
+std::string title_folder_name(std::string_view title)
+{
+    return single_segment_name(safe_file_name(title));
 }

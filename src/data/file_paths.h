@@ -21,7 +21,12 @@ std::optional<std::string> read_file(const std::string& path);
 // no file) rather than a partial one. With `owner_only` the file is readable by its owner only.
 bool write_file(const std::string& path, std::string_view bytes, bool owner_only = false);
 
-// A file or folder name taken from outside input, made safe to append to a folder: "/", "\" and
-// NUL (which would cut the path short) become "_", and an empty name, "." or ".." becomes "_", so
-// the result never leaves the folder.
-std::string sanitized_name(std::string_view text);
+// A file or folder name taken from outside input, made one segment of a path: "/", "\" and NUL
+// (which would cut the path short) become "_", and an empty name, "." or ".." becomes "_", so
+// the result never leaves the folder it is appended to.
+std::string single_segment_name(std::string_view text);
+
+// The folder named after a video's title, the same under the video folder and the cover folder:
+// every character but letters, digits and combining marks becomes "_" (safe_file_name), so
+// "【MV】" is "_MV_" in both, and an empty title gives "_".
+std::string title_folder_name(std::string_view title);

@@ -70,6 +70,19 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
                            bool multiline, bool global, bool translate_quote)
 {
     subject_.assign(subject);
+    return run(pattern, case_sensitive, multiline, global, translate_quote);
+}
+
+bool RegexMatcher::execute_taking(std::string_view pattern, std::string&& subject,
+                                  bool case_sensitive, bool multiline, bool global)
+{
+    subject_ = std::move(subject);
+    return run(pattern, case_sensitive, multiline, global, false);
+}
+
+bool RegexMatcher::run(std::string_view pattern, bool case_sensitive, bool multiline, bool global,
+                       bool translate_quote)
+{
     group_count_ = 0;
     match_offsets_.clear();
 
@@ -91,7 +104,8 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
 
     const auto* text = reinterpret_cast<PCRE2_SPTR>(subject_.data());
     const std::size_t slots = 2 * (static_cast<std::size_t>(captures) + 1);
-    std::vector<std::size_t> offsets;
+    // The matches go straight into the kept list, whose room a matcher used again keeps.
+    std::vector<std::size_t>& offsets = match_offsets_;
     std::uint32_t utf_check = 0;
     std::size_t start = 0;
     while (true) {
@@ -99,8 +113,10 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
                                        data.get(), context.get());
         if (result == PCRE2_ERROR_NOMATCH)
             break;
-        if (result < 0)
+        if (result < 0) {
+            offsets.clear();
             return false;
+        }
         // The first call has validated the whole subject; checking it again on every later
         // call would make a long subject with many matches quadratic.
         utf_check = PCRE2_NO_UTF_CHECK;
@@ -121,13 +137,12 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
         start = next_character(subject_, from);
     }
     group_count_ = static_cast<int>(captures);
-    match_offsets_ = std::move(offsets);
     return true;
 }
 
 std::string RegexMatcher::match_text(int n, int* position) const
 {
-    return slice(n, 0, position);
+    return std::string(slice(n, 0, position));
 }
 
 std::string RegexMatcher::submatch_text(int n, int g, int* position) const
@@ -137,10 +152,15 @@ std::string RegexMatcher::submatch_text(int n, int g, int* position) const
             *position = -1;
         return {};
     }
-    return slice(n, g, position);
+    return std::string(slice(n, g, position));
 }
 
-std::string RegexMatcher::slice(int n, int g, int* position) const
+std::string_view RegexMatcher::submatch_view(int n, int g) const
+{
+    return g < 1 ? std::string_view() : slice(n, g, nullptr);
+}
+
+std::string_view RegexMatcher::slice(int n, int g, int* position) const
 {
     if (position)
         *position = -1;
@@ -154,5 +174,5 @@ std::string RegexMatcher::slice(int n, int g, int* position) const
         return {};
     if (position)
         *position = static_cast<int>(start);
-    return subject_.substr(start, end - start);
+    return std::string_view(subject_).substr(start, end - start);
 }

@@ -20,6 +20,13 @@ public:
     bool execute(std::string_view pattern, std::string_view subject, bool case_sensitive = false,
                  bool multiline = true, bool global = true, bool translate_quote = false);
 
+    // As `execute` (without the quote marker), taking `subject` over instead of copying it.
+    bool execute_taking(std::string_view pattern, std::string&& subject,
+                        bool case_sensitive = false, bool multiline = true, bool global = true);
+
+    // The subject of the last `execute`.
+    const std::string& subject() const { return subject_; }
+
     int match_count() const { return static_cast<int>(match_offsets_.size() / slots_per_match()); }
 
     // Text of match `n`; empty when there is no such match. `position` receives its byte offset,
@@ -30,9 +37,15 @@ public:
     // no part in the match, and `position` is then -1.
     std::string submatch_text(int n, int g, int* position = nullptr) const;
 
+    // The same text as `submatch_text`, seen in the kept subject: valid until the next
+    // `execute` or the matcher's end. For readers that take many groups and keep few.
+    std::string_view submatch_view(int n, int g) const;
+
 private:
+    bool run(std::string_view pattern, bool case_sensitive, bool multiline, bool global,
+             bool translate_quote);
     std::size_t slots_per_match() const { return 2 * (static_cast<std::size_t>(group_count_) + 1); }
-    std::string slice(int n, int g, int* position) const;
+    std::string_view slice(int n, int g, int* position) const;
 
     std::string subject_;
     int group_count_ = 0;

@@ -1,10 +1,12 @@
 #include "data/text_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <openssl/evp.h>
 #include <optional>
 
@@ -38,6 +40,27 @@ std::optional<std::uint64_t> digits_value(std::string_view digits)
     return value;
 }
 
+// Appends `value` in decimal, with leading zeros up to `width` digits; a sign counts as a digit.
+void append_padded(std::string& text, long long value, std::size_t width)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        text.append(width - length, '0');
+    text.append(digits, length);
+}
+
+// Writes `value` as exactly `width` decimal digits ending before `end`; returns the start.
+char* write_digits(char* end, unsigned value, int width)
+{
+    for (int i = 0; i < width; ++i, value /= 10)
+        *--end = static_cast<char>('0' + value % 10);
+    return end;
+}
+
+// Written digit by digit rather than through printf: a comment list formats one per row. Ten
+// digits of seconds end in the year 2286, so the year always has four digits.
 std::string utc8_seconds_text(long long seconds)
 {
     using namespace std::chrono;
@@ -45,11 +68,14 @@ std::string utc8_seconds_text(long long seconds)
     const auto day = floor<days>(moment);
     const year_month_day date{day};
     const hh_mm_ss time{moment - day};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02lld", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), long(time.hours().count()),
-                  long(time.minutes().count()), static_cast<long long>(time.seconds().count()));
-    return text;
+    char text[] = "0000-00-00 00:00:00";
+    write_digits(text + 4, static_cast<unsigned>(int(date.year())), 4);
+    write_digits(text + 7, unsigned(date.month()), 2);
+    write_digits(text + 10, unsigned(date.day()), 2);
+    write_digits(text + 13, static_cast<unsigned>(time.hours().count()), 2);
+    write_digits(text + 16, static_cast<unsigned>(time.minutes().count()), 2);
+    write_digits(text + 19, static_cast<unsigned>(time.seconds().count()), 2);
+    return std::string(text, sizeof text - 1);
 }
 
 std::string local_milliseconds_text(std::uint64_t milliseconds)
@@ -62,12 +88,6 @@ std::string local_milliseconds_text(std::uint64_t milliseconds)
     std::snprintf(text, sizeof text, "%lld-%d-%d %02d:%02d:%02d", local.tm_year + 1900LL,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
-}
-
-std::string two_digits_at_least(long long value)
-{
-    const auto text = std::to_string(value);
-    return text.size() == 1 ? "0" + text : text;
 }
 
 char ascii_lower(char c)
@@ -197,11 +217,19 @@ std::string unix_time_text(std::string_view timestamp)
     return local_milliseconds_text(*value);
 }
 
+std::string without_trailing_slashes(std::string_view text)
+{
+    const auto last = text.find_last_not_of('/');
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
 std::string duration_text(long long seconds)
 {
-    if (seconds < 60)
-        return "00:" + two_digits_at_least(seconds);
-    return two_digits_at_least(seconds / 60) + ":" + two_digits_at_least(seconds % 60);
+    std::string text;
+    append_padded(text, seconds < 60 ? 0 : seconds / 60, 2);
+    text += ':';
+    append_padded(text, seconds < 60 ? seconds : seconds % 60, 2);
+    return text;
 }
 
 std::string translate_quote_marker(std::string_view text)

@@ -22,6 +22,9 @@ std::string text_between(std::string_view source, std::string_view left, std::st
 // quotes can be written without escaping.
 std::string translate_quote_marker(std::string_view text);
 
+// An address or path without the "/" characters at its end ("http://a/b//" gives "http://a/b").
+std::string without_trailing_slashes(std::string_view text);
+
 // Standard Base64 with "=" padding and no line breaks.
 std::string base64_encode(std::string_view bytes);
 

@@ -95,19 +95,20 @@ int create_started_task(DownloadEngine& engine, const TaskRequest& request)
 DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            const std::string& kernel_skin_dir, const std::string& run_dir,
                            std::string referer, HistoryList* history)
-    : kit_(kit), tips_(tips), engine_(engine), referer_(std::move(referer)), history_(history),
-      ffmpeg_(ffmpeg_program(run_dir))
+    : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
+      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
-    kit_.on_cell_click(download_list, [this](int row, int cell) { on_row_button(row, cell); });
+    list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
 }
 
 DownloadList::~DownloadList()
 {
     kit_.kill_timer(main_window, monitor_timer);
-    kit_.on_cell_click(download_list, {});
+    list_.on_cell_click({});
     for (DownloadTask& task : tasks_) {
-        if (task.phase == music_running || task.phase == streams_running)
+        if (task.phase == DownloadPhase::MusicRunning ||
+            task.phase == DownloadPhase::StreamsRunning)
             delete_tasks(task);
     }
 }
@@ -132,14 +133,14 @@ void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
     // Cells 10 to 14 carry the row's task handles, phase, folder and stem; they are never drawn.
     for (int data = 10; data <= 14; ++data)
         row.push_back(CellLayout::data());
-    kit_.lock_update(download_list);
-    kit_.set_cell_layout(download_list, row, 380, 120);
-    kit_.unlock_update(download_list);
+    list_.lock_update();
+    list_.set_cell_layout(row, 380, 120);
+    list_.unlock_update();
 }
 
 bool DownloadList::has_row(const std::string& title, const std::string& folder) const
 {
-    const std::string safe_title = sanitized_name(title);
+    const std::string safe_title = single_segment_name(title);
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const DownloadTask& task) {
         return task.title == safe_title && task.folder == folder;
     });
@@ -162,8 +163,10 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
 bool DownloadList::has_unfinished() const
 {
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
-        return task.phase == music_running || task.phase == streams_running ||
-               task.phase == merge_pending || task.phase == merge_failed;
+        return task.phase == DownloadPhase::MusicRunning ||
+               task.phase == DownloadPhase::StreamsRunning ||
+               task.phase == DownloadPhase::MergePending ||
+               task.phase == DownloadPhase::MergeFailed;
     });
 }
 
@@ -173,11 +176,11 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
                                       const std::string& stem,
                                       std::function<void(const std::string&)> on_finished)
 {
-    const std::string name = sanitized_name(title);
+    const std::string name = single_segment_name(title);
     if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
         return DownloadOutcome::FileExists;
     // Rows are only added and removed here, so a row's index is its task's index.
-    const int row = kit_.insert_row(download_list);
+    const int row = list_.insert_row();
     if (row < 0)
         return kind == DownloadKind::Music ? DownloadOutcome::MusicFailed
                                            : DownloadOutcome::VideoFailed;
@@ -188,20 +191,20 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     task.folder = folder;
     task.on_finished = std::move(on_finished);
     if (kind == DownloadKind::Video)
-        task.stem = sanitized_name(stem);
+        task.stem = single_segment_name(stem);
     tasks_.push_back(std::move(task));
 
-    kit_.set_cell_picture(download_list, row, picture_cell, picture);
+    list_.set_cell_picture(row, picture_cell, picture);
     show(row, title_cell, name);
     show(row, size_cell, "0B/0B");
     show(row, status_cell, "等待中");
-    kit_.set_cell_value(download_list, row, first_bar_cell, 0);
-    kit_.set_cell_value(download_list, row, second_bar_cell, 0);
+    list_.set_cell_value(row, first_bar_cell, 0);
+    list_.set_cell_value(row, second_bar_cell, 0);
     show(row, detail_cell, "任务详情：正在创建任务");
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
-        kit_.set_cell_color(download_list, row, cell, grey);
+        list_.set_cell_color(row, cell, grey);
     show(row, folder_cell, folder);
-    kit_.set_cell_checked(download_list, row, pause_button, false);
+    list_.set_cell_checked(row, pause_button, false);
 
     const DownloadOutcome outcome = kind == DownloadKind::Music
                                         ? create_music_tasks(row, first_url)
@@ -213,7 +216,7 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
 DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    set_phase(row, music_running);
+    set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
     TaskRequest request;
     request.url = url;
@@ -245,7 +248,7 @@ DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& vid
     request.file_name = task.stem + ".mp3";
     task.second_handle = create_started_task(engine_, request);
     show(row, second_handle_cell, std::to_string(task.second_handle));
-    set_phase(row, streams_running);
+    set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
     show(row, stem_cell, task.stem);
 
@@ -277,20 +280,20 @@ void DownloadList::monitor_tick()
 void DownloadList::visit(int row)
 {
     switch (tasks_[static_cast<std::size_t>(row)].phase) {
-    case music_running:
+    case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
-    case streams_running:
+    case DownloadPhase::StreamsRunning:
         watch_streams(row);
         break;
-    case merge_pending:
+    case DownloadPhase::MergePending:
         merge_streams(row);
         break;
-    case merged:
-    case music_done:
+    case DownloadPhase::Merged:
+    case DownloadPhase::MusicDone:
         record(row);
         break;
-    case finished:
+    case DownloadPhase::Finished:
         remove(row);
         break;
     default:
@@ -313,8 +316,8 @@ void DownloadList::watch_music(int row)
         fail(row, incomplete_text);
         return;
     }
-    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-    set_phase(row, music_done);
+    list_.set_cell_value(row, first_bar_cell, 100);
+    set_phase(row, DownloadPhase::MusicDone);
     show(row, detail_cell, all_done_text);
     show(row, status_cell, progress.status);
 }
@@ -334,20 +337,20 @@ void DownloadList::watch_streams(int row)
     task.first_total = video.total_bytes;
     task.second_total = audio.total_bytes;
     show(row, status_cell, progress.status);
-    set_phase(row, merge_pending);
+    set_phase(row, DownloadPhase::MergePending);
     show(row, detail_cell, progress.detail);
-    kit_.set_cell_value(download_list, row, first_bar_cell, 100);
-    kit_.set_cell_value(download_list, row, second_bar_cell, 100);
+    list_.set_cell_value(row, first_bar_cell, 100);
+    list_.set_cell_value(row, second_bar_cell, 100);
 }
 
 // Both bars show the row's one figure: they lie on top of each other.
 void DownloadList::show_progress(int row, const RowProgress& progress)
 {
-    kit_.set_cell_value(download_list, row, first_bar_cell, progress.percent);
-    kit_.set_cell_value(download_list, row, second_bar_cell, progress.percent);
+    list_.set_cell_value(row, first_bar_cell, progress.percent);
+    list_.set_cell_value(row, second_bar_cell, progress.percent);
     show(row, status_cell, progress.status);
     show(row, detail_cell, progress.detail);
-    kit_.set_cell_checked(download_list, row, pause_button, progress.idle);
+    list_.set_cell_checked(row, pause_button, progress.idle);
 }
 
 void DownloadList::merge_streams(int row)
@@ -376,7 +379,7 @@ void DownloadList::merge_streams(int row)
         remove_file(audio);
         remove_file(video);
         remove_folder_if_empty(task.folder + "temp/");
-        set_phase(row, merged);
+        set_phase(row, DownloadPhase::Merged);
         return;
     }
 }
@@ -384,7 +387,7 @@ void DownloadList::merge_streams(int row)
 void DownloadList::fail(int row, const std::string& detail)
 {
     tasks_[static_cast<std::size_t>(row)].merge.reset();
-    set_phase(row, merge_failed);
+    set_phase(row, DownloadPhase::MergeFailed);
     show(row, detail_cell, detail);
 }
 
@@ -396,21 +399,21 @@ void DownloadList::record(int row)
     if (history_) {
         HistoryEntry entry;
         entry.name = task.title;
-        entry.picture = kit_.cell_picture(download_list, row, picture_cell);
-        entry.type = task.phase;
-        entry.extension = task.phase == merged ? ".mp4" : ".mp3";
+        entry.picture = list_.cell_picture(row, picture_cell);
+        entry.type = static_cast<int>(task.phase);
+        entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
         entry.size = file_size_text(final_file(task));
         entry.date = history_date_text(std::time(nullptr));
         entry.path = task.folder;
         history_->add_history_entry(entry, true);
     }
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::remove(int row)
 {
     tasks_.erase(tasks_.begin() + row);
-    kit_.delete_row(download_list, row);
+    list_.delete_row(row);
 }
 
 void DownloadList::on_row_button(int row, int cell)
@@ -441,15 +444,16 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
-    const bool unfinished = task.kind == DownloadKind::Music
-                                ? task.phase == merge_failed ||
-                                      (task.phase == music_running &&
-                                       !stream_complete(engine_.query_task(task.first_handle)))
-                                : task.phase != merged && task.phase != finished;
+    const bool unfinished =
+        task.kind == DownloadKind::Music
+            ? task.phase == DownloadPhase::MergeFailed ||
+                  (task.phase == DownloadPhase::MusicRunning &&
+                   !stream_complete(engine_.query_task(task.first_handle)))
+            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
-    set_phase(row, finished);
+    set_phase(row, DownloadPhase::Finished);
 }
 
 void DownloadList::delete_tasks(DownloadTask& task)
@@ -488,9 +492,9 @@ void DownloadList::toggle_pause(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
-    if (task.phase == music_running)
+    if (task.phase == DownloadPhase::MusicRunning)
         handles = {task.first_handle};
-    else if (task.phase == streams_running)
+    else if (task.phase == DownloadPhase::StreamsRunning)
         handles = {task.first_handle, task.second_handle};
     std::vector<int> unfinished;
     bool running = false;
@@ -513,15 +517,15 @@ void DownloadList::toggle_pause(int row)
     visit(row);
 }
 
-void DownloadList::set_phase(int row, int phase)
+void DownloadList::set_phase(int row, DownloadPhase phase)
 {
     tasks_[static_cast<std::size_t>(row)].phase = phase;
-    show(row, phase_cell, std::to_string(phase));
+    show(row, phase_cell, std::to_string(static_cast<int>(phase)));
 }
 
 void DownloadList::show(int row, int cell, const std::string& text)
 {
-    kit_.set_cell_text(download_list, row, cell, text);
+    list_.set_cell_text(row, cell, text);
 }
 
 int DownloadList::row_of(std::uint64_t id) const

@@ -11,6 +11,7 @@
 
 class DownloadEngine;
 class HistoryList;
+class IconListView;
 class Tips;
 class UiKit;
 struct RowProgress;
@@ -22,6 +23,19 @@ enum class DownloadKind { Music = 0, Video = 1 };
 // One row of the download list. The row shows the values in its cells (10 to 14 carry the task
 // handles, phase, folder and stem as data); this record is what the monitor works from, found by
 // its id, so a merge that ends after other rows came and went still reaches its own row.
+// Where a row's download stands; its code is shown in the row's cell 12, and a finished row's
+// code (merged video or music) is the type its history entry records.
+enum class DownloadPhase {
+    MusicRunning = 0,
+    StreamsRunning = 1,
+    MergePending = 2,
+    Merged = 3,
+    MusicDone = 4,
+    // A merge failed or a stream was incomplete: the row stays, showing why, until deleted.
+    MergeFailed = 8,
+    Finished = 9,
+};
+
 struct DownloadTask
 {
     std::uint64_t id = 0;
@@ -35,7 +49,7 @@ struct DownloadTask
     // The music or the video stream, and the audio stream; below 1 when creation failed.
     int first_handle = -1;
     int second_handle = -1;
-    int phase = 0;
+    DownloadPhase phase = DownloadPhase::MusicRunning;
     // Sizes the engine reported when each task completed, checked against the files on disk.
     std::int64_t first_total = 0;
     std::int64_t second_total = 0;
@@ -53,16 +67,6 @@ struct DownloadTask
 class DownloadList
 {
 public:
-    // Phase codes of a row (shown in its cell 12).
-    static constexpr int music_running = 0;
-    static constexpr int streams_running = 1;
-    static constexpr int merge_pending = 2;
-    static constexpr int merged = 3;
-    static constexpr int music_done = 4;
-    // A merge failed or a stream was incomplete: the row stays, showing why, until deleted.
-    static constexpr int merge_failed = 8;
-    static constexpr int finished = 9;
-
     // Sets up the list's row layout with the skins of `kernel_skin_dir`. Tasks run on `engine`
     // and send `referer` (the video site's home page, which its stream hosts ask for); merges run
     // the ffmpeg of `run_dir`. Finished downloads are recorded in `history` (none: they are not
@@ -126,13 +130,14 @@ private:
     // Removes the partial files of the row's unfinished streams, and a video row's streams.
     void delete_temp_files(const DownloadTask& task);
     void toggle_pause(int row);
-    void set_phase(int row, int phase);
+    void set_phase(int row, DownloadPhase phase);
     void show(int row, int cell, const std::string& text);
     int row_of(std::uint64_t id) const;
     std::string stream_file(const DownloadTask& task, const char* extension) const;
     std::string final_file(const DownloadTask& task) const;
 
     UiKit& kit_;
+    IconListView& list_;
     Tips& tips_;
     DownloadEngine& engine_;
     std::string referer_;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* list = "列表框_历史任务";
+constexpr const char* history_list = "列表框_历史任务";
 constexpr int row_height = 50;
 constexpr Argb grey = 0xFF808080;
 
@@ -41,19 +41,19 @@ std::string history_open_target(const HistoryEntry& entry)
 
 void HistoryList::create_columns()
 {
-    kit_.insert_column(list, "任务名称", 450, 32);
-    kit_.insert_column(list, "数据大小", 100);
-    kit_.insert_column(list, "日期", 140);
-    kit_.insert_column(list, "", 32, 20);
-    kit_.insert_column(list, "", 32, 20);
+    list_.insert_column("任务名称", 450, 32);
+    list_.insert_column("数据大小", 100);
+    list_.insert_column("日期", 140);
+    list_.insert_column("", 32, 20);
+    list_.insert_column("", 32, 20);
     // Hidden columns carry the entry's kind, folder and extension, and one spare.
     for (int hidden = 0; hidden < 4; ++hidden)
-        kit_.insert_column(list, "", 0);
+        list_.insert_column("", 0);
 }
 
 HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
                          const std::string& icon_dir)
-    : kit_(kit), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
+    : list_(kit.column_list(history_list)), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
       open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
       delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
 {
@@ -61,11 +61,11 @@ HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
     std::vector<ListRow> rows;
     store_.for_each_entry(
         [this, &rows](const HistoryEntry& entry) { rows.push_back(row_of(entry)); });
-    kit_.lock_update(list);
-    kit_.add_rows(list, std::move(rows));
-    kit_.unlock_update(list);
+    list_.lock_update();
+    list_.add_rows(std::move(rows));
+    list_.unlock_update();
 
-    kit_.on_cell_click(list, [this](int row, int cell) {
+    list_.on_cell_click([this](int row, int cell) {
         if (cell == open_column)
             open_entry(row);
         else if (cell == delete_column)
@@ -76,23 +76,27 @@ HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
 HistoryList::~HistoryList()
 {
     // The list may outlive this object; its clicks must not reach it any more.
-    kit_.on_cell_click(list, nullptr);
+    list_.on_cell_click(nullptr);
 }
 
 int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
 {
     if (store && !store_.record(entry))
         return -1;
-    return kit_.add_rows(list, {row_of(entry)});
+    return list_.add_rows({row_of(entry)});
 }
 
 ListRow HistoryList::row_of(const HistoryEntry& entry) const
 {
-    ListRow row{{entry.name, entry.size, entry.date, "", "", std::to_string(entry.type), entry.path,
-                 entry.extension, ""},
-                row_height,
-                {{size_column, grey}, {date_column, grey}},
-                {{open_column, open_icon_}, {delete_column, delete_icon_}}};
+    // The pictures are added one by one: a braced list would copy both icons once more.
+    ListRow row;
+    row.cells = {entry.name, entry.size,      entry.date, "", "", std::to_string(entry.type),
+                 entry.path, entry.extension, ""};
+    row.height = row_height;
+    row.colors = {{size_column, grey}, {date_column, grey}};
+    row.pictures.reserve(3);
+    row.pictures.push_back({open_column, open_icon_});
+    row.pictures.push_back({delete_column, delete_icon_});
     if (!entry.picture.empty())
         row.pictures.push_back({name_column, entry.picture});
     return row;
@@ -101,8 +105,7 @@ ListRow HistoryList::row_of(const HistoryEntry& entry) const
 // Rows are matched to their entry by name and date, the first such entry in record order.
 std::optional<HistoryEntry> HistoryList::entry_of_row(int row) const
 {
-    return store_.find(kit_.cell_text(list, row, name_column),
-                       kit_.cell_text(list, row, date_column));
+    return store_.find(list_.cell_text(row, name_column), list_.cell_text(row, date_column));
 }
 
 void HistoryList::open_entry(int row)
@@ -115,5 +118,5 @@ void HistoryList::delete_entry(int row)
 {
     const auto entry = entry_of_row(row);
     if (entry && store_.remove(entry->id))
-        kit_.delete_row(list, row);
+        list_.delete_row(row);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class ColumnListView;
 class Tips;
 class UiKit;
 struct ListRow;
@@ -39,7 +40,7 @@ private:
     ListRow row_of(const HistoryEntry& entry) const;
     std::optional<HistoryEntry> entry_of_row(int row) const;
 
-    UiKit& kit_;
+    ColumnListView& list_;
     Tips& tips_;
     HistoryStore store_;
     std::string open_icon_;

@@ -26,7 +26,10 @@ constexpr int entry_height = 146;
 
 HomePage::HomePage(UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
                    std::vector<HomeItem> picture_text_items)
-    : kit_(kit), tips_(tips), carousel_items_(std::move(carousel_items)),
+    : kit_(kit), pages_(kit.tabs(pages)), picture_(kit.picture_box(picture_box)),
+      title_bar_(kit.label(title_bar)), switch_bar_(kit.toolbar(switch_bar)),
+      picture_text_list_(kit.icon_list(picture_text_list)), tips_(tips),
+      carousel_items_(std::move(carousel_items)),
       picture_text_items_(std::move(picture_text_items)),
       carousel_(static_cast<int>(carousel_items_.size()))
 {}
@@ -36,14 +39,14 @@ void HomePage::show()
     show_carousel();
     show_picture_text_list();
 
-    kit_.on_button_click(switch_bar, [this](int button) { select(button); });
-    kit_.on_hover(picture_box, [this](int state) { kit_.set_visible(title_bar, state == 1); });
-    kit_.on_click(picture_box, [this] {
+    switch_bar_.on_button_click([this](int button) { select(button); });
+    picture_.on_hover([this](int state) { title_bar_.set_visible(state == 1); });
+    picture_.on_click([this] {
         const int index = carousel_.index();
         if (index >= 1 && index <= static_cast<int>(carousel_items_.size()))
             open_link(carousel_items_[index - 1].url);
     });
-    kit_.on_row_click(picture_text_list, [this](int entry) {
+    picture_text_list_.on_row_click([this](int entry) {
         if (entry >= 0 && entry < static_cast<int>(picture_text_items_.size()))
             open_link(picture_text_items_[entry].url);
     });
@@ -51,39 +54,39 @@ void HomePage::show()
 
 void HomePage::show_carousel()
 {
-    kit_.delete_buttons(switch_bar);
+    switch_bar_.delete_buttons();
     for (std::size_t i = 0; i < carousel_items_.size(); ++i)
-        kit_.insert_button(switch_bar, "", Carousel::button_width);
+        switch_bar_.insert_button("", Carousel::button_width);
 
     const auto bar = carousel_.bar_geometry();
     if (!bar.visible) {
-        kit_.set_visible(switch_bar, false);
+        switch_bar_.set_visible(false);
         return;
     }
-    kit_.set_rect(switch_bar, {bar.left, switch_bar_top, bar.width, switch_bar_height});
+    switch_bar_.set_rect({bar.left, switch_bar_top, bar.width, switch_bar_height});
     show_item();
     if (carousel_.turns())
         start_timer();
-    kit_.set_visible(switch_bar, true);
+    switch_bar_.set_visible(true);
 }
 
 void HomePage::show_picture_text_list()
 {
-    kit_.lock_update(picture_text_list);
+    picture_text_list_.lock_update();
     CellLayout picture;
     picture.kind = CellKind::Picture;
     picture.rect = {2, 2, entry_width - 4, 110};
     CellLayout title;
     title.rect = {2, 116, entry_width - 4, 28};
     title.centered = true;
-    kit_.set_cell_layout(picture_text_list, {picture, title}, entry_width, entry_height);
-    kit_.clear_rows(picture_text_list);
+    picture_text_list_.set_cell_layout({picture, title}, entry_width, entry_height);
+    picture_text_list_.clear_rows();
     for (const auto& item : picture_text_items_) {
-        const int row = kit_.insert_row(picture_text_list, {"", item.title});
-        kit_.set_cell_picture(picture_text_list, row, 0, item.image);
-        kit_.set_cell_color(picture_text_list, row, 1, static_cast<Argb>(item.color));
+        const int row = picture_text_list_.insert_row({"", item.title});
+        picture_text_list_.set_cell_picture(row, 0, item.image);
+        picture_text_list_.set_cell_color(row, 1, static_cast<Argb>(item.color));
     }
-    kit_.unlock_update(picture_text_list);
+    picture_text_list_.unlock_update();
 }
 
 void HomePage::show_item()
@@ -92,18 +95,18 @@ void HomePage::show_item()
     if (index < 1)
         return;
     const HomeItem& item = carousel_items_[index - 1];
-    kit_.set_picture(picture_box, item.image);
-    kit_.set_text(title_bar, item.title);
-    kit_.set_background_color(title_bar, static_cast<Argb>(item.color));
+    picture_.set_picture(item.image);
+    title_bar_.set_text(item.title);
+    title_bar_.set_background_color(static_cast<Argb>(item.color));
     for (int button = 0; button < carousel_.item_count(); ++button) {
-        kit_.set_button_selected(switch_bar, button, button == index - 1);
-        kit_.set_button_width(switch_bar, button, carousel_.width_of_button(button));
+        switch_bar_.set_button_selected(button, button == index - 1);
+        switch_bar_.set_button_width(button, carousel_.width_of_button(button));
     }
 }
 
 void HomePage::turn()
 {
-    if (carousel_.tick(kit_.current_page(pages) == 0))
+    if (carousel_.tick(pages_.current_page() == 0))
         show_item();
 }
 

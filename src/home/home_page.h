@@ -5,7 +5,12 @@
 
 #include <vector>
 
+class IconListView;
+class LabelView;
+class PictureView;
+class TabsView;
 class Tips;
+class ToolbarView;
 class UiKit;
 
 // Page 0 of the main window: the picture carousel with its title bar and switch buttons, turned
@@ -32,6 +37,11 @@ private:
     void open_link(const std::string& address);
 
     UiKit& kit_;
+    TabsView& pages_;
+    PictureView& picture_;
+    LabelView& title_bar_;
+    ToolbarView& switch_bar_;
+    IconListView& picture_text_list_;
     Tips& tips_;
     std::vector<HomeItem> carousel_items_;
     std::vector<HomeItem> picture_text_items_;

@@ -33,7 +33,7 @@ std::string cached_picture(const ContentService& service, const std::string& add
     const std::string name = file_name_of(address, true);
     if (name.empty())
         return {};
-    const std::string path = folder + sanitized_name(name);
+    const std::string path = folder + single_segment_name(name);
     if (!path_stays_inside(folder, path))
         return {};
     std::error_code error;

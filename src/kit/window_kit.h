@@ -46,6 +46,9 @@ public:
     virtual void wait_pumping(int milliseconds) = 0;
     // Handles the window events that are waiting (on a worker thread: nothing).
     virtual void process_events() = 0;
+    // Runs `work` on the user-interface thread when its event loop comes to it, and returns at
+    // once; called on any thread. Work posted once the user-interface side has ended never runs.
+    virtual void post(std::function<void()> work) = 0;
 
     // The typed views of named controls, made at the first lookup of a name and kept by the kit
     // as long as it lives. `control` is any control, a window included.
@@ -93,18 +96,11 @@ public:
     // Calls by control name, each the same call on the control's view, for the code that has
     // not moved to the views yet.
 
-    bool control_exists(const std::string& c) { return control(c).exists(); }
-    KitRect rect(const std::string& c) { return control(c).rect(); }
-    void set_rect(const std::string& c, const KitRect& r) { control(c).set_rect(r); }
-    void set_top(const std::string& c, int top) { control(c).set_top(top); }
-    bool visible(const std::string& c) { return control(c).visible(); }
-    void set_visible(const std::string& c, bool v) { control(c).set_visible(v); }
     bool enabled(const std::string& c) { return control(c).enabled(); }
     void set_enabled(const std::string& c, bool e) { control(c).set_enabled(e); }
     void set_focus(const std::string& c) { control(c).set_focus(); }
     std::string tag(const std::string& c) { return control(c).tag(); }
     void set_tag(const std::string& c, const std::string& t) { control(c).set_tag(t); }
-    void set_skin(const std::string& c, const std::string& s) { control(c).set_skin(s); }
     void lock_update(const std::string& c) { control(c).lock_update(); }
     void unlock_update(const std::string& c) { control(c).unlock_update(); }
     void redraw(const std::string& c) { control(c).redraw(); }
@@ -113,34 +109,11 @@ public:
     std::string text(const std::string& c) { return label(c).text(); }
     void set_text(const std::string& c, const std::string& t) { label(c).set_text(t); }
     void set_text_color(const std::string& c, Argb color) { label(c).set_text_color(color); }
-    void set_background_color(const std::string& c, Argb color)
-    {
-        label(c).set_background_color(color);
-    }
-    void set_password_mode(const std::string& c, bool m) { edit_box(c).set_password_mode(m); }
-    bool checked(const std::string& c) { return button(c).checked(); }
-    void set_checked(const std::string& c, bool v) { button(c).set_checked(v); }
     std::string picture(const std::string& c) { return picture_box(c).picture(); }
     void set_picture(const std::string& c, const std::string& b) { picture_box(c).set_picture(b); }
-    void set_animation_running(const std::string& c, bool r)
-    {
-        picture_box(c).set_animation_running(r);
-    }
-
     int position(const std::string& c) { return progress_bar(c).position(); }
     void set_position(const std::string& c, int p) { progress_bar(c).set_position(p); }
     void set_maximum(const std::string& c, int m) { progress_bar(c).set_maximum(m); }
-
-    int current_index(const std::string& c) { return combo_box(c).current_index(); }
-    void set_current_index(const std::string& c, int i) { combo_box(c).set_current_index(i); }
-    void insert_item(const std::string& c, const std::string& t, const std::string& d,
-                     int item_height = 0)
-    {
-        combo_box(c).insert_item(t, d, item_height);
-    }
-    int item_count(const std::string& c) { return combo_box(c).item_count(); }
-    std::string item_data(const std::string& c, int i) { return combo_box(c).item_data(i); }
-    void show_popup(const std::string& c) { combo_box(c).show_popup(); }
 
     int current_page(const std::string& c) { return tabs(c).current_page(); }
     void set_current_page(const std::string& c, int p) { tabs(c).set_current_page(p); }
@@ -152,10 +125,6 @@ public:
     void insert_column(const std::string& c, const std::string& title, int width, int icon_size = 0)
     {
         column_list(c).insert_column(title, width, icon_size);
-    }
-    void set_column(const std::string& c, int column, const std::string& title, int width)
-    {
-        column_list(c).set_column(column, title, width);
     }
     void enable_row_checks(const std::string& c, const KitRect& box, const std::string& skin)
     {
@@ -175,12 +144,10 @@ public:
     {
         return row_list(c).add_rows(std::move(rows));
     }
-    void delete_row(const std::string& c, int row) { row_list(c).delete_row(row); }
     void clear_rows(const std::string& c) { row_list(c).clear_rows(); }
     int row_count(const std::string& c) { return row_list(c).row_count(); }
     int current_row(const std::string& c) { return row_list(c).current_row(); }
     void set_current_row(const std::string& c, int row) { row_list(c).set_current_row(row); }
-    void scroll_to_row(const std::string& c, int row) { row_list(c).scroll_to_row(row); }
     bool row_checked(const std::string& c, int row) { return column_list(c).row_checked(row); }
     void set_row_checked(const std::string& c, int row, bool v)
     {
@@ -190,10 +157,6 @@ public:
     {
         return row_list(c).cell_text(row, cell);
     }
-    void set_cell_text(const std::string& c, int row, int cell, const std::string& t)
-    {
-        row_list(c).set_cell_text(row, cell, t);
-    }
     std::string cell_picture(const std::string& c, int row, int cell)
     {
         return row_list(c).cell_picture(row, cell);
@@ -202,19 +165,6 @@ public:
     {
         row_list(c).set_cell_picture(row, cell, b);
     }
-    void set_cell_color(const std::string& c, int row, int cell, Argb color)
-    {
-        row_list(c).set_cell_color(row, cell, color);
-    }
-    void set_cell_value(const std::string& c, int row, int cell, int v)
-    {
-        icon_list(c).set_cell_value(row, cell, v);
-    }
-    void set_cell_checked(const std::string& c, int row, int cell, bool v)
-    {
-        icon_list(c).set_cell_checked(row, cell, v);
-    }
-
     int insert_button(const std::string& c, const std::string& title, int width,
                       const std::string& data = {})
     {
@@ -227,7 +177,6 @@ public:
     {
         toolbar(c).set_button_title(b, t);
     }
-    void set_button_width(const std::string& c, int b, int w) { toolbar(c).set_button_width(b, w); }
     void set_button_text_color(const std::string& c, int b, Argb color)
     {
         toolbar(c).set_button_text_color(b, color);
@@ -263,26 +212,6 @@ public:
     void on_selection_changed(const std::string& c, std::function<void(int)> h)
     {
         tabs(c).on_selection_changed(std::move(h));
-    }
-    void on_value_changed(const std::string& c, std::function<void(int)> h)
-    {
-        slider(c).on_value_changed(std::move(h));
-    }
-    void on_right_click(const std::string& c, std::function<void(int)> h)
-    {
-        row_list(c).on_right_click(std::move(h));
-    }
-    void on_row_click(const std::string& c, std::function<void(int)> h)
-    {
-        row_list(c).on_row_click(std::move(h));
-    }
-    void on_row_double_click(const std::string& c, std::function<void(int)> h)
-    {
-        row_list(c).on_row_double_click(std::move(h));
-    }
-    void on_cell_click(const std::string& c, std::function<void(int, int)> h)
-    {
-        row_list(c).on_cell_click(std::move(h));
     }
     void on_button_click(const std::string& c, std::function<void(int)> h)
     {

@@ -70,7 +70,7 @@ MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& men
             input.set_text_color(hint_color);
         }
     });
-    kit_.on_row_double_click(music_list, [this](int row) {
+    kit_.row_list(music_list).on_row_double_click([this](int row) {
         if (row >= 0)
             player_.play_row(row);
     });
@@ -105,8 +105,9 @@ void MusicPage::create_menu(MenuCommands& menus)
     menus.create(PopupMenu::Music, music_list,
                  {{"试听音乐", "Music/Menu/Music.png",
                    [this] {
-                       workers_.start_worker([this](int row) { player_.play_row(row); },
-                                             kit_.current_row(music_list));
+                       const int row = kit_.current_row(music_list);
+                       workers_.start_worker(
+                           [this, row](std::stop_token) { player_.play_row(row); });
                    }},
                   {"下载此音乐", "Music/Menu/Down.png", [this] { download_selected(); }},
                   MenuEntry::separator(),
@@ -123,7 +124,7 @@ void MusicPage::search()
 
 void MusicPage::start_search(int page)
 {
-    workers_.start_worker([this](int chosen) { search_page(chosen); }, page);
+    workers_.start_worker([this, page](std::stop_token) { search_page(page); });
 }
 
 MusicQuery MusicPage::query_of(int page)
@@ -196,14 +197,12 @@ void MusicPage::download_selected()
     const std::string title = list.cell_text(row, title_cell);
     const std::string author = list.cell_text(row, author_cell);
     // Resolving the address asks the network: a worker does it, the window adds the row.
-    workers_.start_worker(
-        [this, address, picture, title, author](int) {
-            const std::string final_address = resolve_final_address(address);
-            post_to_window([this, final_address, picture, title, author] {
-                add_download(final_address, picture, title, author);
-            });
-        },
-        0);
+    workers_.start_worker([this, address, picture, title, author](std::stop_token) {
+        const std::string final_address = resolve_final_address(address);
+        post_to_window([this, final_address, picture, title, author] {
+            add_download(final_address, picture, title, author);
+        });
+    });
 }
 
 void MusicPage::add_download(const std::string& address, const std::string& picture,

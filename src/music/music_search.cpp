@@ -68,7 +68,7 @@ std::string music_request_body(const MusicQuery& query)
 
 MusicAnswer search_music(const std::string& service, const MusicQuery& query)
 {
-    WebRequest request{service + "/", 1, music_request_body(query)};
+    WebRequest request{service + "/", HttpMethod::Post, music_request_body(query)};
     request.headers = service_headers;
     const WebResponse response = web_fetch(request, WebTransport::Qt);
     MusicAnswer answer;

@@ -40,12 +40,12 @@ PreviewPlayer::PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine)
     kit_.on_click(play_button, [this] { play_pause(); });
     kit_.on_click(next_button, [this] { next(); });
     kit_.on_click(previous_button, [this] { previous(); });
-    kit_.on_value_changed(progress, [this](int value) { seek_to_percent(value); });
+    kit_.slider(progress).on_value_changed([this](int value) { seek_to_percent(value); });
     kit_.on_click(volume_button, [this] { toggle_volume_slider(); });
-    kit_.on_value_changed(volume_slider, [this](int value) { volume_changed(value); });
+    kit_.slider(volume_slider).on_value_changed([this](int value) { volume_changed(value); });
     kit_.on_focus(volume_slider, [this](bool gained) {
         if (!gained && kit_.focused_control() != volume_button)
-            kit_.set_visible(volume_slider, false);
+            kit_.control(volume_slider).set_visible(false);
     });
 }
 
@@ -83,7 +83,7 @@ void PreviewPlayer::play_row(int row)
     const std::string address = kit_.cell_text(music_list, row, address_cell);
     close_channel();
     const std::uint32_t opened = engine_.open_stream(address);
-    kit_.set_animation_running(dancing, false);
+    kit_.picture_box(dancing).set_animation_running(false);
     kit_.kill_timer(main_window, position_timer);
     {
         const std::lock_guard lock(channel_mutex_);
@@ -97,22 +97,22 @@ void PreviewPlayer::play_row(int row)
     }
     if (opened == 0) {
         tips_.show_failure("当前音乐解析失败");
-        kit_.set_checked(play_button, false);
+        kit_.button(play_button).set_checked(false);
         kit_.set_text(title, "");
         return;
     }
     engine_.play(opened, true);
-    kit_.set_animation_running(dancing, true);
+    kit_.picture_box(dancing).set_animation_running(true);
     kit_.start_timer(main_window, position_timer, position_period_ms, [this] { show_position(); });
-    kit_.set_checked(play_button, true);
+    kit_.button(play_button).set_checked(true);
     kit_.set_text(title, kit_.cell_text(music_list, row, title_cell));
     engine_.set_volume(opened, kit_.slider(volume_slider).position());
 }
 
 void PreviewPlayer::show_playing(bool now_playing)
 {
-    kit_.set_checked(play_button, now_playing);
-    kit_.set_animation_running(dancing, now_playing);
+    kit_.button(play_button).set_checked(now_playing);
+    kit_.picture_box(dancing).set_animation_running(now_playing);
 }
 
 void PreviewPlayer::play_pause()
@@ -142,7 +142,7 @@ void PreviewPlayer::next()
     const int row = current >= rows - 1 ? 0 : current + 1;
     kit_.set_current_row(music_list, row);
     play_row(row);
-    kit_.scroll_to_row(music_list, row);
+    kit_.row_list(music_list).scroll_to_row(row);
 }
 
 void PreviewPlayer::previous()
@@ -154,7 +154,7 @@ void PreviewPlayer::previous()
     const int row = current <= 0 ? rows - 1 : current - 1;
     kit_.set_current_row(music_list, row);
     play_row(row);
-    kit_.scroll_to_row(music_list, row);
+    kit_.row_list(music_list).scroll_to_row(row);
 }
 
 void PreviewPlayer::show_position()
@@ -180,11 +180,11 @@ void PreviewPlayer::seek_to_percent(int percent)
 
 void PreviewPlayer::toggle_volume_slider()
 {
-    if (kit_.visible(volume_slider)) {
-        kit_.set_visible(volume_slider, false);
+    if (kit_.control(volume_slider).visible()) {
+        kit_.control(volume_slider).set_visible(false);
         return;
     }
-    kit_.set_visible(volume_slider, true);
+    kit_.control(volume_slider).set_visible(true);
     kit_.set_focus(volume_slider);
 }
 

@@ -1,5 +1,7 @@
 #include "net/curl_session.h"
 
+#include "net/transport.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,6 +14,15 @@ std::size_t write_headers(char* data, std::size_t size, std::size_t count, void*
 {
     return static_cast<CurlBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
 }
+
+// libcurl's transfer callback, called while the transfer runs: a non-zero return aborts it.
+int abort_when_stopped(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
+// Longest wait for network activity before the transfer's own clock is looked at again.
+constexpr int poll_milliseconds = 1000;
 
 } // namespace
 
@@ -134,13 +145,49 @@ void CurlSession::set_cookie(const std::string& cookies)
     curl_easy_setopt(handle_, CURLOPT_COOKIE, cookies.c_str());
 }
 
+void CurlSession::set_stop_token(std::stop_token stop)
+{
+    stop_ = std::move(stop);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, abort_when_stopped);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, &stop_);
+    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+}
+
+CURLcode CurlSession::run_transfer()
+{
+    CURLM* multi = curl_multi_init();
+    curl_multi_add_handle(multi, handle_);
+    // A transfer that ends without libcurl's verdict counts as failed.
+    CURLcode result = CURLE_FAILED_INIT;
+    {
+        // A stop wakes the wait at once, so the transfer callback sees it without delay.
+        const std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
+        int running = 1;
+        while (running != 0) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK)
+                break;
+            if (running != 0)
+                curl_multi_poll(multi, nullptr, 0, poll_milliseconds, nullptr);
+        }
+        int queued = 0;
+        if (const CURLMsg* message = curl_multi_info_read(multi, &queued);
+            message != nullptr && message->msg == CURLMSG_DONE)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, handle_);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 bool CurlSession::perform()
 {
-    const CURLcode result = curl_easy_perform(handle_);
+    const CURLcode result = run_transfer();
     if (result == CURLE_OK)
         return true;
     if (body_.exceeded() || result == CURLE_FILESIZE_EXCEEDED)
         error_ = "the answer is longer than " + std::to_string(body_.limit()) + " bytes";
+    else if (stop_.stop_requested())
+        error_ = stopped_error;
     else
         error_ = curl_easy_strerror(result);
     return false;

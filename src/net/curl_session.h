@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <curl/curl.h>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     void set_follow_location(bool follow);
     void set_headers(const std::vector<std::string>& lines);
     void set_cookie(const std::string& cookies);
+    // A stop requested on `stop` aborts the transfer at once, whatever it is waiting for.
+    void set_stop_token(std::stop_token stop);
 
     // Runs the request; true when libcurl completed the transfer. Otherwise error() tells why and
     // whatever arrived is left in the buffers.
@@ -71,10 +74,13 @@ public:
 
 private:
     static std::size_t write_body(char* data, std::size_t size, std::size_t count, void* session);
+    // Drives the transfer on a multi handle, whose wait a stop can interrupt; returns its result.
+    CURLcode run_transfer();
 
     CURL* handle_;
     curl_slist* header_list_ = nullptr;
     CurlBuffer body_;
     CurlBuffer headers_;
     std::string error_;
+    std::stop_token stop_;
 };

@@ -39,7 +39,7 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     session.set_accepted_encoding("");
     session.enable_cookie_engine();
     session.set_timeouts(call.timeout_seconds);
-    const bool post = call.method == 1;
+    const bool post = call.method == HttpMethod::Post;
     session.set_post(post);
     if (post)
         session.set_post_bytes(request.body_bytes.empty() ? request.body_text : request.body_bytes);
@@ -47,6 +47,7 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     session.set_follow_location(!request.no_redirect);
     session.set_headers(split_lines(call.headers));
     session.set_cookie(request.cookies);
+    session.set_stop_token(request.stop);
     response.complete = session.perform();
     response.error = session.error();
     response.status = static_cast<int>(session.response_code());

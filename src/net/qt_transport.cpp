@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace {
 
@@ -226,6 +227,10 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
         reply->abort();
     });
     deadline.start(static_cast<int>(call.timeout_seconds * 1000));
+    // A stop may come from any thread: the abort is handed to this thread's event loop.
+    const std::stop_callback on_stop(call.request.stop, [target = reply.get()] {
+        QMetaObject::invokeMethod(target, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     // The caller blocks as on any other transport: clicks and keys wait until the request ends.
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -238,6 +243,9 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
     response.error.clear();
     if (reader.exceeded())
         response.error = "the answer is longer than " + std::to_string(limit) + " bytes";
+    else if (reply->error() == QNetworkReply::OperationCanceledError &&
+             call.request.stop.stop_requested())
+        response.error = stopped_error;
     else if (timed_out)
         response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
     else if (!response.complete)
@@ -283,7 +291,8 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
     manager.setProxy(QNetworkProxy::NoProxy);
     const WebRequest& request = call.request;
     const std::string& body = request.body_bytes.empty() ? request.body_text : request.body_bytes;
-    Hop hop{network_request(call), method_names[call.method], bytes_of(body)};
+    Hop hop{network_request(call), method_names[static_cast<std::size_t>(call.method)],
+            bytes_of(body)};
     std::unique_ptr<QNetworkReply> reply = run_hop(manager, hop, call, response);
     for (int hops = 0; !request.no_redirect && response.complete && hops < max_redirects; ++hops) {
         std::optional<Hop> next = next_hop(*reply, hop);

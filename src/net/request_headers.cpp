@@ -35,14 +35,15 @@ std::string capitalised_name(std::string name)
 
 } // namespace
 
-std::string with_default_headers(const std::string& headers, const std::string& url, int method)
+std::string with_default_headers(const std::string& headers, const std::string& url,
+                                 HttpMethod method)
 {
     std::string result = headers;
     add_when_missing(result, "Accept", "*/*");
     add_when_missing(result, "Referer", url);
     add_when_missing(result, "Accept-Language", "zh-cn");
     add_when_missing(result, "User-Agent", default_user_agent);
-    if (method == 1)
+    if (method == HttpMethod::Post)
         add_when_missing(result, "Content-Type", "application/x-www-form-urlencoded");
     return result;
 }

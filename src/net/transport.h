@@ -9,16 +9,20 @@
 struct TransportCall
 {
     const WebRequest& request;
-    // The method code, 0 when the request's code is out of range.
-    int method;
+    // The request's method; GET when the request's value is out of range.
+    HttpMethod method;
     std::string headers;
     long timeout_seconds;
     // Trusted besides the system's CA certificates; empty for none.
     std::string ca_file;
 };
 
+// Why a transfer ended when its request's stop token was set.
+inline constexpr const char* stopped_error = "stopped";
+
 // Performs the call and fills the response's body, headers, location and outcome (complete,
-// status, error); a body past the request's byte limit ends the transfer incomplete. Returns the
-// cookies the server set as "a=1; b=2; ", ready to be merged into the caller's cookie text.
+// status, error); a body past the request's byte limit or a stop ends the transfer incomplete.
+// Returns the cookies the server set as "a=1; b=2; ", ready to be merged into the caller's cookie
+// text.
 std::string fetch_with_curl(const TransportCall& call, WebResponse& response);
 std::string fetch_with_qt(const TransportCall& call, WebResponse& response);

@@ -27,9 +27,10 @@ bool is_web_address(const std::string& url)
     return find_no_case(url, "http://") == 0 || find_no_case(url, "https://") == 0;
 }
 
-int method_code(int method)
+HttpMethod known_method(HttpMethod method)
 {
-    return method >= 0 && method <= 7 ? method : 0;
+    const int code = static_cast<int>(method);
+    return code >= 0 && code <= static_cast<int>(HttpMethod::Connect) ? method : HttpMethod::Get;
 }
 
 } // namespace
@@ -51,8 +52,10 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
     WebResponse result;
     if (!is_web_address(request.url)) {
         result.error = "not an http or https address";
+    } else if (request.stop.stop_requested()) {
+        result.error = stopped_error;
     } else {
-        const int method = method_code(request.method);
+        const HttpMethod method = known_method(request.method);
         const TransportCall call{
             request, method,
             normalise_header_names(with_default_headers(request.headers, request.url, method)),

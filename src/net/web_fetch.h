@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 
 // How many body bytes an answer may have before its transfer is aborted as a failure. Answers and
@@ -8,14 +9,26 @@
 inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
 inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
 
-// One HTTP(S) request. Only `url` is required.
-// Every field has a default, so `WebRequest{url}` or `WebRequest{url, 1, body}` builds one.
+// The request methods, numbered by their request codes.
+enum class HttpMethod {
+    Get = 0,
+    Post = 1,
+    Head = 2,
+    Put = 3,
+    Options = 4,
+    Delete = 5,
+    Trace = 6,
+    Connect = 7
+};
+
+// One HTTP(S) request. Only `url` is required. Every field has a default, so `WebRequest{url}` or
+// `WebRequest{url, HttpMethod::Post, body}` builds one.
 struct WebRequest
 {
     // Full address, "http://" or "https://"; any other address is refused without a request.
     std::string url{};
-    // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT; others count as 0.
-    int method = 0;
+    // A value outside the enumeration counts as GET.
+    HttpMethod method = HttpMethod::Get;
     // POST body used when `body_bytes` is empty.
     std::string body_text{};
     // In/out cookie text "a=1; b=2": sent with the request, then replaced by the merged cookies.
@@ -27,6 +40,9 @@ struct WebRequest
     bool no_redirect = false;
     // The largest body accepted; a longer one aborts the transfer, which then counts as failed.
     std::size_t max_bytes = answer_byte_limit;
+    // Once a stop is requested (from any thread) the transfer ends at once as a failure; a
+    // request already stopped is not sent.
+    std::stop_token stop{};
 };
 
 struct WebResponse
@@ -40,7 +56,7 @@ struct WebResponse
     // Where the server redirected to, when it did.
     std::string location{};
     // Whether the transport received the whole answer: false for an address that is not fetched,
-    // no connection, a connection cut short, the time-out or a body past the byte limit.
+    // no connection, a connection cut short, the time-out, a stop or a body past the byte limit.
     bool complete = false;
     // The HTTP status of the last response, 0 when none arrived.
     int status = 0;
@@ -64,7 +80,7 @@ void init_web_requests();
 void trust_extra_ca_file(std::string pem_path);
 
 // Blocking; returns the response and updates request.cookies. Never throws: a failed connection,
-// a time-out (15 s) or a body past the request's byte limit gives an incomplete response with an
-// empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it runs its
-// own event loop on the calling thread.
+// a time-out (15 s), a stop or a body past the request's byte limit gives an incomplete response
+// with an empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it
+// runs its own event loop on the calling thread.
 WebResponse web_fetch(WebRequest& request, WebTransport transport = WebTransport::Curl);

@@ -20,7 +20,7 @@ void MenuCommands::create(PopupMenu menu, const std::string& list, std::vector<M
     style.skin = menu_skin_;
     const int number = static_cast<int>(menu);
     kit_.create_menu(number, items, style, [this, menu](int, int item) { run(menu, item); });
-    kit_.on_right_click(list, [this, number](int) { kit_.popup_menu(number); });
+    kit_.row_list(list).on_right_click([this, number](int) { kit_.popup_menu(number); });
 }
 
 void MenuCommands::run(PopupMenu menu, int item) const

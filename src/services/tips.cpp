@@ -21,22 +21,23 @@ void Tips::show(bool success, const std::string& text)
     const std::string tip = kit_.clone_control(tip_template);
     if (tip.empty())
         return;
-    kit_.set_text(tip, text);
-    kit_.set_picture(
-        tip, read_file(icon_dir_ + (success ? "Tips/True.png" : "Tips/Erro.png")).value_or(""));
-    kit_.set_tag(tip, success ? "1" : "0");
+    GroupBoxView& box = kit_.group_box(tip);
+    box.set_text(text);
+    box.set_picture(
+        read_file(icon_dir_ + (success ? "Tips/True.png" : "Tips/Erro.png")).value_or(""));
+    box.set_tag(success ? "1" : "0");
     const int left = kit_.window_rect(main_window).width / 2 - tip_width / 2;
-    kit_.set_rect(tip, {left, -tip_height, tip_width, tip_height});
-    kit_.set_visible(tip, true);
+    box.set_rect({left, -tip_height, tip_width, tip_height});
+    box.set_visible(true);
 
     MotionTask slide_in;
     slide_in.from = -tip_height;
     slide_in.to = tip_top;
     slide_in.steps = 10;
     slide_in.interval_ms = 15;
-    slide_in.on_step = [this, tip](int top) {
-        kit_.set_top(tip, top);
-        kit_.redraw(tip);
+    slide_in.on_step = [&box](int top) {
+        box.set_top(top);
+        box.redraw();
     };
     // After sliding in the tip stays for a while, then its own one-shot timer removes it.
     slide_in.on_end = [this, tip] {

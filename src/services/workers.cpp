@@ -2,6 +2,7 @@
 
 Workers::~Workers()
 {
+    exit_.request_stop();
     std::vector<Worker> running;
     {
         std::lock_guard guard(threads_lock_);
@@ -11,7 +12,7 @@ Workers::~Workers()
         worker.thread.join();
 }
 
-void Workers::start_worker(std::function<void(int)> routine, int argument)
+void Workers::start_worker(std::function<void(std::stop_token exit)> routine)
 {
     std::lock_guard guard(threads_lock_);
     // Threads that have finished are joined here (at once) so the list stays short.
@@ -22,8 +23,8 @@ void Workers::start_worker(std::function<void(int)> routine, int argument)
         return true;
     });
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([routine = std::move(routine), argument, finished] {
-        routine(argument);
+    std::thread thread([routine = std::move(routine), exit = exit_.get_token(), finished] {
+        routine(exit);
         finished->store(true);
     });
     workers_.push_back({std::move(thread), std::move(finished)});

@@ -4,13 +4,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 // Starts the background page loads (search, music and wallpaper pages) and owns the loader lock
 // they share, so only one of them talks to its service at a time. The user-interface thread
 // never takes the lock. The threads are not waited for while the program runs; at exit the
-// destructor waits for those still running, so none outlives the state it uses.
+// destructor stops them (through the token each routine gets) and waits for them, so none
+// outlives the state it uses.
 class Workers
 {
 public:
@@ -19,8 +21,8 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // Runs `routine(argument)` on a new thread at once.
-    void start_worker(std::function<void(int)> routine, int argument);
+    // Runs `routine` on a new thread at once; its token is stopped when the program exits.
+    void start_worker(std::function<void(std::stop_token exit)> routine);
 
     // The lock a page load holds for its whole request.
     std::mutex& loader_lock() { return loader_lock_; }
@@ -28,6 +30,7 @@ public:
 private:
     std::mutex loader_lock_;
     std::mutex threads_lock_;
+    std::stop_source exit_;
     struct Worker
     {
         std::thread thread;

@@ -26,17 +26,38 @@ constexpr const char* author_label = "标签_封面解析_作者昵称";
 constexpr const char* save_button = "按钮_封面解析_保存";
 constexpr const char* open_folder_button = "按钮_封面解析_打开目录";
 
-// A title or file name from the site as one path segment of its own: separators become their
-// full-width forms, and what could still leave the folder ("", ".", "..", NUL) is replaced.
+// A file name from the site as one path segment of its own: separators become their full-width
+// forms, and what could still leave the folder ("", ".", "..", NUL) is replaced.
 std::string segment_name(const std::string& text)
 {
-    return sanitized_name(full_width_file_name(text));
+    return single_segment_name(full_width_file_name(text));
 }
 
 } // namespace
 
-CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, std::string cover_dir)
-    : kit_(kit), tips_(tips), site_(site), cover_dir_(std::move(cover_dir))
+CoverPage::Lookup CoverPage::look_up(const VideoSiteClient& site, const std::string& text,
+                                     const LoadRun& run)
+{
+    // Without a cover picture the lookup failed, and nothing of it is kept.
+    const VideoSiteClient stoppable = site.with_stop(run.stop());
+    JsonDoc view;
+    if (!view.parse(stoppable.get_view_by_link(text)) || view.get_int("code") != 0)
+        return {};
+    std::string cover = fetch_picture(view.get_text("data.pic"), run.stop());
+    if (cover.empty())
+        return {};
+    return {std::move(cover),
+            file_name_of(view.get_text("data.pic"), true),
+            view.get_text("data.desc"),
+            unix_time_text(view.get_text("data.ctime")),
+            view.get_text("data.title"),
+            fetch_picture(view.get_text("data.owner.face"), run.stop()),
+            view.get_text("data.owner.name")};
+}
+
+CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
+                     std::string cover_dir)
+    : kit_(kit), tips_(tips), site_(site), cover_dir_(std::move(cover_dir)), loader_(workers, kit)
 {
     kit_.on_click(parse_button, [this] { parse(); });
     kit_.on_key_up(address_input, [this](int key) {
@@ -50,52 +71,43 @@ CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, std::s
 
 void CoverPage::parse_cover(const std::string& input)
 {
+    if (parsing_)
+        return;
     type_into(kit_, address_input, input);
     parse();
 }
 
 void CoverPage::parse()
 {
+    if (parsing_)
+        return;
+    parsing_ = true;
     kit_.set_enabled(parse_button, false);
-    // The text goes to the site as typed: a video page address or a video number.
-    JsonDoc view;
-    const bool found =
-        view.parse(site_.get_view_by_link(kit_.text(address_input))) && view.get_int("code") == 0;
-    // Without a cover picture the lookup failed too. A failed lookup clears the page: the last
-    // video must not look like the answer, and with no cover shown nothing can be saved.
-    const std::string cover = found ? fetch_picture(view.get_text("data.pic")) : std::string();
-    const bool shown = !cover.empty();
-    if (shown)
-        show_video(view, cover);
-    else
-        clear_video();
-    tips_.show_outcome(shown, "封面解析完成", "封面解析失败");
-    kit_.set_enabled(parse_button, true);
+    loader_.start([text = kit_.text(address_input),
+                   site = &site_](const LoadRun& run) { return look_up(*site, text, run); },
+                  [this](const Lookup& lookup) {
+                      show_lookup(lookup);
+                      kit_.set_enabled(parse_button, true);
+                      parsing_ = false;
+                  });
 }
 
-void CoverPage::show_video(const JsonDoc& view, const std::string& cover)
+void CoverPage::show_lookup(const Lookup& lookup)
 {
-    kit_.set_picture(cover_picture, cover);
-    kit_.set_tag(save_button, file_name_of(view.get_text("data.pic"), true));
-    kit_.set_text(description_box, view.get_text("data.desc"));
-    kit_.set_text(upload_time_label, unix_time_text(view.get_text("data.ctime")));
-    kit_.set_text(title_label, view.get_text("data.title"));
-    kit_.set_picture(avatar_picture, fetch_picture(view.get_text("data.owner.face")));
-    kit_.set_text(author_label, view.get_text("data.owner.name"));
-}
-
-void CoverPage::clear_video()
-{
-    kit_.set_picture(cover_picture, "");
-    kit_.set_tag(save_button, "");
-    for (const char* text : {description_box, upload_time_label, title_label, author_label})
-        kit_.set_text(text, "");
-    kit_.set_picture(avatar_picture, "");
+    kit_.set_picture(cover_picture, lookup.cover);
+    kit_.set_tag(save_button, lookup.cover_name);
+    kit_.set_text(description_box, lookup.description);
+    kit_.set_text(upload_time_label, lookup.upload_time);
+    kit_.set_text(title_label, lookup.title);
+    kit_.set_picture(avatar_picture, lookup.avatar);
+    kit_.set_text(author_label, lookup.author);
+    tips_.show_outcome(!lookup.cover.empty(), "封面解析完成", "封面解析失败");
 }
 
 std::string CoverPage::title_folder() const
 {
-    return cover_dir_ + segment_name(kit_.text(title_label)) + "/";
+    // Named as the video folder of the same title is.
+    return cover_dir_ + title_folder_name(kit_.text(title_label)) + "/";
 }
 
 std::string CoverPage::cover_file() const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "services/loader.h"
+
 #include <string>
 
-class JsonDoc;
 class Tips;
 class UiKit;
 class VideoSiteClient;
+class Workers;
 
 // Page 3 of the video-site tab: shows a video's cover at full size with its title, description,
 // upload time and author, saves the cover under the cover folder in a folder named after the
@@ -14,11 +16,13 @@ class CoverPage
 {
 public:
     // Registers the page's event handlers; covers are saved under `cover_dir` (ending in "/").
-    CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, std::string cover_dir);
+    CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
+              std::string cover_dir);
 
-    // Looks the address input up, as a click on the parse button does.
+    // Looks the address input up, as a click on the parse button does: the lookup and the
+    // pictures are fetched on a worker and shown when they arrive, the button disabled meanwhile.
     void parse();
-    // Puts `input` into the address input (black) and looks it up.
+    // Puts `input` into the address input (black) and looks it up; ignored while a lookup runs.
     void parse_cover(const std::string& input);
     // Writes the shown cover into its file; writes nothing when no cover is shown.
     void save();
@@ -32,13 +36,31 @@ public:
     std::string folder_to_open() const;
 
 private:
+    // What a lookup found; all empty when it failed (no cover picture).
+    struct Lookup
+    {
+        std::string cover;
+        std::string cover_name;
+        std::string description;
+        std::string upload_time;
+        std::string title;
+        std::string avatar;
+        std::string author;
+    };
+
+    // Runs on a worker: the "view" answer for the text as typed (a video page address or a
+    // video number), then the cover and the author's avatar.
+    static Lookup look_up(const VideoSiteClient& site, const std::string& text, const LoadRun& run);
     std::string title_folder() const;
-    // Shows the looked-up video with its cover picture.
-    void show_video(const JsonDoc& view, const std::string& cover);
-    void clear_video();
+    // Shows what the lookup found; a failed one clears the page, so the last video does not look
+    // like the answer and nothing is left to save.
+    void show_lookup(const Lookup& lookup);
 
     UiKit& kit_;
     Tips& tips_;
     const VideoSiteClient& site_;
     std::string cover_dir_;
+    bool parsing_ = false;
+    // Last, so a lookup still running is stopped before the rest of the page goes away.
+    Loader loader_;
 };

@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -86,12 +87,64 @@ std::string user_space_address(const std::string& web_base, const std::string& m
     return web + "/space/" + mid;
 }
 
+// One result page to fetch on a worker, with everything the fetch needs taken on the window
+// thread before it starts.
+struct PageRequest
+{
+    std::string keyword;
+    SearchQuery query;
+    std::string icon_dir;
+    const VideoSiteClient* site;
+    std::mutex* loader_lock;
+    UiKit* kit;
+};
+
+// The tile of one result, with its cover and the three small icons.
+ListRow tile_of(const SearchItem& item, std::string cover, const std::vector<std::string>& icons)
+{
+    return {{"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
+             date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid},
+            0,
+            {},
+            {{cover_cell, std::move(cover)},
+             {play_icon_cell, icons[0]},
+             {time_icon_cell, icons[1]},
+             {author_icon_cell, icons[2]}}};
+}
+
+// Runs on the worker, under the loader lock: asks the site for the page, then fetches the cover
+// of every result, moving the progress bar on the window as it goes.
+SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
+{
+    const std::lock_guard loading(*request.loader_lock);
+    SearchResultPage page{request.query, {}};
+    const VideoSiteClient site = request.site->with_stop(run.stop());
+    std::vector<SearchItem> items;
+    site.search(request.keyword, page.query, items);
+    const std::vector<std::string> icons{
+        read_file(request.icon_dir + "Search/List/Play.png").value_or(""),
+        read_file(request.icon_dir + "Search/List/Time.png").value_or(""),
+        read_file(request.icon_dir + "Search/List/Author.png").value_or("")};
+    UiKit& kit = *request.kit;
+    const int found = static_cast<int>(items.size());
+    run.show([&kit, found] { kit.set_maximum(progress_bar, found); });
+    for (int i = 1; i <= found && !run.stopped(); ++i) {
+        run.show([&kit, i, found] {
+            kit.set_position(progress_bar, i);
+            kit.set_text(page_indicator, "正在加载 " + std::to_string(percent(i, found)) + "%");
+        });
+        const SearchItem& item = items[static_cast<std::size_t>(i - 1)];
+        page.tiles.push_back(tile_of(item, fetch_picture(item.pic, run.stop()), icons));
+    }
+    return page;
+}
+
 } // namespace
 
 SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
                        MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over)
     : kit_(kit), tips_(tips), workers_(workers), site_(site), icon_dir_(std::move(icon_dir)),
-      hand_over_(hand_over)
+      hand_over_(hand_over), loader_(workers, kit)
 {
     create_tile_layout();
     kit_.on_click(search_button, [this] { search(); });
@@ -112,12 +165,6 @@ SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSite
     create_menu(menus);
 }
 
-SearchQuery SearchPage::query() const
-{
-    const std::lock_guard lock(query_mutex_);
-    return query_;
-}
-
 void SearchPage::search()
 {
     // Nothing typed (the box shows its hint): the site is not asked for an empty search.
@@ -129,80 +176,50 @@ void SearchPage::search()
     start_load(1);
 }
 
-void SearchPage::start_load(int page)
-{
-    workers_.start_worker([this](int chosen) { load_page(chosen); }, page);
-}
-
 void SearchPage::jump()
 {
     kit_.set_enabled(jump_button, false);
     const int page = leading_number<int>(kit_.text(page_box));
-    if (page >= 1 && page <= query().num_pages)
+    // A load keeps the button disabled until its results are shown.
+    if (page >= 1 && page <= query_.num_pages) {
         start_load(page);
-    else
-        kit_.info_box("提示", "您输入的页码无效，请重新输入。");
+        return;
+    }
+    kit_.info_box("提示", "您输入的页码无效，请重新输入。");
     kit_.set_enabled(jump_button, true);
 }
 
-void SearchPage::load_page(int page)
+void SearchPage::start_load(int page)
 {
     kit_.set_enabled(search_button, false);
     kit_.set_enabled(jump_button, false);
-    {
-        const std::lock_guard loading(workers_.loader_lock());
-        const std::string keyword = kit_.text(keyword_box);
-        SearchQuery asked;
-        {
-            const std::lock_guard lock(query_mutex_);
-            query_.page = page;
-            query_.page_size = page_size;
-            asked = query_;
-        }
-        kit_.set_text(page_box, std::to_string(page));
-        kit_.set_text(page_indicator, "正在加载...");
-        kit_.clear_rows(results);
-        const Icons icons{read_file(icon_dir_ + "Search/List/Play.png").value_or(""),
-                          read_file(icon_dir_ + "Search/List/Time.png").value_or(""),
-                          read_file(icon_dir_ + "Search/List/Author.png").value_or("")};
+    query_.page = page;
+    query_.page_size = page_size;
+    kit_.set_text(page_box, std::to_string(page));
+    kit_.set_text(page_indicator, "正在加载...");
+    kit_.clear_rows(results);
+    PageRequest request{kit_.text(keyword_box),  query_, icon_dir_, &site_,
+                        &workers_.loader_lock(), &kit_};
+    loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
+                  [this](SearchResultPage found) { show_results(std::move(found)); });
+}
 
-        std::vector<SearchItem> items;
-        site_.search(keyword, asked, items);
-        {
-            const std::lock_guard lock(query_mutex_);
-            query_.num_pages = asked.num_pages;
-            query_.num_results = asked.num_results;
-        }
-        const int found = static_cast<int>(items.size());
-        kit_.set_maximum(progress_bar, found);
-        for (int i = 1; i <= found; ++i) {
-            kit_.set_position(progress_bar, i);
-            kit_.set_text(page_indicator, "正在加载 " + std::to_string(percent(i, found)) + "%");
-            add_tile(items[static_cast<std::size_t>(i - 1)], icons);
-        }
-        kit_.set_position(progress_bar, 0);
-        kit_.set_text(page_indicator, "第" + std::to_string(page) + "页/共" +
-                                          std::to_string(asked.num_pages) + "页");
-        // A failed search (or one that found nothing) says so instead of reporting success.
-        if (found > 0)
-            tips_.show_success("搜索结果加载完成");
-        else
-            tips_.show_failure("未搜索到视频");
-    }
+void SearchPage::show_results(SearchResultPage found)
+{
+    query_ = found.query;
+    const bool any = !found.tiles.empty();
+    kit_.add_rows(results, std::move(found.tiles));
+    kit_.set_position(progress_bar, 0);
+    kit_.set_text(page_indicator, "第" + std::to_string(query_.page) + "页/共" +
+                                      std::to_string(query_.num_pages) + "页");
+    // A failed search (or one that found nothing) says so instead of reporting success.
+    if (any)
+        tips_.show_success("搜索结果加载完成");
+    else
+        tips_.show_failure("未搜索到视频");
     kit_.redraw(results);
     kit_.set_enabled(search_button, true);
     kit_.set_enabled(jump_button, true);
-}
-
-void SearchPage::add_tile(const SearchItem& item, const Icons& icons)
-{
-    const int tile = kit_.insert_row(
-        results, {"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
-                  date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid});
-    kit_.set_cell_picture(results, tile, cover_cell, fetch_picture(item.pic));
-    kit_.set_cell_picture(results, tile, play_icon_cell, icons.play);
-    kit_.set_cell_picture(results, tile, time_icon_cell, icons.time);
-    kit_.set_cell_picture(results, tile, author_icon_cell, icons.author);
 }
 
 std::string SearchPage::current_tile_cell(int cell) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kit/window_kit.h"
+#include "services/loader.h"
 #include "videosite/video_site_client.h"
 
-#include <mutex>
 #include <string>
+#include <vector>
 
 class CommentPage;
 class CoverPage;
@@ -15,16 +17,25 @@ class Workers;
 class UiKit;
 
 // Page 2 of the video-site tab: one page of 20 video results as tiles (cover, title, plays, date,
-// author), loaded on a worker thread under the loader lock with a progress bar and a page
-// indicator, page jumps, and the commands of the tiles' pop-up menu: paging, watching the video,
-// opening the author's page, and handing the video to the video, cover or comment page.
-// Where the tile menu's "解析此…" commands hand a video over: the tab they open and its page.
+// author), fetched with their covers on a worker thread under the loader lock and shown in one
+// batch, with a progress bar and a page indicator meanwhile; page jumps, and the commands of the
+// tiles' pop-up menu: paging, watching the video, opening the author's page, and handing the video
+// to the video, cover or comment page. Where the tile menu's "解析此…" commands hand a video over:
+// the tab they open and its page.
 struct SearchHandOver
 {
     VideoSiteTabs& tabs;
     VideoParsePage& video;
     CoverPage& cover;
     CommentPage& comments;
+};
+
+// What a page load hands to the window: the query with the answer's counts, and the tiles with
+// their covers.
+struct SearchResultPage
+{
+    SearchQuery query;
+    std::vector<ListRow> tiles;
 };
 
 class SearchPage
@@ -39,23 +50,15 @@ public:
     void search();
     // Loads the page typed in the page box when it exists; otherwise says it does not.
     void jump();
-    // Starts loading result page `page` on a worker thread.
+    // Starts loading result page `page` of the keyword in the box on a worker thread; a load
+    // still running is stopped and its results are never shown.
     void start_load(int page);
 
     // The page last requested and the counts of the last answer.
-    SearchQuery query() const;
+    SearchQuery query() const { return query_; }
 
 private:
-    // The three small icons of a tile.
-    struct Icons
-    {
-        std::string play;
-        std::string time;
-        std::string author;
-    };
-
-    void load_page(int page);
-    void add_tile(const SearchItem& item, const Icons& icons);
+    void show_results(SearchResultPage found);
     void create_tile_layout();
     void create_menu(MenuCommands& menus);
     std::string current_tile_cell(int cell) const;
@@ -66,7 +69,6 @@ private:
     const VideoSiteClient& site_;
     std::string icon_dir_;
     SearchHandOver hand_over_;
-    // Written by the worker that loads a page, read by the menu commands.
-    mutable std::mutex query_mutex_;
     SearchQuery query_;
+    Loader loader_;
 };

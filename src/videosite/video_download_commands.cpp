@@ -1,5 +1,6 @@
 #include "videosite/video_download_commands.h"
 
+#include "data/file_paths.h"
 #include "data/text_helpers.h"
 #include "download/download_list.h"
 #include "download/download_outcome.h"
@@ -21,7 +22,7 @@ DownloadOutcome download_part(const VideoDownloadContext& context, int row)
     if (page.current_video_id().empty() || page.current_first_cid().empty())
         return DownloadOutcome::NoVideo;
     const std::string title = safe_file_name(page.row_title(row));
-    const std::string folder = context.video_dir + safe_file_name(page.video_title()) + "/";
+    const std::string folder = context.video_dir + title_folder_name(page.video_title()) + "/";
     if (context.list.has_row(title, folder))
         return DownloadOutcome::TaskExists;
     const std::string cid = page.row_cid(row);
@@ -36,34 +37,33 @@ DownloadOutcome download_part(const VideoDownloadContext& context, int row)
 
 std::vector<MenuEntry> video_download_entries(VideoDownloadContext context)
 {
+    ColumnListView& parts = context.kit.column_list(parts_list);
     const auto shared = std::make_shared<const VideoDownloadContext>(std::move(context));
     // Each command shows one tip for everything it asked for.
     const auto tell = [shared](const std::vector<DownloadOutcome>& outcomes) {
         show_outcome_tip(shared->tips, batch_tip(outcomes));
     };
-    const auto this_part = [shared, tell] {
+    const auto this_part = [shared, tell, &parts] {
         std::vector<DownloadOutcome> outcomes;
-        const int row = shared->kit.current_row(parts_list);
+        const int row = parts.current_row();
         if (row >= 0)
             outcomes.push_back(download_part(*shared, row));
         tell(outcomes);
     };
-    const auto ticked_parts = [shared, tell] {
-        UiKit& kit = shared->kit;
+    const auto ticked_parts = [shared, tell, &parts] {
         std::vector<DownloadOutcome> outcomes;
-        for (int row = 0; row < kit.row_count(parts_list); ++row) {
-            if (kit.row_checked(parts_list, row))
+        for (int row = 0; row < parts.row_count(); ++row) {
+            if (parts.row_checked(row))
                 outcomes.push_back(download_part(*shared, row));
         }
         tell(outcomes);
     };
-    const auto all_parts = [shared, tell] {
-        UiKit& kit = shared->kit;
+    const auto all_parts = [shared, tell, &parts] {
         std::vector<DownloadOutcome> outcomes;
         // The row count is read again each time: the events let through may change the list.
-        for (int row = 0; row < kit.row_count(parts_list); ++row) {
-            kit.process_events();
-            if (row < kit.row_count(parts_list))
+        for (int row = 0; row < parts.row_count(); ++row) {
+            shared->kit.process_events();
+            if (row < parts.row_count())
                 outcomes.push_back(download_part(*shared, row));
         }
         tell(outcomes);

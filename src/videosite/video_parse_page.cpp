@@ -106,8 +106,9 @@ std::string count_text(long long count)
 }
 
 VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site,
-                               MenuCommands& menus, DownloadList& downloads, const AppPaths& paths)
-    : kit_(kit), tips_(tips), site_(site)
+                               Workers& workers, MenuCommands& menus, DownloadList& downloads,
+                               const AppPaths& paths)
+    : kit_(kit), tips_(tips), site_(site), loader_(workers, kit)
 {
     create_parts_list(paths.kernel_skin_dir);
     create_menu(menus, downloads, paths.video_dir);
@@ -157,7 +158,7 @@ void VideoParsePage::parse_video(const std::string& input)
 void VideoParsePage::parse()
 {
     // Enter in the input reaches here too, so the disabled button alone does not keep a second
-    // parse out while the first one lets pending input through.
+    // parse out.
     if (parsing_)
         return;
     parsing_ = true;
@@ -167,38 +168,47 @@ void VideoParsePage::parse()
     std::string id = video_id_in(kit_.text(address_input));
     if (id.empty()) {
         // The previous video must not stay on screen as if it were the answer to this input.
-        show_video(VideoInfo{});
-        current_first_cid_.clear();
-        kit_.set_enabled(parse_button, true);
-        parsing_ = false;
-        tips_.show_failure(failed_tip);
+        show_lookup({});
         return;
     }
+    loader_.start(
+        [id, site = &site_](const LoadRun& run) {
+            const VideoSiteClient stoppable = site->with_stop(run.stop());
+            Lookup lookup;
+            lookup.id = id;
+            lookup.found = stoppable.get_video_info(lookup.id, lookup.info) > 0;
+            // An answer without parts shows nothing of what it held.
+            if (!lookup.found)
+                lookup.info = VideoInfo{};
+            lookup.cover = fetch_picture(lookup.info.pic, run.stop());
+            // A failed lookup has no part to ask about.
+            if (lookup.found)
+                stoppable.get_qualities(lookup.info.bvid, lookup.info.cid, lookup.qualities);
+            return lookup;
+        },
+        [this](Lookup lookup) { show_lookup(std::move(lookup)); });
+}
 
-    // Lets the disabled button show before the requests block the window.
-    kit_.process_events();
-    VideoInfo info;
-    const bool found = site_.get_video_info(id, info) > 0;
-    // An answer without parts shows nothing of what it held.
-    if (!found)
-        info = VideoInfo{};
-    show_video(info);
-    current_video_id_ = id;
-    current_first_cid_ = info.cid;
-
-    tips_.show_outcome(found, parsed_tip, failed_tip);
+void VideoParsePage::show_lookup(Lookup lookup)
+{
+    show_video(lookup);
+    current_video_id_ = lookup.id;
+    current_first_cid_ = lookup.info.cid;
+    tips_.show_outcome(lookup.found, parsed_tip, failed_tip);
     kit_.set_enabled(parse_button, true);
     parsing_ = false;
 }
 
-void VideoParsePage::show_video(const VideoInfo& info)
+void VideoParsePage::show_video(const Lookup& lookup)
 {
     kit_.lock_update(parts_list);
     kit_.clear_rows(parts_list);
-    show_parts(info);
-    show_info(info);
-    show_counters(info);
-    show_qualities(info);
+    show_parts(lookup.info);
+    kit_.set_text(title_label, lookup.info.title);
+    kit_.set_text(description_box, lookup.info.desc);
+    kit_.set_picture(cover_box, lookup.cover);
+    show_counters(lookup.info);
+    show_qualities(lookup.qualities);
     kit_.unlock_update(parts_list);
 }
 
@@ -209,13 +219,6 @@ void VideoParsePage::show_parts(const VideoInfo& info)
             parts_list, {"P" + page.page, page.part, page.duration, page.cid}, part_row_height);
         kit_.set_row_checked(parts_list, row, false);
     }
-}
-
-void VideoParsePage::show_info(const VideoInfo& info)
-{
-    kit_.set_text(title_label, info.title);
-    kit_.set_text(description_box, info.desc);
-    kit_.set_picture(cover_box, fetch_picture(info.pic));
 }
 
 void VideoParsePage::show_counters(const VideoInfo& info)
@@ -229,13 +232,9 @@ void VideoParsePage::show_counters(const VideoInfo& info)
         kit_.set_button_title(counter_bar, button++, name + count_text(to_number(*value)));
 }
 
-void VideoParsePage::show_qualities(const VideoInfo& info)
+void VideoParsePage::show_qualities(const std::vector<QualityOption>& options)
 {
     kit_.delete_buttons(video_quality_bar);
-    std::vector<QualityOption> options;
-    // A failed lookup has no part to ask about.
-    if (!info.cid.empty())
-        site_.get_qualities(info.bvid, info.cid, options);
     for (const QualityOption& option : options) {
         const int button = kit_.insert_button(video_quality_bar, option.description,
                                               quality_button_width, option.quality);

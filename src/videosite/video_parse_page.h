@@ -1,15 +1,17 @@
 #pragma once
 
 #include "kit/window_kit.h"
+#include "services/loader.h"
+#include "videosite/video_site_client.h"
 
 #include <string>
+#include <vector>
 
 class DownloadList;
 class MenuCommands;
 class Tips;
-class VideoSiteClient;
+class Workers;
 struct AppPaths;
-struct VideoInfo;
 
 // The grey hint of every input that takes a video, and its colours.
 inline constexpr const char* video_input_hint = "视频链接/AV号/BV号";
@@ -38,10 +40,11 @@ class VideoParsePage
 public:
     // Sets up the parts list and its pop-up menu, whose download commands hand parts to
     // `downloads`, and registers the page's event handlers.
-    VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site, MenuCommands& menus,
-                   DownloadList& downloads, const AppPaths& paths);
+    VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
+                   MenuCommands& menus, DownloadList& downloads, const AppPaths& paths);
 
-    // Parses the address input, as a click on the parse button does.
+    // Parses the address input, as a click on the parse button does: the lookup runs on a
+    // worker and the page shows its answer when it arrives, the button disabled meanwhile.
     void parse();
     // Puts `input` into the address input (black) and parses it.
     void parse_video(const std::string& input);
@@ -65,12 +68,22 @@ public:
 private:
     void create_parts_list(const std::string& kernel_skin_dir);
     void create_menu(MenuCommands& menus, DownloadList& downloads, const std::string& video_dir);
-    // Replaces everything shown of the last video by `info`; an empty one clears the page.
-    void show_video(const VideoInfo& info);
-    void show_info(const VideoInfo& info);
+    // What a lookup found: the video (empty when it failed), its cover and its qualities.
+    struct Lookup
+    {
+        std::string id;
+        bool found = false;
+        VideoInfo info;
+        std::string cover;
+        std::vector<QualityOption> qualities;
+    };
+
+    void show_lookup(Lookup lookup);
+    // Replaces everything shown of the last video by the lookup's; an empty one clears the page.
+    void show_video(const Lookup& lookup);
     void show_parts(const VideoInfo& info);
     void show_counters(const VideoInfo& info);
-    void show_qualities(const VideoInfo& info);
+    void show_qualities(const std::vector<QualityOption>& options);
     void offer_audio_qualities();
     void choose_video_quality(int button);
     void choose_audio_quality(int button);
@@ -84,4 +97,6 @@ private:
     std::string current_first_cid_;
     int selected_video_quality_ = 0;
     int audio_quality_id_ = default_audio_quality_id;
+    // Last, so a lookup still running is stopped before the rest of the page goes away.
+    Loader loader_;
 };

@@ -1,11 +1,15 @@
 #include "videosite/video_site_client.h"
 
+#include "data/file_paths.h"
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
+#include "data/wbi_signature.h"
+#include "net/cookie_merge.h"
 #include "net/web_fetch.h"
 #include "videosite/bv_number.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -19,18 +23,6 @@ constexpr int max_video_parts = 10000;
 bool parse_answer(const std::string& body, JsonDoc& answer)
 {
     return answer.parse(body) && answer.get_int("code") == 0;
-}
-
-std::string without_trailing_slashes(std::string base)
-{
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    return base;
-}
-
-bool is_ascii_alphanumeric(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 char ascii_lower(char c)
@@ -63,24 +55,6 @@ std::string stream_address(const JsonDoc& answer, const std::string& array_path,
 {
     const int match = wanted.empty() ? -1 : first_stream_with_id(answer, array_path, wanted);
     return answer.get_text(indexed(array_path, std::max(match, 0)) + ".baseUrl");
-}
-
-// The keyword as UTF-8 with every byte but "-", ".", digits and Latin letters written as "%XX".
-std::string encoded_keyword(const std::string& keyword)
-{
-    constexpr const char* hex = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : keyword) {
-        if (is_ascii_alphanumeric(c) || c == '-' || c == '.') {
-            encoded += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
-        }
-    }
-    return encoded;
 }
 
 void remove_all(std::string& text, const std::string& piece)
@@ -184,33 +158,121 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
     return account;
 }
 
-// The stream answer of a part in DASH form, four-K qualities included.
-std::string playurl_path(const std::string& bvid, const std::string& cid)
+// The stream request of a part in DASH form, four-K qualities included.
+QueryParameters playurl_parameters(const std::string& bvid, const std::string& cid)
 {
-    return "/x/player/playurl?cid=" + cid + "&bvid=" + bvid + "&fourk=1&fnval=80";
+    return {{"cid", cid}, {"bvid", bvid}, {"fourk", "1"}, {"fnval", "80"}};
 }
 
-// The body of a transfer that completed with a 2xx status; empty for any other.
-std::string plain_get(const std::string& url, const std::string& cookies = {})
+constexpr const char* playurl_path = "/x/player/wbi/playurl";
+constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
+
+// The site's answers to a request whose signature it does not accept (outdated keys).
+bool refuses_signature(const std::string& body)
 {
-    WebRequest request{url};
-    request.cookies = cookies;
-    WebResponse response = web_fetch(request);
-    return response.ok() ? std::move(response.body) : std::string();
+    JsonDoc answer;
+    if (!answer.parse(body))
+        return false;
+    const int code = answer.get_int("code");
+    return code == -352 || code == -403;
+}
+
+// The index of the group of video results: the one whose "result_type" is "video", else 8, where
+// older answers hold it.
+int video_group_index(const JsonDoc& answer)
+{
+    const int groups = answer.count("data.result");
+    for (int i = 0; i < groups; ++i) {
+        if (answer.get_text(indexed("data.result", i) + ".result_type") == "video")
+            return i;
+    }
+    return 8;
+}
+
+// The site's day (UTC+8) of a Unix time: its keys change from one day to the next.
+long long site_day(std::time_t now)
+{
+    return (static_cast<long long>(now) + 8 * 3600) / 86400;
 }
 
 } // namespace
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                                  std::string comment_base)
-    : account_(account), hosts_(Hosts{without_trailing_slashes(std::move(api_base)),
-                                      without_trailing_slashes(std::move(web_base)),
-                                      without_trailing_slashes(std::move(comment_base))})
+    : account_(account),
+      hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
+                   without_trailing_slashes(comment_base)})
 {}
+
+VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
+{
+    VideoSiteClient copy = *this;
+    copy.stop_ = std::move(stop);
+    return copy;
+}
+
+std::string VideoSiteClient::plain_get(const std::string& url, const std::string& cookies) const
+{
+    WebRequest request{url};
+    request.cookies = cookies;
+    request.stop = stop_;
+    WebResponse response = web_fetch(request);
+    return response.ok() ? std::move(response.body) : std::string();
+}
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
 {
-    return plain_get(hosts_.api + path_and_query, with_cookies ? account_.cookies : "");
+    return fetch_api_with(path_and_query, with_cookies ? account_.cookies : "");
+}
+
+std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
+                                            const std::string& cookies) const
+{
+    // The account's own cookies win over the anonymous browser ones of the same name.
+    return plain_get(hosts_.api + path_and_query, merge_cookies(browser_cookies(), cookies));
+}
+
+std::string VideoSiteClient::browser_cookies() const
+{
+    const std::lock_guard lock(session_->lock);
+    if (session_->browser_cookies.empty()) {
+        JsonDoc answer;
+        if (parse_answer(plain_get(hosts_.api + "/x/frontend/finger/spi"), answer) &&
+            !answer.get_text("data.b_3").empty())
+            session_->browser_cookies =
+                "buvid3=" + answer.get_text("data.b_3") + "; buvid4=" + answer.get_text("data.b_4");
+    }
+    return session_->browser_cookies;
+}
+
+std::string VideoSiteClient::mixin_key(bool refresh) const
+{
+    const std::lock_guard lock(session_->lock);
+    const long long today = site_day(std::time(nullptr));
+    if (refresh || session_->mixin_key.empty() || session_->key_day != today) {
+        // The account answer names the keys to anyone, signed in or not, so no cookies go with
+        // it and any thread may ask.
+        JsonDoc answer;
+        answer.parse(plain_get(hosts_.api + "/x/web-interface/nav"));
+        session_->mixin_key =
+            wbi_mixin_key(file_name_of(answer.get_text("data.wbi_img.img_url"), false),
+                          file_name_of(answer.get_text("data.wbi_img.sub_url"), false));
+        session_->key_day = today;
+    }
+    return session_->mixin_key;
+}
+
+std::string VideoSiteClient::fetch_signed(const std::string& path,
+                                          const QueryParameters& parameters,
+                                          bool with_cookies) const
+{
+    const std::string cookies = with_cookies ? account_.cookies : "";
+    auto signed_path = [&](bool refresh) {
+        return path + "?" + wbi_signed_query(parameters, mixin_key(refresh), std::time(nullptr));
+    };
+    const std::string body = fetch_api_with(signed_path(false), cookies);
+    // Keys that no longer sign are fetched again, and the request is made once more.
+    return refuses_signature(body) ? fetch_api_with(signed_path(true), cookies) : body;
 }
 
 int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
@@ -227,7 +289,7 @@ int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& c
                                    std::vector<QualityOption>& options) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_api(playurl_path(bvid, cid), true), answer))
+    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
         return 0;
     options.clear();
     const int formats = answer.count("data.support_formats");
@@ -246,7 +308,7 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
                                         const std::string& audio_quality) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_api(playurl_path(bvid, cid), true), answer))
+    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
         return {};
     return {stream_address(answer, "data.dash.video", video_quality),
             stream_address(answer, "data.dash.audio", audio_quality)};
@@ -279,28 +341,26 @@ int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
                             std::vector<SearchItem>& items) const
 {
     JsonDoc answer;
-    if (!parse_answer(
-            fetch_api("/x/web-interface/search/all/v2?keyword=" + encoded_keyword(keyword) +
-                          "&page=" + std::to_string(query.page) +
-                          "&pagesize=" + std::to_string(query.page_size),
-                      false),
-            answer))
+    const QueryParameters parameters = {{"keyword", keyword},
+                                        {"page", std::to_string(query.page)},
+                                        {"pagesize", std::to_string(query.page_size)}};
+    if (!parse_answer(fetch_signed(search_path, parameters, false), answer))
         return 0;
     items.clear();
     query.num_pages = answer.get_int("data.numPages");
     query.num_results = answer.get_int("data.numResults");
-    // The answer groups its results by kind; group 8 holds the videos.
-    const int found = answer.count("data.result[8].data");
+    // The answer groups its results by kind; the group of type "video" holds the videos.
+    const std::string group = indexed("data.result", video_group_index(answer)) + ".data";
+    const int found = answer.count(group);
     for (int i = 0; i < found; ++i)
-        items.push_back(search_item_of(answer, indexed("data.result[8].data", i)));
+        items.push_back(search_item_of(answer, indexed(group, i)));
     return found;
 }
 
 bool VideoSiteClient::get_account(const std::string& cookies)
 {
     JsonDoc answer;
-    if (!parse_answer(plain_get(hosts_.api + "/x/web-interface/nav?build=0&mobi_app=web", cookies),
-                      answer))
+    if (!parse_answer(fetch_api_with("/x/web-interface/nav?build=0&mobi_app=web", cookies), answer))
         return false;
     account_ = account_of(answer, cookies);
     return true;
@@ -308,6 +368,6 @@ bool VideoSiteClient::get_account(const std::string& cookies)
 
 std::string VideoSiteClient::get_member_log(int kind, const std::string& cookies) const
 {
-    return plain_get(hosts_.api + "/x/member/web/" + member_log_name(kind) + "/log?jsonp=jsonp",
-                     cookies);
+    return fetch_api_with(
+        std::string("/x/member/web/") + member_log_name(kind) + "/log?jsonp=jsonp", cookies);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/wbi_signature.h"
+
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -160,10 +165,13 @@ struct SearchItem
 
 // The gateway to the video site's web API. Every call is blocking and sends one or two GET
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
-// the call returns its failure value and leaves its out arguments as they were. The client keeps
-// no state of its own; it reads the cookies of the account it was given for the requests that
-// need a sign-in, and get_account writes that account. Calls that neither send cookies nor touch
-// the account (search) may run on any thread.
+// the call returns its failure value and leaves its out arguments as they were. The client reads
+// the cookies of the account it was given for the requests that need a sign-in, and get_account
+// writes that account. As the site wants today, every API request also carries the anonymous
+// browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), and
+// the stream and search requests are signed with the site's keys (fetched from the account
+// answer at first use, again on a new day and when the site refuses a signature). Calls that
+// neither send the account's cookies nor touch the account (search) may run on any thread.
 class VideoSiteClient
 {
 public:
@@ -171,6 +179,10 @@ public:
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
     VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
                     std::string comment_base);
+
+    // A copy of this client whose requests all end at once, as failures, when `stop` is set: the
+    // form a loader's worker uses.
+    VideoSiteClient with_stop(std::stop_token stop) const;
 
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
@@ -219,8 +231,30 @@ private:
         std::string comment;
     };
 
+    // What the client keeps of the site between calls, shared by the threads that call it.
+    struct Session
+    {
+        std::mutex lock;
+        std::string browser_cookies;
+        std::string mixin_key;
+        long long key_day = -1;
+    };
+
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
+    // The body of a transfer that completed with a 2xx status; empty for any other.
+    std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
+    std::string fetch_api_with(const std::string& path_and_query, const std::string& cookies) const;
+    // A signed request; once more with fresh keys when the site refuses the signature.
+    std::string fetch_signed(const std::string& path, const QueryParameters& parameters,
+                             bool with_cookies) const;
+    // "buvid3=...; buvid4=..." from the site's browser-id answer; empty until it answers.
+    std::string browser_cookies() const;
+    // The mixin key of today's keys; fetched again when `refresh` is set.
+    std::string mixin_key(bool refresh) const;
 
     SiteAccount& account_;
     Hosts hosts_;
+    std::stop_token stop_;
+    // Shared with the copies made by with_stop, so a worker's requests use the same keys.
+    std::shared_ptr<Session> session_ = std::make_shared<Session>();
 };

@@ -4,26 +4,26 @@
 
 namespace {
 
-constexpr const char* tabs = "选择夹_Bilibili";
+constexpr const char* site_tabs = "选择夹_Bilibili";
 constexpr int tab_count = 5;
 constexpr Argb idle_color = 0xFF696969;
 constexpr Argb active_color = 0xFF1E90FF;
 
 } // namespace
 
-VideoSiteTabs::VideoSiteTabs(UiKit& kit) : kit_(kit)
+VideoSiteTabs::VideoSiteTabs(UiKit& kit) : tabs_(kit.tabs(site_tabs))
 {
-    kit_.on_selection_changed(tabs, [this](int tab) {
+    tabs_.on_selection_changed([this](int tab) {
         colour(current_, tab);
         current_ = tab;
     });
-    current_ = kit_.current_page(tabs);
+    current_ = tabs_.current_page();
     colour(-1, current_);
 }
 
 void VideoSiteTabs::show(int tab)
 {
-    kit_.set_current_page(tabs, tab);
+    tabs_.set_current_page(tab);
     colour(current_, tab);
     current_ = tab;
 }
@@ -32,9 +32,9 @@ void VideoSiteTabs::colour(int old_tab, int new_tab)
 {
     if (old_tab < 0) {
         for (int tab = 0; tab < tab_count; ++tab)
-            kit_.set_page_text_color(tabs, tab, idle_color);
+            tabs_.set_page_text_color(tab, idle_color);
     } else {
-        kit_.set_page_text_color(tabs, old_tab, idle_color);
+        tabs_.set_page_text_color(old_tab, idle_color);
     }
-    kit_.set_page_text_color(tabs, new_tab, active_color);
+    tabs_.set_page_text_color(new_tab, active_color);
 }

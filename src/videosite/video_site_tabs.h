@@ -1,5 +1,6 @@
 #pragma once
 
+class TabsView;
 class UiKit;
 
 // The tabs of the video-site page ("选择夹_Bilibili"): the open tab's title is blue, the others
@@ -16,6 +17,6 @@ public:
 private:
     void colour(int old_tab, int new_tab);
 
-    UiKit& kit_;
+    TabsView& tabs_;
     int current_ = 0;
 };

@@ -93,7 +93,7 @@ TEST(ReadFile, NothingForMissingFileOrFolder)
     EXPECT_FALSE(read_file(dir.path().string()).has_value());
 }
 
-TEST(SanitizedName, NeverLeavesTheFolder)
+TEST(SingleSegmentName, NeverLeavesTheFolder)
 {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
@@ -110,5 +110,20 @@ TEST(SanitizedName, NeverLeavesTheFolder)
         {"a\0/../b"s, "a__.._b"},
     };
     for (const auto& [text, name] : cases)
-        EXPECT_EQ(sanitized_name(text), name) << text;
+        EXPECT_EQ(single_segment_name(text), name) << text;
+}
+
+TEST(TitleFolderName, OneRuleForTheVideoAndTheCoverFolder)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cases[] = {
+        {"【MV】洛天依", "_MV_洛天依"},
+        {"AC/DC: Live", "AC_DC__Live"},
+        {"..", "__"},
+        {"", "_"},
+        {"a\0b"s, "a_b"},
+        {"第1部分", "第1部分"},
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(title_folder_name(title), name) << title;
 }

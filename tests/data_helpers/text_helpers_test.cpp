@@ -101,6 +101,20 @@ TEST(DurationText, MinutesAndSecondsWithoutHours)
         EXPECT_EQ(duration_text(seconds), text) << seconds;
 }
 
+TEST(WithoutTrailingSlashes, CutsOnlyTheSlashesAtTheEnd)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"https://www.bilibili.com//", "https://www.bilibili.com"},
+        {"/a/b/", "/a/b"},
+        {"///", ""},
+        {"", ""},
+    };
+    for (const auto& [text, cut] : cases)
+        EXPECT_EQ(without_trailing_slashes(text), cut) << text;
+}
+
 TEST(TextBetween, CutsBetweenMarkers)
 {
     struct Case

@@ -183,10 +183,13 @@ TEST_F(DownloadEngineTest, StopThenStartContinuesWhereItStopped)
     ASSERT_EQ(DownloadEngine::state_text(stopped), "停止");
     EXPECT_GT(stopped.done_bytes, 0);
     EXPECT_EQ(stopped.speed, 0);
-    // With the server free again, a stopped task still fetches nothing.
+    // With the server free again, a stopped task still fetches nothing while the engine runs
+    // another download from start to end.
     server.forget_requests();
     server.open_gate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RangeFileServer other(megabyte);
+    ASSERT_EQ(
+        download_to_end(engine, other.url(), (dir / "temp").string() + "/", "other.bin").state, 4);
     EXPECT_EQ(engine.query_task(handle).done_bytes, stopped.done_bytes);
     EXPECT_TRUE(server.requests().empty());
 

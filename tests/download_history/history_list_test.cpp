@@ -2,8 +2,8 @@
 #include "data/file_paths.h"
 #include "download/history_list.h"
 #include "services/tips.h"
-#include "shell/shell_fixture.h"
 #include "support/fake_kit.h"
+#include "support/main_window_test.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -157,7 +157,7 @@ TEST_F(HistoryListTest, ARowWhoseEntryIsGoneStaysWhenDeleted)
 }
 
 // With the main window: the history list of a broken database leaves the window working.
-class HistoryListWindowTest : public ShellTest
+class HistoryListWindowTest : public MainWindowTest
 {};
 
 TEST_F(HistoryListWindowTest, AnUnopenableDatabaseLeavesTheListEmptyAndTheWindowWorking)
@@ -165,14 +165,14 @@ TEST_F(HistoryListWindowTest, AnUnopenableDatabaseLeavesTheListEmptyAndTheWindow
     const std::string db_file = (run_.path() / "HistoricalTask.db").string();
     std::filesystem::create_directories(db_file); // a folder where the file should be
     HistoryList& history = *open_main_window({}, {}).main_window()->history_list();
-    EXPECT_EQ(kit_->row_count(list), 0);
+    EXPECT_EQ(kit_->row_list(list).row_count(), 0);
     HistoryEntry lost;
     lost.name = "lost";
     lost.date = "2021/09/01 10:00:00";
     EXPECT_EQ(history.add_history_entry(lost, true), -1);
-    EXPECT_EQ(kit_->row_count(list), 0);
+    EXPECT_EQ(kit_->row_list(list).row_count(), 0);
     app_->main_window()->navigate(4);
-    EXPECT_EQ(kit_->current_page("选择夹_页面"), 4);
+    EXPECT_EQ(kit_->tabs("选择夹_页面").current_page(), 4);
     EXPECT_TRUE(std::filesystem::is_directory(db_file));
 }
 

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "download/history_list.h"
-#include "shell/shell_fixture.h"
 #include "support/fake_programs.h"
+#include "support/main_window_test.h"
 #include "support/tips_on_screen.h"
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 
 // Opening a history entry that neither the file manager nor the default handler can show says
 // so with a failure tip; one that opens shows none.
-TEST_F(ShellTest, AHistoryEntryThatCannotBeShownGetsAFailureTip)
+TEST_F(MainWindowTest, AHistoryEntryThatCannotBeShownGetsAFailureTip)
 {
     HistoryList& history = *open_main_window({}, {}).main_window()->history_list();
     QWidget* window = top_level("Tarnel");

@@ -6,12 +6,10 @@
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/icon_list.h"
-#include "services/endpoints.h"
-#include "shell/shell_fixture.h"
 #include "stream_server.h"
 #include "support/fake_video_site.h"
+#include "support/main_window_test.h"
 
-#include <QGroupBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -23,16 +21,13 @@
 // build (linked into the run directory), its video-site hosts pointing at a fake video site on
 // 127.0.0.1 (plain HTTP, so the engine fetches its streams) and a stream server of its own for
 // the faults.
-class DownloadListTest : public ShellTest
+class DownloadListTest : public MainWindowTest
 {
 protected:
     static constexpr const char* download_list = "列表框_下载列表";
     static constexpr const char* history_list = "列表框_历史任务";
 
-    Endpoints chosen_endpoints(Endpoints configured) override
-    {
-        return site_.endpoints_for(std::move(configured));
-    }
+    DownloadListTest() { use_site(site_); }
 
     // Stopping the engine ends every transfer before the servers go away, even when a test ends
     // with downloads still running.
@@ -58,8 +53,11 @@ protected:
     DownloadList& list() { return *app_->main_window()->download_list(); }
     const AppPaths& paths() { return app_->paths(); }
 
-    int rows() { return kit_->row_count(download_list); }
-    std::string cell(int row, int cell) { return kit_->cell_text(download_list, row, cell); }
+    int rows() { return kit_->row_list(download_list).row_count(); }
+    std::string cell(int row, int cell)
+    {
+        return kit_->row_list(download_list).cell_text(row, cell);
+    }
 
     // Waits, with the window running, until the download list is empty.
     bool wait_until_list_empty(int timeout_ms = 20000)
@@ -99,24 +97,19 @@ protected:
         return {list.cell_value(row, 4), list.cell_value(row, 5)};
     }
 
-    // The titles of the tips that appeared since the last call, oldest first.
-    std::vector<std::string> new_tips()
-    {
-        std::vector<std::string> titles;
-        for (auto* box : window_->findChildren<QGroupBox*>()) {
-            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
-                !box->property("seen_by_test").toBool()) {
-                box->setProperty("seen_by_test", true);
-                titles.push_back(box->title().toStdString());
-            }
-        }
-        return titles;
-    }
+    QTimer* monitor() { return window_->findChild<QTimer*>("下载监控时钟"); }
 
-    bool monitor_running()
+    bool monitor_running() { return monitor() && monitor()->isActive(); }
+
+    // Handles events until the download monitor has handled one more tick, or has stopped.
+    void let_the_monitor_tick()
     {
-        auto* timer = window_->findChild<QTimer*>("下载监控时钟");
-        return timer && timer->isActive();
+        int ticks = 0;
+        QMetaObject::Connection counter;
+        if (QTimer* timer = monitor())
+            counter = QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        EXPECT_TRUE(wait_until([&] { return ticks > 0 || !monitor_running(); }, 10000));
+        QObject::disconnect(counter);
     }
 
     // The history database as a fresh reader sees it.
@@ -128,8 +121,8 @@ protected:
     std::vector<std::string> history_rows()
     {
         std::vector<std::string> names;
-        for (int row = 0; row < kit_->row_count(history_list); ++row)
-            names.push_back(kit_->cell_text(history_list, row, 0));
+        for (int row = 0; row < kit_->row_list(history_list).row_count(); ++row)
+            names.push_back(kit_->row_list(history_list).cell_text(row, 0));
         return names;
     }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
 constexpr const char* single_part_video = "BV117411r7R1";
 constexpr const char* multipart_video = "BV17x411w7KC";
 constexpr const char* parts_list = "列表框_视频解析";
@@ -35,6 +33,7 @@ protected:
     void parse(const std::string& video)
     {
         page().parse_video(video);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled("按钮_视频解析_解析"); }, 20000));
         ASSERT_EQ(new_tips(), Texts{"视频解析完成"});
     }
 
@@ -42,9 +41,9 @@ protected:
     void choose_quality(const std::string& quality)
     {
         std::string title;
-        for (int button = 0; button < kit_->button_count(quality_bar); ++button) {
-            if (kit_->button_data(quality_bar, button) == quality)
-                title = kit_->button_title(quality_bar, button);
+        for (int button = 0; button < kit_->toolbar(quality_bar).button_count(); ++button) {
+            if (kit_->toolbar(quality_bar).button_data(button) == quality)
+                title = kit_->toolbar(quality_bar).button_title(button);
         }
         auto* bar = window_->findChild<QWidget*>(QString::fromUtf8(quality_bar));
         ASSERT_NE(bar, nullptr);
@@ -73,7 +72,7 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     parse(single_part_video);
     choose_quality("64");
     ASSERT_EQ(page().selected_video_quality(), 64);
-    kit_->set_current_row(parts_list, 0);
+    kit_->row_list(parts_list).set_current_row(0);
     const std::string cid = page().row_cid(0);
     const std::string folder = video_folder();
     const std::string title = part_title(0);
@@ -159,7 +158,7 @@ TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
     open();
     new_tips();
     parse(single_part_video);
-    kit_->set_current_row(parts_list, 0);
+    kit_->row_list(parts_list).set_current_row(0);
     const std::string merged_file = video_folder() + part_title(0) + ".mp4";
     const std::string music_file = paths().music_dir + "歌.mp3";
     const std::string song_url = streams_.serve("/song", FakeVideoSite::audio_stream());
@@ -214,13 +213,13 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
     open();
     new_tips();
     parse(multipart_video);
-    ASSERT_EQ(kit_->row_count(parts_list), 10);
+    ASSERT_EQ(kit_->row_list(parts_list).row_count(), 10);
     menu(download_checked);
     EXPECT_EQ(new_tips(), Texts{"没有选中要下载的视频"});
     EXPECT_EQ(rows(), 0);
 
-    kit_->set_row_checked(parts_list, 3, true);
-    kit_->set_row_checked(parts_list, 1, true);
+    kit_->column_list(parts_list).set_row_checked(3, true);
+    kit_->column_list(parts_list).set_row_checked(1, true);
     menu(download_checked);
     EXPECT_EQ(new_tips(), Texts{"解析任务创建完成"});
     ASSERT_EQ(rows(), 2);
@@ -353,7 +352,7 @@ TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
     std::filesystem::resize_file(folder + "temp/780.mp3", FakeVideoSite::audio_stream().size() / 2);
     ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：文件不完整"; }, 3000))
         << cell(0, 6);
-    pump(1200);
+    let_the_monitor_tick();
 
     EXPECT_EQ(cell(0, 12), "8");
     EXPECT_FALSE(exists(folder + "截短.mp4"));
@@ -372,7 +371,7 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
     list().add_download_row(DownloadKind::Video, video, audio, folder, "", "坏的", "779");
     ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：合成失败"; }, 20000))
         << cell(0, 6);
-    pump(1500);
+    let_the_monitor_tick();
 
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
@@ -438,7 +437,7 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     };
     ASSERT_TRUE(wait_until([&] { return states_are(3); }, 10000));
     app.main_window()->navigate(4);
-    pump(1200);
+    let_the_monitor_tick();
     save_screenshot(window_, "download_list");
 
     EXPECT_FALSE(button_checked(0, 9));
@@ -493,7 +492,7 @@ TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
     EXPECT_EQ(new_tips(), (Texts{"音乐任务创建失败", "视频任务创建失败"}));
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(0, 10), "-1");
-    pump(1200);
+    let_the_monitor_tick();
     EXPECT_EQ(cell(0, 2), "0 Byte/0 Byte");
     click_row_button(1, 7);
     click_row_button(0, 7);

@@ -1,15 +1,15 @@
 #include "app/main_window.h"
 #include "home/home_page.h"
 #include "kit/qt/icon_list.h"
-#include "shell/shell_fixture.h"
 #include "support/fake_programs.h"
+#include "support/main_window_test.h"
 #include "support/tips_on_screen.h"
 
 #include <QMouseEvent>
 
 namespace {
 
-void click(QWidget* target, QPoint at)
+void click_with_the_mouse(QWidget* target, QPoint at)
 {
     for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons held =
@@ -29,7 +29,7 @@ int failure_tips(QWidget* window)
 // A click on the carousel picture or a picture-text entry opens its address; when that cannot
 // be done (no xdg-open, xdg-open failing, an address refused when it was loaded) a failure tip
 // says so.
-TEST_F(ShellTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
+TEST_F(MainWindowTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
 {
     const std::string address = "https://example.invalid/1";
     const std::vector<HomeItem> carousel = {{"轮播", address, "", 0}};
@@ -68,7 +68,7 @@ TEST_F(ShellTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
         if (c.xdg_open_exit >= 0)
             programs.add("xdg-open", c.xdg_open_exit);
         ASSERT_TRUE(wait_until([&] { return failure_tips(window) == 0; }, 5000)) << c.what;
-        click(c.clicked, c.at);
+        click_with_the_mouse(c.clicked, c.at);
         if (c.opened) {
             ASSERT_TRUE(
                 wait_until([&] { return programs.ran("xdg-open") && !has_children(); }, 5000))

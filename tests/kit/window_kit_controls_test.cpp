@@ -34,30 +34,32 @@ TEST_F(KitControls, TextsReachEveryKindOfControl)
     };
     for (const Case& c : cases) {
         const std::string text = std::string("正在初始化程序 ") + c.control;
-        kit().set_text(c.control, text);
+        kit().label(c.control).set_text(text);
         EXPECT_EQ(c.shown().toStdString(), text) << c.control;
-        EXPECT_EQ(kit().text(c.control), text) << c.control;
+        EXPECT_EQ(kit().label(c.control).text(), text) << c.control;
     }
 }
 
 TEST_F(KitControls, ColoursAndSkinsKeepEachOther)
 {
     auto* edit = widget<QLineEdit>("编辑框_地址");
-    kit().set_skin("编辑框_地址", "QLineEdit { background-color: rgb(1, 2, 3); color: blue; }");
-    kit().set_text_color("编辑框_地址", 0xFFC0C0C0);
+    kit()
+        .control("编辑框_地址")
+        .set_skin("QLineEdit { background-color: rgb(1, 2, 3); color: blue; }");
+    kit().edit_box("编辑框_地址").set_text_color(0xFFC0C0C0);
     edit->ensurePolished();
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(1, 2, 3));
 
     // A new skin keeps the colour set by program; a new colour replaces the old one.
-    kit().set_skin("编辑框_地址", "QLineEdit { background-color: rgb(4, 5, 6); }");
-    kit().set_text_color("编辑框_地址", 0xFF000000);
+    kit().control("编辑框_地址").set_skin("QLineEdit { background-color: rgb(4, 5, 6); }");
+    kit().edit_box("编辑框_地址").set_text_color(0xFF000000);
     edit->ensurePolished();
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(4, 5, 6));
 
     // A group box colour leaves its children alone.
-    kit().set_background_color("分组框_弹出提示", 0x80FF0000);
+    kit().label("分组框_弹出提示").set_background_color(0x80FF0000);
     auto* box = widget<QGroupBox>("分组框_弹出提示");
     box->ensurePolished();
     EXPECT_EQ(box->palette().color(QPalette::Window), QColor(255, 0, 0, 128));
@@ -66,26 +68,26 @@ TEST_F(KitControls, ColoursAndSkinsKeepEachOther)
 
 TEST_F(KitControls, StateOfControlsIsSetAndReadBack)
 {
-    kit().set_enabled("按钮_解析", false);
+    kit().control("按钮_解析").set_enabled(false);
     EXPECT_FALSE(widget<QPushButton>("按钮_解析")->isEnabled());
-    EXPECT_FALSE(kit().enabled("按钮_解析"));
-    kit().set_visible("标签_状态", false);
+    EXPECT_FALSE(kit().control("按钮_解析").enabled());
+    kit().control("标签_状态").set_visible(false);
     EXPECT_TRUE(widget<QLabel>("标签_状态")->isHidden());
-    EXPECT_FALSE(kit().visible("标签_状态"));
+    EXPECT_FALSE(kit().control("标签_状态").visible());
 
-    kit().set_tag("按钮_解析", "cover.jpg");
-    EXPECT_EQ(kit().tag("按钮_解析"), "cover.jpg");
+    kit().control("按钮_解析").set_tag("cover.jpg");
+    EXPECT_EQ(kit().control("按钮_解析").tag(), "cover.jpg");
 
-    kit().set_checked("按钮_解析", true);
+    kit().button("按钮_解析").set_checked(true);
     EXPECT_TRUE(widget<QPushButton>("按钮_解析")->isChecked());
-    kit().set_checked("图片框_封面", true);
-    EXPECT_TRUE(kit().checked("图片框_封面"));
+    kit().picture_box("图片框_封面").set_checked(true);
+    EXPECT_TRUE(kit().picture_box("图片框_封面").checked());
     EXPECT_TRUE(widget<QLabel>("图片框_封面")->property("checked").toBool());
 
-    kit().set_password_mode("编辑框_地址", true);
+    kit().edit_box("编辑框_地址").set_password_mode(true);
     EXPECT_EQ(widget<QLineEdit>("编辑框_地址")->echoMode(), QLineEdit::Password);
 
-    kit().set_focus("编辑框_地址");
+    kit().control("编辑框_地址").set_focus();
     EXPECT_EQ(kit().focused_control(), "编辑框_地址");
 }
 
@@ -93,22 +95,22 @@ TEST_F(KitControls, PicturesFitTheirBoxAndReadBackAsGiven)
 {
     auto* box = widget<QLabel>("图片框_封面"); // 80 × 60
     const std::string wide = png_bytes(160, 60);
-    kit().set_picture("图片框_封面", wide);
-    EXPECT_EQ(kit().picture("图片框_封面"), wide);
+    kit().picture_box("图片框_封面").set_picture(wide);
+    EXPECT_EQ(kit().picture_box("图片框_封面").picture(), wide);
     EXPECT_EQ(box->pixmap().size(), QSize(80, 30));
 
-    kit().set_picture("图片框_封面", "");
+    kit().picture_box("图片框_封面").set_picture("");
     EXPECT_TRUE(box->pixmap().isNull());
-    EXPECT_EQ(kit().picture("图片框_封面"), "");
+    EXPECT_EQ(kit().picture_box("图片框_封面").picture(), "");
 
-    kit().set_picture("按钮_解析", png_bytes(16, 16));
+    kit().button("按钮_解析").set_picture(png_bytes(16, 16));
     EXPECT_FALSE(widget<QPushButton>("按钮_解析")->icon().isNull());
 }
 
 TEST_F(KitControls, PicturesFillPlainWidgetsAndFollowTheirSize)
 {
     auto* frame = widget<QWidget>("窗口EX1");
-    kit().set_picture("窗口EX1", png_bytes(50, 50));
+    kit().window("窗口EX1").set_picture(png_bytes(50, 50));
     QLabel* background = nullptr;
     for (auto* label : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         if (!label->pixmap().isNull()) {
@@ -127,15 +129,15 @@ TEST_F(KitControls, AnimatedPicturesOfTheDefinitionRunOnlyWhenStarted)
     auto* dancing = widget<QLabel>("图片框_跳动");
     ASSERT_NE(dancing->movie(), nullptr);
     EXPECT_NE(dancing->movie()->state(), QMovie::Running);
-    kit().set_animation_running("图片框_跳动", true);
+    kit().picture_box("图片框_跳动").set_animation_running(true);
     EXPECT_EQ(dancing->movie()->state(), QMovie::Running);
-    kit().set_animation_running("图片框_跳动", false);
+    kit().picture_box("图片框_跳动").set_animation_running(false);
     EXPECT_EQ(dancing->movie()->state(), QMovie::Paused);
 
-    const std::string gif = kit().picture("图片框_跳动");
-    kit().set_picture("图片框_封面", gif);
+    const std::string gif = kit().picture_box("图片框_跳动").picture();
+    kit().picture_box("图片框_封面").set_picture(gif);
     ASSERT_NE(widget<QLabel>("图片框_封面")->movie(), nullptr);
-    kit().set_picture("图片框_封面", png_bytes(4, 4));
+    kit().picture_box("图片框_封面").set_picture(png_bytes(4, 4));
     EXPECT_EQ(widget<QLabel>("图片框_封面")->movie(), nullptr);
 }
 
@@ -143,10 +145,10 @@ TEST_F(KitControls, ProgramMovesOfASliderAreNotUserMoves)
 {
     auto* slider = widget<QSlider>("滑块条_进度");
     std::vector<int> moves;
-    kit().on_value_changed("滑块条_进度", [&](int value) { moves.push_back(value); });
-    kit().set_position("滑块条_进度", 40);
+    kit().slider("滑块条_进度").on_value_changed([&](int value) { moves.push_back(value); });
+    kit().slider("滑块条_进度").set_position(40);
     EXPECT_EQ(slider->value(), 40);
-    EXPECT_EQ(kit().position("滑块条_进度"), 40);
+    EXPECT_EQ(kit().slider("滑块条_进度").position(), 40);
     slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(moves, (std::vector<int>{40 + slider->pageStep()}));
 }
@@ -154,15 +156,15 @@ TEST_F(KitControls, ProgramMovesOfASliderAreNotUserMoves)
 TEST_F(KitControls, ProgressBarsTakeAnyRange)
 {
     auto* bar = widget<QProgressBar>("进度条_进度");
-    kit().set_maximum("进度条_进度", 20);
-    kit().set_position("进度条_进度", 5);
+    kit().progress_bar("进度条_进度").set_maximum(20);
+    kit().progress_bar("进度条_进度").set_position(5);
     EXPECT_EQ(bar->maximum(), 20);
-    EXPECT_EQ(kit().position("进度条_进度"), 5);
-    kit().set_position("进度条_进度", 500);
+    EXPECT_EQ(kit().progress_bar("进度条_进度").position(), 5);
+    kit().progress_bar("进度条_进度").set_position(500);
     EXPECT_EQ(bar->value(), 20);
     // An empty search leaves an empty bar, not Qt's busy indicator.
-    kit().set_maximum("进度条_进度", 0);
-    kit().set_position("进度条_进度", 0);
+    kit().progress_bar("进度条_进度").set_maximum(0);
+    kit().progress_bar("进度条_进度").set_position(0);
     EXPECT_GT(bar->maximum(), bar->minimum());
     EXPECT_EQ(bar->value(), 0);
 }
@@ -171,33 +173,35 @@ TEST_F(KitControls, ComboItemsCarryDataAndOnlyUserChoicesAreReported)
 {
     auto* combo = widget<QComboBox>("组合框_分类");
     std::vector<int> chosen;
-    kit().on_selection_changed("组合框_分类", [&](int index) { chosen.push_back(index); });
-    kit().insert_item("组合框_分类", "最新壁纸", "-1");
-    kit().insert_item("组合框_分类", "风景", "9", 32);
-    kit().insert_item("组合框_分类", "动漫", "26", 32);
-    EXPECT_EQ(kit().item_count("组合框_分类"), 3);
-    EXPECT_EQ(kit().item_data("组合框_分类", 0), "-1");
-    EXPECT_EQ(kit().item_data("组合框_分类", 2), "26");
+    kit().combo_box("组合框_分类").on_selection_changed([&](int index) {
+        chosen.push_back(index);
+    });
+    kit().combo_box("组合框_分类").insert_item("最新壁纸", "-1");
+    kit().combo_box("组合框_分类").insert_item("风景", "9", 32);
+    kit().combo_box("组合框_分类").insert_item("动漫", "26", 32);
+    EXPECT_EQ(kit().combo_box("组合框_分类").item_count(), 3);
+    EXPECT_EQ(kit().combo_box("组合框_分类").item_data(0), "-1");
+    EXPECT_EQ(kit().combo_box("组合框_分类").item_data(2), "26");
     EXPECT_EQ(combo->itemData(1, Qt::SizeHintRole).toSize().height(), 32);
 
-    kit().set_current_index("组合框_分类", 2);
+    kit().combo_box("组合框_分类").set_current_index(2);
     EXPECT_EQ(combo->currentIndex(), 2);
-    EXPECT_EQ(kit().text("组合框_分类"), "动漫");
+    EXPECT_EQ(kit().combo_box("组合框_分类").text(), "动漫");
     EXPECT_TRUE(chosen.empty());
 
     combo->setCurrentIndex(1); // as the drop-down list does when the user picks an item
     EXPECT_EQ(chosen, (std::vector<int>{1}));
-    EXPECT_EQ(kit().current_index("组合框_分类"), 1);
+    EXPECT_EQ(kit().combo_box("组合框_分类").current_index(), 1);
 }
 
 TEST_F(KitControls, TabsChangeByProgramSilentlyAndReportUserClicks)
 {
     auto* tabs = widget<QTabWidget>("选择夹_页面");
     std::vector<int> chosen;
-    kit().on_selection_changed("选择夹_页面", [&](int page) { chosen.push_back(page); });
-    kit().set_current_page("选择夹_页面", 2);
+    kit().tabs("选择夹_页面").on_selection_changed([&](int page) { chosen.push_back(page); });
+    kit().tabs("选择夹_页面").set_current_page(2);
     EXPECT_EQ(tabs->currentIndex(), 2);
-    EXPECT_EQ(kit().current_page("选择夹_页面"), 2);
+    EXPECT_EQ(kit().tabs("选择夹_页面").current_page(), 2);
     EXPECT_TRUE(chosen.empty());
 
     QTabBar* bar = tabs->tabBar();
@@ -205,8 +209,8 @@ TEST_F(KitControls, TabsChangeByProgramSilentlyAndReportUserClicks)
     EXPECT_EQ(chosen, (std::vector<int>{1}));
     EXPECT_EQ(tabs->currentIndex(), 1);
 
-    kit().set_page_text_color("选择夹_页面", 1, 0xFF1E90FF);
-    kit().set_page_text_color("选择夹_页面", 2, 0xFF696969);
+    kit().tabs("选择夹_页面").set_page_text_color(1, 0xFF1E90FF);
+    kit().tabs("选择夹_页面").set_page_text_color(2, 0xFF696969);
     EXPECT_EQ(bar->tabTextColor(1), QColor(0x1E, 0x90, 0xFF));
     EXPECT_EQ(bar->tabTextColor(2), QColor(0x69, 0x69, 0x69));
 }

@@ -20,8 +20,8 @@ TEST_F(KitEvents, ClicksOnButtonsAndPictures)
 {
     int button_clicks = 0;
     int picture_clicks = 0;
-    kit().on_click("按钮_解析", [&] { ++button_clicks; });
-    kit().on_click("图片框_封面", [&] { ++picture_clicks; });
+    kit().control("按钮_解析").on_click([&] { ++button_clicks; });
+    kit().control("图片框_封面").on_click([&] { ++picture_clicks; });
     click(widget<QPushButton>("按钮_解析"));
     click(widget<QLabel>("图片框_封面"));
     // A press inside that is released outside is no click.
@@ -33,9 +33,9 @@ TEST_F(KitEvents, ClicksOnButtonsAndPictures)
 
     // A new handler replaces the old one; a disabled button is not clicked.
     int replaced = 0;
-    kit().on_click("按钮_解析", [&] { ++replaced; });
+    kit().control("按钮_解析").on_click([&] { ++replaced; });
     click(widget<QPushButton>("按钮_解析"));
-    kit().set_enabled("按钮_解析", false);
+    kit().control("按钮_解析").set_enabled(false);
     click(widget<QPushButton>("按钮_解析"));
     EXPECT_EQ(button_clicks, 1);
     EXPECT_EQ(replaced, 1);
@@ -44,7 +44,7 @@ TEST_F(KitEvents, ClicksOnButtonsAndPictures)
 TEST_F(KitEvents, KeyReleasesReportTheKitKeyCode)
 {
     std::vector<int> keys;
-    kit().on_key_up("编辑框_地址", [&](int key) { keys.push_back(key); });
+    kit().control("编辑框_地址").on_key_up([&](int key) { keys.push_back(key); });
     auto* edit = widget<QLineEdit>("编辑框_地址");
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_F5}) {
         release_key(edit, key);
@@ -56,25 +56,25 @@ TEST_F(KitEvents, FocusChangesSwapTheHint)
 {
     // The hint swap of the address boxes, as the pages write it.
     const std::string hint = "视频链接/AV号/BV号";
-    kit().set_text("编辑框_地址", hint);
-    kit().set_text_color("编辑框_地址", 0xFFC0C0C0);
-    kit().on_focus("编辑框_地址", [&](bool gained) {
-        if (gained && kit().text("编辑框_地址") == hint) {
-            kit().set_text("编辑框_地址", "");
-            kit().set_text_color("编辑框_地址", 0xFF000000);
-        } else if (!gained && kit().text("编辑框_地址").empty()) {
-            kit().set_text("编辑框_地址", hint);
-            kit().set_text_color("编辑框_地址", 0xFFC0C0C0);
+    kit().edit_box("编辑框_地址").set_text(hint);
+    kit().edit_box("编辑框_地址").set_text_color(0xFFC0C0C0);
+    kit().control("编辑框_地址").on_focus([&](bool gained) {
+        if (gained && kit().edit_box("编辑框_地址").text() == hint) {
+            kit().edit_box("编辑框_地址").set_text("");
+            kit().edit_box("编辑框_地址").set_text_color(0xFF000000);
+        } else if (!gained && kit().edit_box("编辑框_地址").text().empty()) {
+            kit().edit_box("编辑框_地址").set_text(hint);
+            kit().edit_box("编辑框_地址").set_text_color(0xFFC0C0C0);
         }
     });
     auto* edit = widget<QLineEdit>("编辑框_地址");
-    kit().set_focus("编辑框_地址");
+    kit().control("编辑框_地址").set_focus();
     ASSERT_TRUE(pump_until([&] { return edit->hasFocus(); }));
     EXPECT_EQ(edit->text(), "");
     edit->ensurePolished();
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
 
-    kit().set_focus("按钮_解析");
+    kit().control("按钮_解析").set_focus();
     ASSERT_TRUE(pump_until([&] { return !edit->hasFocus(); }));
     EXPECT_EQ(edit->text().toStdString(), hint);
     EXPECT_EQ(kit().focused_control(), "按钮_解析");
@@ -83,7 +83,7 @@ TEST_F(KitEvents, FocusChangesSwapTheHint)
 TEST_F(KitEvents, HoverReportsEnterAndLeave)
 {
     std::vector<int> states;
-    kit().on_hover("分组框_弹出提示", [&](int state) { states.push_back(state); });
+    kit().control("分组框_弹出提示").on_hover([&](int state) { states.push_back(state); });
     auto* box = widget<QWidget>("分组框_弹出提示");
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(box, &enter);

@@ -40,15 +40,16 @@ protected:
     // The parts list of the video page: four columns, the last hidden, and row checks.
     void make_parts_list()
     {
-        kit().insert_column("列表框_视频解析", "ID", 70);
-        kit().insert_column("列表框_视频解析", "视频标题", 300, 32);
-        kit().insert_column("列表框_视频解析", "视频时长", 80);
-        kit().insert_column("列表框_视频解析", "状态", 0);
-        kit().enable_row_checks("列表框_视频解析", {8, 10, 12, 12}, "");
+        kit().column_list("列表框_视频解析").insert_column("ID", 70);
+        kit().column_list("列表框_视频解析").insert_column("视频标题", 300, 32);
+        kit().column_list("列表框_视频解析").insert_column("视频时长", 80);
+        kit().column_list("列表框_视频解析").insert_column("状态", 0);
+        kit().column_list("列表框_视频解析").enable_row_checks({8, 10, 12, 12}, "");
         for (int part = 1; part <= 3; ++part) {
             const std::string page = std::to_string(part);
-            kit().insert_row("列表框_视频解析",
-                             {"P" + page, "第" + page + "集", "00:1" + page, "cid" + page}, 32);
+            kit()
+                .row_list("列表框_视频解析")
+                .insert_row({"P" + page, "第" + page + "集", "00:1" + page, "cid" + page}, 32);
         }
     }
 
@@ -64,7 +65,7 @@ protected:
             CellLayout::data(),
             CellLayout::color_block({5, 5, 70, 24}, 0x3C000000),
         };
-        kit().set_cell_layout("列表框_下载列表", cells, 380, 120);
+        kit().icon_list("列表框_下载列表").set_cell_layout(cells, 380, 120);
     }
 };
 
@@ -78,34 +79,34 @@ TEST_F(KitLists, ColumnListColumnsRowsAndCells)
     EXPECT_TRUE(tree->isColumnHidden(3));
     EXPECT_FALSE(tree->isColumnHidden(2));
 
-    ASSERT_EQ(kit().row_count("列表框_视频解析"), 3);
+    ASSERT_EQ(kit().row_list("列表框_视频解析").row_count(), 3);
     EXPECT_EQ(shown(tree, 1, 1).toString(), "第2集");
     EXPECT_EQ(tree->visualRect(tree->model()->index(1, 0)).height(), 32);
     // The hidden column keeps its data.
-    EXPECT_EQ(kit().cell_text("列表框_视频解析", 2, 3), "cid3");
+    EXPECT_EQ(kit().row_list("列表框_视频解析").cell_text(2, 3), "cid3");
 
-    kit().set_cell_text("列表框_视频解析", 0, 2, "01:15");
-    kit().set_cell_color("列表框_视频解析", 0, 1, 0xFFFF0000);
+    kit().row_list("列表框_视频解析").set_cell_text(0, 2, "01:15");
+    kit().row_list("列表框_视频解析").set_cell_color(0, 1, 0xFFFF0000);
     EXPECT_EQ(shown(tree, 0, 2).toString(), "01:15");
     EXPECT_EQ(shown(tree, 0, 1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
     const std::string icon = png_bytes(40, 40);
-    kit().set_cell_picture("列表框_视频解析", 1, 1, icon);
-    EXPECT_EQ(kit().cell_picture("列表框_视频解析", 1, 1), icon);
+    kit().row_list("列表框_视频解析").set_cell_picture(1, 1, icon);
+    EXPECT_EQ(kit().row_list("列表框_视频解析").cell_picture(1, 1), icon);
     EXPECT_FALSE(shown(tree, 1, 1, Qt::DecorationRole).value<QIcon>().isNull());
 
-    kit().set_current_row("列表框_视频解析", 2);
-    EXPECT_EQ(kit().current_row("列表框_视频解析"), 2);
-    kit().delete_row("列表框_视频解析", 0);
-    EXPECT_EQ(kit().row_count("列表框_视频解析"), 2);
-    EXPECT_EQ(kit().cell_text("列表框_视频解析", 0, 0), "P2");
+    kit().row_list("列表框_视频解析").set_current_row(2);
+    EXPECT_EQ(kit().row_list("列表框_视频解析").current_row(), 2);
+    kit().row_list("列表框_视频解析").delete_row(0);
+    EXPECT_EQ(kit().row_list("列表框_视频解析").row_count(), 2);
+    EXPECT_EQ(kit().row_list("列表框_视频解析").cell_text(0, 0), "P2");
 
     // Columns are retitled and resized in place.
-    kit().set_column("列表框_视频解析", 3, "地址", 160);
+    kit().column_list("列表框_视频解析").set_column(3, "地址", 160);
     EXPECT_FALSE(tree->isColumnHidden(3));
     EXPECT_EQ(tree->columnWidth(3), 160);
-    kit().clear_rows("列表框_视频解析");
-    EXPECT_EQ(kit().row_count("列表框_视频解析"), 0);
+    kit().row_list("列表框_视频解析").clear_rows();
+    EXPECT_EQ(kit().row_list("列表框_视频解析").row_count(), 0);
 }
 
 TEST_F(KitLists, RowsAddedTogetherShowTheirTextsColoursAndPictures)
@@ -124,16 +125,16 @@ TEST_F(KitLists, RowsAddedTogetherShowTheirTextsColoursAndPictures)
     };
     for (const char* control : {"列表框_视频解析", "列表框_下载列表"}) {
         SCOPED_TRACE(control);
-        const int before = kit().row_count(control);
-        EXPECT_EQ(kit().add_rows(control, batch("1")), before);
-        EXPECT_EQ(kit().add_rows(control, batch("2")), before + 3);
-        EXPECT_EQ(kit().add_rows(control, {}), -1);
-        ASSERT_EQ(kit().row_count(control), before + 6);
-        EXPECT_EQ(kit().cell_text(control, before, 1), "a1");
-        EXPECT_EQ(kit().cell_text(control, before + 5, 1), "c2");
+        const int before = kit().row_list(control).row_count();
+        EXPECT_EQ(kit().row_list(control).add_rows(batch("1")), before);
+        EXPECT_EQ(kit().row_list(control).add_rows(batch("2")), before + 3);
+        EXPECT_EQ(kit().row_list(control).add_rows({}), -1);
+        ASSERT_EQ(kit().row_list(control).row_count(), before + 6);
+        EXPECT_EQ(kit().row_list(control).cell_text(before, 1), "a1");
+        EXPECT_EQ(kit().row_list(control).cell_text(before + 5, 1), "c2");
         const std::vector<std::string> pictures = {icon, icon, other_icon, icon, icon, other_icon};
         for (int row = 0; row < 6; ++row) {
-            EXPECT_EQ(kit().cell_picture(control, before + row, 0), pictures[row]) << row;
+            EXPECT_EQ(kit().row_list(control).cell_picture(before + row, 0), pictures[row]) << row;
         }
     }
     auto* tree = widget<QTreeView>("列表框_视频解析");
@@ -151,18 +152,18 @@ TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
 {
     make_parts_list();
     auto* tree = widget<QTreeView>("列表框_视频解析");
-    kit().set_row_checked("列表框_视频解析", 0, true);
-    EXPECT_TRUE(kit().row_checked("列表框_视频解析", 0));
-    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+    kit().column_list("列表框_视频解析").set_row_checked(0, true);
+    EXPECT_TRUE(kit().column_list("列表框_视频解析").row_checked(0));
+    EXPECT_FALSE(kit().column_list("列表框_视频解析").row_checked(1));
 
     const QRect row = tree->visualRect(tree->model()->index(1, 0));
     click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
-    EXPECT_TRUE(kit().row_checked("列表框_视频解析", 1));
+    EXPECT_TRUE(kit().column_list("列表框_视频解析").row_checked(1));
     click(tree->viewport(), row.topLeft() + QPoint(8 + 6, 10 + 6));
-    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+    EXPECT_FALSE(kit().column_list("列表框_视频解析").row_checked(1));
     // A click elsewhere in the row leaves the check alone.
     click(tree->viewport(), row.topLeft() + QPoint(120, 10));
-    EXPECT_FALSE(kit().row_checked("列表框_视频解析", 1));
+    EXPECT_FALSE(kit().column_list("列表框_视频解析").row_checked(1));
 }
 
 TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
@@ -172,21 +173,22 @@ TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)
     std::vector<int> right;
     std::vector<int> chosen;
     std::vector<std::pair<int, int>> cells;
-    kit().on_right_click("列表框_视频解析", [&](int row) {
+    kit().row_list("列表框_视频解析").on_right_click([&](int row) {
         right.push_back(row);
         if (row >= 0) {
-            EXPECT_EQ(kit().current_row("列表框_视频解析"), row);
+            EXPECT_EQ(kit().row_list("列表框_视频解析").current_row(), row);
         }
     });
-    kit().on_selection_changed("列表框_视频解析", [&](int row) { chosen.push_back(row); });
-    kit().on_cell_click("列表框_视频解析",
-                        [&](int row, int cell) { cells.emplace_back(row, cell); });
+    kit().tabs("列表框_视频解析").on_selection_changed([&](int row) { chosen.push_back(row); });
+    kit().row_list("列表框_视频解析").on_cell_click([&](int row, int cell) {
+        cells.emplace_back(row, cell);
+    });
 
     const QRect row = tree->visualRect(tree->model()->index(2, 0));
     click(tree->viewport(), QPoint(100, row.center().y()), Qt::RightButton);
     click(tree->viewport(), QPoint(100, tree->viewport()->height() - 2), Qt::RightButton);
     EXPECT_EQ(right, (std::vector<int>{2, -1}));
-    EXPECT_EQ(kit().current_row("列表框_视频解析"), 2);
+    EXPECT_EQ(kit().row_list("列表框_视频解析").current_row(), 2);
 
     click(tree->viewport(), QPoint(tree->columnViewportPosition(1) + 5, row.center().y() - 32));
     EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}}));
@@ -268,10 +270,11 @@ TEST_F(KitLists, ButtonCellsReportTheirRowAndCellAndLeaveTheCurrentRow)
 TEST_F(KitLists, ToolbarButtonsLineUpWithTheirWidths)
 {
     for (int item = 0; item < 3; ++item) {
-        EXPECT_EQ(kit().insert_button("工具条_轮播切换组", "", 20, std::to_string(item)), item);
+        EXPECT_EQ(kit().toolbar("工具条_轮播切换组").insert_button("", 20, std::to_string(item)),
+                  item);
     }
-    kit().set_button_width("工具条_轮播切换组", 0, 45);
-    kit().set_button_selected("工具条_轮播切换组", 0, true);
+    kit().toolbar("工具条_轮播切换组").set_button_width(0, 45);
+    kit().toolbar("工具条_轮播切换组").set_button_selected(0, true);
     auto buttons = widget<QWidget>("工具条_轮播切换组")->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 3);
     std::vector<QRect> places;
@@ -281,18 +284,18 @@ TEST_F(KitLists, ToolbarButtonsLineUpWithTheirWidths)
     std::sort(places.begin(), places.end(),
               [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
     EXPECT_EQ(places, (std::vector<QRect>{{0, 0, 45, 9}, {51, 0, 20, 9}, {77, 0, 20, 9}}));
-    EXPECT_EQ(kit().selected_button("工具条_轮播切换组"), 0);
-    EXPECT_EQ(kit().button_data("工具条_轮播切换组", 2), "2");
+    EXPECT_EQ(kit().toolbar("工具条_轮播切换组").selected_button(), 0);
+    EXPECT_EQ(kit().toolbar("工具条_轮播切换组").button_data(2), "2");
 
-    kit().delete_buttons("工具条_轮播切换组");
-    EXPECT_EQ(kit().button_count("工具条_轮播切换组"), 0);
-    EXPECT_EQ(kit().selected_button("工具条_轮播切换组"), -1);
+    kit().toolbar("工具条_轮播切换组").delete_buttons();
+    EXPECT_EQ(kit().toolbar("工具条_轮播切换组").button_count(), 0);
+    EXPECT_EQ(kit().toolbar("工具条_轮播切换组").selected_button(), -1);
 }
 
 TEST_F(KitLists, VerticalToolbarsStackButtonsOfTheirButtonHeight)
 {
     for (const char* title : {"首页", "视频解析", "音乐解析"}) {
-        kit().insert_button("工具条_侧栏", title, 999);
+        kit().toolbar("工具条_侧栏").insert_button(title, 999);
     }
     std::vector<QRect> places;
     for (auto* button : widget<QWidget>("工具条_侧栏")->findChildren<QToolButton*>()) {
@@ -306,24 +309,25 @@ TEST_F(KitLists, VerticalToolbarsStackButtonsOfTheirButtonHeight)
 TEST_F(KitLists, ToolbarClicksLeaveTheSelectionToTheProgram)
 {
     // The two buttons of the definition come in the order of their left edges.
-    ASSERT_EQ(kit().button_count("工具条_导航"), 2);
-    EXPECT_EQ(kit().button_title("工具条_导航", 0), "首页");
-    EXPECT_EQ(kit().button_title("工具条_导航", 1), "视频解析");
-    ASSERT_EQ(kit().insert_button("工具条_导航", "音乐解析", 100, "30280"), 2);
+    ASSERT_EQ(kit().toolbar("工具条_导航").button_count(), 2);
+    EXPECT_EQ(kit().toolbar("工具条_导航").button_title(0), "首页");
+    EXPECT_EQ(kit().toolbar("工具条_导航").button_title(1), "视频解析");
+    ASSERT_EQ(kit().toolbar("工具条_导航").insert_button("音乐解析", 100, "30280"), 2);
 
     std::vector<int> clicks;
-    kit().on_button_click("工具条_导航", [&](int button) {
+    kit().toolbar("工具条_导航").on_button_click([&](int button) {
         clicks.push_back(button);
-        for (int other = 0; other < kit().button_count("工具条_导航"); ++other) {
-            kit().set_button_selected("工具条_导航", other, other == button);
-            kit().set_button_text_color("工具条_导航", other,
-                                        other == button ? 0xFF1E90FF : 0xFF696969);
+        for (int other = 0; other < kit().toolbar("工具条_导航").button_count(); ++other) {
+            kit().toolbar("工具条_导航").set_button_selected(other, other == button);
+            kit()
+                .toolbar("工具条_导航")
+                .set_button_text_color(other, other == button ? 0xFF1E90FF : 0xFF696969);
         }
     });
     auto* frame = widget<QWidget>("工具条_导航");
     const auto button_at = [&](int index) {
         for (auto* button : frame->findChildren<QToolButton*>()) {
-            if (button->text().toStdString() == kit().button_title("工具条_导航", index)) {
+            if (button->text().toStdString() == kit().toolbar("工具条_导航").button_title(index)) {
                 return button;
             }
         }
@@ -332,18 +336,18 @@ TEST_F(KitLists, ToolbarClicksLeaveTheSelectionToTheProgram)
     click(button_at(2));
     click(button_at(2));
     EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
-    EXPECT_EQ(kit().selected_button("工具条_导航"), 2);
+    EXPECT_EQ(kit().toolbar("工具条_导航").selected_button(), 2);
     EXPECT_TRUE(button_at(2)->isChecked());
     button_at(2)->ensurePolished();
     EXPECT_EQ(button_at(2)->palette().color(QPalette::ButtonText), QColor(0x1E, 0x90, 0xFF));
 
     // Without a handler a click selects nothing.
-    kit().on_button_click("工具条_导航", nullptr);
+    kit().toolbar("工具条_导航").on_button_click(nullptr);
     click(button_at(0));
     EXPECT_FALSE(button_at(0)->isChecked());
 
-    kit().set_button_enabled("工具条_导航", 1, false);
-    EXPECT_FALSE(kit().button_enabled("工具条_导航", 1));
+    kit().toolbar("工具条_导航").set_button_enabled(1, false);
+    EXPECT_FALSE(kit().toolbar("工具条_导航").button_enabled(1));
     click(button_at(1));
     EXPECT_EQ(clicks.size(), 2u);
 }

@@ -4,9 +4,36 @@
 #include <QLabel>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Whether thread `id` of this process sleeps, as one waiting on a semaphore does.
+bool thread_sleeps(pid_t id)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the thread's name, which is in parentheses and may hold anything.
+    const auto name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S';
+}
+
+// Waits, without handling events, until `done` holds or ten seconds pass; true when it held.
+template <typename Condition> bool wait_without_events(Condition done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 class KitThreads : public KitFixture
 {};
@@ -15,18 +42,18 @@ TEST_F(KitThreads, AWorkerCallRunsOnTheGuiThreadWhileItPumps)
 {
     const std::thread::id gui = std::this_thread::get_id();
     std::thread::id handler_thread;
-    kit().on_click("按钮_解析", [&] { handler_thread = std::this_thread::get_id(); });
-    kit().insert_column("列表框_视频解析", "ID", 70);
+    kit().control("按钮_解析").on_click([&] { handler_thread = std::this_thread::get_id(); });
+    kit().column_list("列表框_视频解析").insert_column("ID", 70);
 
     std::atomic<bool> done = false;
     std::string read_back;
     int row = -1;
     std::thread worker([&] {
-        kit().set_text("标签_状态", "正在加载 50%");
-        read_back = kit().text("标签_状态");
-        row = kit().insert_row("列表框_视频解析", {"P1"});
-        kit().set_enabled("按钮_解析", false);
-        kit().set_enabled("按钮_解析", true);
+        kit().label("标签_状态").set_text("正在加载 50%");
+        read_back = kit().label("标签_状态").text();
+        row = kit().row_list("列表框_视频解析").insert_row({"P1"});
+        kit().control("按钮_解析").set_enabled(false);
+        kit().control("按钮_解析").set_enabled(true);
         done = true;
     });
     ASSERT_TRUE(pump_until([&] { return done.load(); }));
@@ -41,32 +68,30 @@ TEST_F(KitThreads, AWorkerCallRunsOnTheGuiThreadWhileItPumps)
 
 TEST_F(KitThreads, AWorkerWaitingForAClosedKitIsReleased)
 {
-    std::atomic<bool> calling = false;
+    std::atomic<pid_t> worker_id = 0;
     std::string read_back = "unchanged";
     std::thread worker([&] {
-        calling = true;
-        read_back = kit().text("标签_状态"); // waits: the GUI thread is not pumping
-        kit().set_text("标签_状态", "from a worker after the end");
+        worker_id = gettid();
+        read_back = kit().label("标签_状态").text(); // waits: the GUI thread is not pumping
+        kit().label("标签_状态").set_text("from a worker after the end");
     });
-    while (!calling) {
-        std::this_thread::yield();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The worker is asleep in its call before the kit closes, so the closing must release it.
+    EXPECT_TRUE(wait_without_events([&] { return worker_id != 0 && thread_sleeps(worker_id); }));
     qt_kit().shut_down();
     worker.join();
     EXPECT_EQ(read_back, "");
     QCoreApplication::processEvents();
     EXPECT_EQ(widget<QLabel>("标签_状态")->text(), "初始");
     // The user-interface thread itself still reaches its controls.
-    kit().set_text("标签_状态", "still here");
-    EXPECT_EQ(kit().text("标签_状态"), "still here");
+    kit().label("标签_状态").set_text("still here");
+    EXPECT_EQ(kit().label("标签_状态").text(), "still here");
 }
 
 TEST_F(KitThreads, TheEndOfTheEventLoopEndsWorkerCalls)
 {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
-    std::thread worker([&] { kit().set_text("标签_状态", "too late"); });
+    std::thread worker([&] { kit().label("标签_状态").set_text("too late"); });
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(widget<QLabel>("标签_状态")->text(), "初始");

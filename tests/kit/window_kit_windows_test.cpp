@@ -20,14 +20,14 @@ TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
     EXPECT_TRUE(window_->isVisible());
 
-    EXPECT_TRUE(kit().control_exists("按钮_解析"));
-    const KitRect button = kit().rect("按钮_解析");
+    EXPECT_TRUE(kit().control("按钮_解析").exists());
+    const KitRect button = kit().control("按钮_解析").rect();
     EXPECT_EQ(button.left, 310);
     EXPECT_EQ(button.width, 80);
-    EXPECT_FALSE(kit().control_exists("按钮_没有"));
+    EXPECT_FALSE(kit().control("按钮_没有").exists());
     // Unknown controls are ignored and read as empty.
-    kit().set_text("按钮_没有", "x");
-    EXPECT_EQ(kit().text("按钮_没有"), "");
+    kit().button("按钮_没有").set_text("x");
+    EXPECT_EQ(kit().button("按钮_没有").text(), "");
 
     EXPECT_FALSE(kit().load_window("NoSuchWindow"));
     EXPECT_FALSE(kit().window_exists("NoSuchWindow"));
@@ -43,7 +43,7 @@ TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
     ASSERT_TRUE(kit.load_window("Initialize"));
     EXPECT_EQ(kit.window_rect("Initialize").width, 690);
     EXPECT_EQ(kit.window_rect("Initialize").height, 470);
-    EXPECT_TRUE(kit.control_exists("标签_状态"));
+    EXPECT_TRUE(kit.control("标签_状态").exists());
     kit.destroy_window("Initialize");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -72,7 +72,7 @@ TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
         }
         EXPECT_TRUE(existed_while_closing) << c.name;
         EXPECT_FALSE(kit().window_exists("KitTest")) << c.name;
-        EXPECT_FALSE(kit().control_exists("按钮_解析")) << c.name;
+        EXPECT_FALSE(kit().control("按钮_解析").exists()) << c.name;
         const int ticks_at_close = ticks;
         kit().wait_pumping(30);
         EXPECT_EQ(ticks, ticks_at_close) << c.name;
@@ -131,7 +131,7 @@ TEST_F(KitWindows, WaitPumpingHandlesEventsWhileItWaits)
 
 TEST_F(KitWindows, ClonesOfTheTipTemplateAreIndependentNamedControls)
 {
-    kit().set_skin("分组框_弹出提示", "QGroupBox { color: rgb(1, 2, 3); }");
+    kit().control("分组框_弹出提示").set_skin("QGroupBox { color: rgb(1, 2, 3); }");
     const std::string first = kit().clone_control("分组框_弹出提示");
     const std::string second = kit().clone_control("分组框_弹出提示");
     ASSERT_FALSE(first.empty());
@@ -143,37 +143,39 @@ TEST_F(KitWindows, ClonesOfTheTipTemplateAreIndependentNamedControls)
     EXPECT_EQ(copy->parentWidget(), original->parentWidget());
     EXPECT_EQ(copy->size(), original->size());
     EXPECT_EQ(copy->title(), original->title());
-    EXPECT_FALSE(kit().visible(first));
+    EXPECT_FALSE(kit().control(first).visible());
     // Dressed by its own skin and by the window's rules for the template.
     copy->ensurePolished();
     EXPECT_EQ(copy->palette().color(QPalette::WindowText), QColor(1, 2, 3));
     EXPECT_EQ(copy->palette().color(QPalette::Window), QColor(7, 8, 9));
 
-    kit().set_text(first, "解析完成");
-    kit().set_top(first, 32);
-    kit().set_visible(first, true);
+    kit().label(first).set_text("解析完成");
+    kit().control(first).set_top(32);
+    kit().control(first).set_visible(true);
     EXPECT_EQ(original->title(), "提示");
     EXPECT_EQ(copy->y(), 32);
     EXPECT_TRUE(copy->isVisible());
 
     const std::string png = png_bytes(8, 8);
-    kit().set_picture(first, png);
-    EXPECT_EQ(kit().picture(first), png);
+    kit().picture_box(first).set_picture(png);
+    EXPECT_EQ(kit().picture_box(first).picture(), png);
     const auto icons = copy->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(icons.size(), 1);
     EXPECT_FALSE(icons.front()->pixmap().isNull());
 
     QPointer<QGroupBox> watched = copy;
     kit().destroy_control(first);
-    EXPECT_FALSE(kit().control_exists(first));
-    EXPECT_TRUE(kit().control_exists(second));
+    EXPECT_FALSE(kit().control(first).exists());
+    EXPECT_TRUE(kit().control(second).exists());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
 }
 
 TEST_F(KitWindows, TipBoxShowsAtTheControlAndGoesAway)
 {
-    kit().show_tip_box("按钮_解析", {"弹幕最多可获取1000条", 135, 24, 10, 0xFFD3D3D3, 0xFF000000});
+    kit()
+        .control("按钮_解析")
+        .show_tip_box({"弹幕最多可获取1000条", 135, 24, 10, 0xFFD3D3D3, 0xFF000000});
     QLabel* note = nullptr;
     for (auto* label : window_->findChildren<QLabel*>()) {
         if (label->text() == "弹幕最多可获取1000条") {

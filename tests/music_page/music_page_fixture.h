@@ -4,30 +4,28 @@
 #include "music/music_page.h"
 #include "music/preview_player.h"
 #include "services/menu_commands.h"
-#include "shell/shell_fixture.h"
 #include "support/fake_music_service.h"
+#include "support/main_window_test.h"
 #include "support/test_audio.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
 #include <QMouseEvent>
-#include <QSlider>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 // The main window headless with the real window kit, the build's engine and audio libraries in
 // its run directory, and its music service pointing at a fake one on 127.0.0.1.
-class MusicPageTest : public ShellTest
+class MusicPageTest : public MainWindowTest
 {
 protected:
     static constexpr const char* music_list = "列表框_音乐解析";
     static constexpr const char* input_box = "编辑框_音乐解析_Input";
     static constexpr const char* search_button = "按钮_音乐解析_解析";
 
-    Endpoints chosen_endpoints(Endpoints configured) override
+    Endpoints chosen_endpoints(Endpoints configured) const override
     {
         configured.music = music_address_.empty() ? service_.base_url() : music_address_;
         return configured;
@@ -48,16 +46,17 @@ protected:
         std::filesystem::create_symlink(audio_library_path(), run_.path() / "lib" / "libbass.so");
         Application& app = open_main_window({}, {});
         create_app_directories(app.paths());
-        window_ = top_level("Tarnel");
+        window()->activateWindow();
         app.main_window()->navigate(2);
-        window_->activateWindow();
         return app;
     }
 
     MusicPage& page() { return *app_->main_window()->music_page(); }
     PreviewPlayer& player() { return *app_->main_window()->preview_player(); }
-    int rows() { return kit_->row_count(music_list); }
-    std::string cell(int row, int cell) { return kit_->cell_text(music_list, row, cell); }
+    ColumnListView& list() { return kit_->column_list(music_list); }
+    int rows() { return list().row_count(); }
+    std::string cell(int row, int cell) { return list().cell_text(row, cell); }
+    std::string input_text() { return kit_->edit_box(input_box).text(); }
 
     // Types `text` into the input box as the user does: focus first, which clears the hint.
     void type(const std::string& text)
@@ -68,28 +67,21 @@ protected:
 
     void focus(const char* control)
     {
-        kit_->set_focus(control);
-        auto* widget = window_->findChild<QWidget*>(QString::fromUtf8(control));
-        ASSERT_TRUE(wait_until([&] { return widget->hasFocus(); }, 3000)) << control;
-    }
-
-    void click(const char* button)
-    {
-        auto* found = window_->findChild<QAbstractButton*>(QString::fromUtf8(button));
-        ASSERT_NE(found, nullptr) << button;
-        found->click();
+        kit_->control(control).set_focus();
+        auto* target = widget<QWidget>(control);
+        ASSERT_TRUE(wait_until([&] { return target->hasFocus(); }, 3000)) << control;
     }
 
     // Runs item `item` of the music list's menu on row `row`.
     void menu(int row, int item)
     {
-        kit_->set_current_row(music_list, row);
+        list().set_current_row(row);
         app_->main_window()->menu_commands().run(PopupMenu::Music, item);
     }
 
     void double_click_row(int row)
     {
-        auto* view = window_->findChild<QTreeView*>(QString::fromUtf8(music_list));
+        auto* view = widget<QTreeView>(music_list);
         ASSERT_NE(view, nullptr);
         view->doItemsLayout();
         const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
@@ -106,23 +98,9 @@ protected:
     // Waits until the service has answered `count` searches and the search button is back.
     bool wait_searches(std::size_t count)
     {
-        return wait_until(
-            [&] { return service_.searches().size() >= count && kit_->enabled(search_button); },
-            20000);
-    }
-
-    // The titles of the tips that appeared since the last call, oldest first.
-    std::vector<std::string> new_tips()
-    {
-        std::vector<std::string> titles;
-        for (auto* box : window_->findChildren<QGroupBox*>()) {
-            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
-                !box->property("seen_by_test").toBool()) {
-                box->setProperty("seen_by_test", true);
-                titles.push_back(box->title().toStdString());
-            }
-        }
-        return titles;
+        ButtonView& button = kit_->button(search_button);
+        return wait_until([&] { return service_.searches().size() >= count && button.enabled(); },
+                          20000);
     }
 
     bool wait_tip(const std::string& title)
@@ -139,5 +117,4 @@ protected:
 
     FakeMusicService service_;
     std::string music_address_;
-    QWidget* window_ = nullptr;
 };

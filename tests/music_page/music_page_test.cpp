@@ -56,8 +56,8 @@ TEST_F(MusicPageTest, PageOneFillsTheListAndContinuingAppendsTheNextPage)
     EXPECT_EQ(cell(0, 1), "寻水的鱼");
     EXPECT_EQ(cell(0, 2), "杨尘");
     EXPECT_NE(cell(0, 3).find("/hosts/antiserver.kuwo.cn/anti.s"), std::string::npos);
-    EXPECT_FALSE(kit_->cell_picture(music_list, 0, 0).empty());
-    save_screenshot(window_, "music_page_results");
+    EXPECT_FALSE(list().cell_picture(0, 0).empty());
+    save_screenshot(window(), "music_page_results");
 
     menu(0, 3); // 继续加载
     ASSERT_TRUE(wait_tip("第 2 页解析完毕"));
@@ -82,7 +82,6 @@ TEST_F(MusicPageTest, AnEmptyFirstPageSaysSoAndANonJsonAnswerChangesNothing)
     service_.set_answer(1, "<html>not json</html>");
     click(search_button);
     ASSERT_TRUE(wait_searches(2));
-    pump(50);
     EXPECT_EQ(rows(), 10);
     EXPECT_TRUE(new_tips().empty());
 
@@ -95,17 +94,16 @@ TEST_F(MusicPageTest, AnEmptyFirstPageSaysSoAndANonJsonAnswerChangesNothing)
 TEST_F(MusicPageTest, TheHintStartsNothingSwapsWithFocusAndEnterSearches)
 {
     open();
-    EXPECT_EQ(kit_->text(input_box), "音乐地址/音乐名称/音乐ID");
+    EXPECT_EQ(input_text(), "音乐地址/音乐名称/音乐ID");
     click(search_button);
     focus(input_box);
-    EXPECT_EQ(kit_->text(input_box), "");
+    EXPECT_EQ(input_text(), "");
     focus(search_button);
-    EXPECT_EQ(kit_->text(input_box), "音乐地址/音乐名称/音乐ID");
-    pump(50);
+    EXPECT_EQ(input_text(), "音乐地址/音乐名称/音乐ID");
     EXPECT_TRUE(service_.searches().empty());
 
     type("abc");
-    QTest::keyClick(window_->findChild<QWidget*>(QString::fromUtf8(input_box)), Qt::Key_Return);
+    QTest::keyClick(widget<QWidget>(input_box), Qt::Key_Return);
     ASSERT_TRUE(wait_tip("音乐解析完毕"));
     EXPECT_EQ(service_.searches().size(), 1u);
 }
@@ -133,7 +131,10 @@ TEST_F(MusicPageTest, ADownloadedPieceCarriesItsTitleArtistAndCover)
     menu(1, 1); // 下载此音乐
     const std::string file = app_->paths().music_dir + "寻水的鱼(live).mp3";
     ASSERT_TRUE(wait_until(
-        [&] { return std::filesystem::exists(file) && kit_->row_count("列表框_下载列表") == 0; },
+        [&] {
+            return std::filesystem::exists(file) &&
+                   kit_->row_list("列表框_下载列表").row_count() == 0;
+        },
         30000));
     TagLib::MPEG::File tagged(file.c_str());
     ASSERT_TRUE(tagged.isValid());

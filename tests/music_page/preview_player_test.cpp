@@ -25,17 +25,17 @@ protected:
             audio_.make({name, 25.0, 40000, 2});
         open();
         for (const char* name : {"one.ogg", "two.ogg", "three.ogg"})
-            kit_->insert_row(music_list, {"", name, "someone", audio_.url(name)}, 50);
+            list().insert_row({"", name, "someone", audio_.url(name)}, 50);
         ASSERT_TRUE(player().audio_ready());
     }
 
     AudioEngine& engine() { return app_->audio_engine(); }
-    std::string title() { return kit_->text("标签_试听_歌名"); }
+    std::string title() { return kit_->label("标签_试听_歌名").text(); }
 
     // Plays `row` as a double click does and waits until it plays.
     void play(int row)
     {
-        kit_->set_current_row(music_list, row);
+        list().set_current_row(row);
         double_click_row(row);
         ASSERT_TRUE(wait_until([&] { return title() == cell(row, 1); }, 20000));
     }
@@ -47,10 +47,10 @@ TEST_F(PreviewPlayerTest, NextAndPreviousWrapAround)
 {
     play(2);
     click("按钮_试听_下一首");
-    EXPECT_EQ(kit_->current_row(music_list), 0);
+    EXPECT_EQ(list().current_row(), 0);
     EXPECT_EQ(title(), "one.ogg");
     click("按钮_试听_上一首");
-    EXPECT_EQ(kit_->current_row(music_list), 2);
+    EXPECT_EQ(list().current_row(), 2);
     EXPECT_EQ(title(), "three.ogg");
     EXPECT_EQ(engine().is_active(player().channel()), 1u);
 }
@@ -68,19 +68,18 @@ TEST_F(PreviewPlayerTest, PauseKeepsThePositionAndTheTimerNeverSeeks)
     const std::uint32_t channel = player().channel();
     ASSERT_TRUE(wait_until([&] { return engine().position(channel) > 0; }, 20000));
     click("按钮_试听_播放暂停");
-    EXPECT_FALSE(kit_->checked("按钮_试听_播放暂停"));
+    EXPECT_FALSE(kit_->button("按钮_试听_播放暂停").checked());
     const std::uint64_t paused_at = engine().position(channel);
     // The position timer moves the slider and the clock; it must not seek to the slider's value.
-    auto* slider = window_->findChild<QSlider*>(QString::fromUtf8("滑块条_试听_进度"));
+    auto* slider = widget<QSlider>("滑块条_试听_进度");
     const std::string clock = clock_text(static_cast<double>(paused_at) / 160'000) + "/00:25";
-    ASSERT_TRUE(wait_until([&] { return kit_->text("标签_试听_时间") == clock; }, 5000));
-    save_screenshot(window_, "music_player_running");
-    pump(300);
+    ASSERT_TRUE(wait_until([&] { return kit_->label("标签_试听_时间").text() == clock; }, 5000));
+    save_screenshot(window(), "music_player_running");
     EXPECT_EQ(slider->value(), static_cast<int>(std::lround(paused_at / 40'000.0)));
     EXPECT_EQ(engine().position(channel), paused_at);
 
     click("按钮_试听_播放暂停");
-    EXPECT_TRUE(kit_->checked("按钮_试听_播放暂停"));
+    EXPECT_TRUE(kit_->button("按钮_试听_播放暂停").checked());
     ASSERT_TRUE(wait_until([&] { return engine().position(channel) != paused_at; }, 20000));
     EXPECT_GT(engine().position(channel), paused_at);
 
@@ -93,14 +92,14 @@ TEST_F(PreviewPlayerTest, PauseKeepsThePositionAndTheTimerNeverSeeks)
 
 TEST_F(PreviewPlayerTest, AnAddressThatCannotBeOpenedLeavesNothingLoaded)
 {
-    kit_->insert_row(music_list, {"", "gone", "nobody", audio_.url("missing.ogg")}, 50);
+    list().insert_row({"", "gone", "nobody", audio_.url("missing.ogg")}, 50);
     play(0);
-    kit_->set_current_row(music_list, 3);
+    list().set_current_row(3);
     double_click_row(3);
     ASSERT_TRUE(wait_tip("当前音乐解析失败"));
     EXPECT_EQ(player().channel(), 0u);
     EXPECT_EQ(title(), "");
-    EXPECT_FALSE(kit_->checked("按钮_试听_播放暂停"));
+    EXPECT_FALSE(kit_->button("按钮_试听_播放暂停").checked());
 }
 
 } // namespace

@@ -26,7 +26,8 @@ TEST(RequestHeaders, NamesAreCapitalisedAndLinesWithoutColonDropped)
 
 TEST(RequestHeaders, DefaultsAreAddedOnlyWhenMissingInAnyCase)
 {
-    const std::string added = with_default_headers("ACCEPT-language: en\r\nreferer: x", "u", 1);
+    const std::string added =
+        with_default_headers("ACCEPT-language: en\r\nreferer: x", "u", HttpMethod::Post);
     EXPECT_EQ(added, "ACCEPT-language: en\r\nreferer: x\r\nAccept: */*\r\nUser-Agent: "
                      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
                      "Gecko) Chrome/88.0.4324.150 Safari/537.36 Edg/88.0.705.68\r\nContent-Type: "

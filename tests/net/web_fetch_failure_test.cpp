@@ -1,109 +1,17 @@
 #include "net/web_fetch.h"
 #include "support/faulty_answer.h"
+#include "support/raw_listener.h"
 #include "support/temp_dir.h"
 #include "support/test_http_server.h"
+#include "support/wait_until.h"
 #include "web_transports.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <stop_token>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-// A raw TCP listener on 127.0.0.1 that misbehaves in one way with every connection.
-class RawListener
-{
-public:
-    enum class Behaviour {
-        // The port is closed again at once: connections are refused.
-        Closed,
-        // Accepts and closes without a word.
-        Drop,
-        // Reads the request and answers with bytes that are no HTTP.
-        Garbage,
-        // Leaves connections waiting in the backlog, answering nothing.
-        Silent,
-        // Answers with the start of a body, then keeps the connection open without a word more.
-        Partial,
-    };
-
-    explicit RawListener(Behaviour behaviour)
-    {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        if (behaviour == Behaviour::Closed) {
-            ::close(socket_);
-            socket_ = -1;
-            return;
-        }
-        ::listen(socket_, 8);
-        if (behaviour != Behaviour::Silent)
-            thread_ = std::thread([this, behaviour] { serve(behaviour); });
-    }
-
-    ~RawListener()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        for (const int connection : held_)
-            ::close(connection);
-        if (socket_ >= 0)
-            ::close(socket_);
-    }
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    void serve(Behaviour behaviour)
-    {
-        while (!stop_) {
-            pollfd waiting{socket_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0)
-                continue;
-            const int connection = ::accept(socket_, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            if (behaviour == Behaviour::Drop) {
-                ::close(connection);
-                continue;
-            }
-            char request[4096];
-            [[maybe_unused]] const auto read = ::recv(connection, request, sizeof(request), 0);
-            const std::string answer =
-                behaviour == Behaviour::Garbage
-                    ? "\x01\x02 not http at all\r\n\r\nbody"
-                    : "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
-            [[maybe_unused]] const auto sent =
-                ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-            if (behaviour == Behaviour::Garbage)
-                ::close(connection);
-            else
-                held_.push_back(connection);
-        }
-    }
-
-    int socket_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::vector<int> held_;
-    std::thread thread_;
-};
-
-} // namespace
 
 TEST(WebFetchFailure, OnlyWebAddressesAreFetched)
 {
@@ -273,5 +181,44 @@ TEST(WebFetchFailure, TimeOutIsAFailure)
         EXPECT_FALSE(fetch.response.complete);
         EXPECT_EQ(fetch.response.body, "");
         EXPECT_NE(fetch.response.error, "");
+    }
+}
+
+// A fetch stopped from another thread while the server holds it (waiting for the answer, or in
+// the middle of the TLS handshake) ends as a failure that says it was stopped, not the 15-second
+// time-out; a request stopped before it starts is never sent.
+TEST(WebFetchFailure, StoppedFetchEndsAsAFailure)
+{
+    const std::pair<bool, const char*> moments[] = {{true, " stopped before"},
+                                                    {false, " stopped during"}};
+    for (const auto& [transport, name] : both_transports) {
+        for (const auto& [stop_first, moment] : moments) {
+            for (const std::string scheme : {"http", "https"}) {
+                SCOPED_TRACE(std::string(name) + moment + " " + scheme);
+                RawListener mute(RawListener::Behaviour::Mute);
+                std::stop_source stop;
+                if (stop_first)
+                    stop.request_stop();
+                std::atomic<bool> returned{false};
+                WebResponse response;
+                std::thread fetching([&, transport = transport] {
+                    WebRequest request{scheme + mute.url().substr(4)};
+                    request.stop = stop.get_token();
+                    response = web_fetch(request, transport);
+                    returned = true;
+                });
+                if (!stop_first) {
+                    ASSERT_TRUE(wait_until([&] { return mute.requests_read() == 1; }));
+                    EXPECT_FALSE(returned) << "the fetch ended before it was stopped";
+                    stop.request_stop();
+                }
+                fetching.join();
+                EXPECT_FALSE(response.complete);
+                EXPECT_FALSE(response.ok());
+                EXPECT_EQ(response.body, "");
+                EXPECT_EQ(response.error, "stopped");
+                EXPECT_EQ(mute.requests_read(), stop_first ? 0 : 1);
+            }
+        }
     }
 }

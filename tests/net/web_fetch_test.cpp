@@ -53,9 +53,10 @@ protected:
 TEST_F(WebFetch, SendsTheDefaultHeadersWithNormalisedNames)
 {
     for (const auto& [transport, name] : both_transports) {
-        for (const int method : {0, 1}) {
-            SCOPED_TRACE(std::string(name) + " method " + std::to_string(method));
-            WebRequest request{server_.base_url() + (method == 1 ? "/echo" : "/hello"), method};
+        for (const HttpMethod method : {HttpMethod::Get, HttpMethod::Post}) {
+            const bool post = method == HttpMethod::Post;
+            SCOPED_TRACE(std::string(name) + (post ? " POST" : " GET"));
+            WebRequest request{server_.base_url() + (post ? "/echo" : "/hello"), method};
             web_fetch(request, transport).body;
             const httplib::Headers sent = server_.last_request().headers;
             EXPECT_EQ(values_named(sent, "Accept"), one("*/*"));
@@ -63,7 +64,7 @@ TEST_F(WebFetch, SendsTheDefaultHeadersWithNormalisedNames)
             EXPECT_EQ(values_named(sent, "Accept-Language"), one("zh-cn"));
             EXPECT_EQ(values_named(sent, "User-Agent"), one(user_agent));
             const std::vector<std::string> content_type =
-                method == 1 ? one("application/x-www-form-urlencoded") : std::vector<std::string>{};
+                post ? one("application/x-www-form-urlencoded") : std::vector<std::string>{};
             EXPECT_EQ(values_named(sent, "Content-Type"), content_type);
             EXPECT_EQ(sent.count("Cookie"), 0u) << "no cookies, no Cookie header";
         }
@@ -102,7 +103,7 @@ TEST_F(WebFetch, PostSendsTheBytesBeforeTheText)
     for (const auto& [transport, name] : both_transports) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name) + ": " + c.name);
-            WebRequest request{server_.base_url() + "/echo", 1, c.body_text};
+            WebRequest request{server_.base_url() + "/echo", HttpMethod::Post, c.body_text};
             request.body_bytes = c.body_bytes;
             EXPECT_EQ(web_fetch(request, transport).body, c.sent);
             EXPECT_EQ(server_.last_request().method, "POST");
@@ -114,7 +115,7 @@ TEST_F(WebFetch, OutOfRangeMethodIsGet)
 {
     for (const auto& [transport, name] : both_transports) {
         SCOPED_TRACE(name);
-        WebRequest request{server_.base_url() + "/hello", 42};
+        WebRequest request{server_.base_url() + "/hello", static_cast<HttpMethod>(42)};
         EXPECT_EQ(web_fetch(request, transport).body, "hello");
         EXPECT_EQ(server_.last_request().method, "GET");
     }

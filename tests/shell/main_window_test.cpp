@@ -1,13 +1,11 @@
+#include "support/main_window_test.h"
+
 #include "app/main_window.h"
 #include "home/home_page.h"
-#include "services/menu_commands.h"
 #include "services/tips.h"
-#include "shell/shell_fixture.h"
 #include "videosite/video_site_tabs.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
-#include <QTest>
 #include <vector>
 
 namespace {
@@ -44,7 +42,7 @@ std::vector<std::string> visible_tips(QWidget* window)
 
 } // namespace
 
-TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
+TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)
 {
     open_main_window(home_items(3), home_items(2));
     using Titles = std::vector<std::string>;
@@ -59,25 +57,7 @@ TEST_F(ShellTest, MenusHoldTheirCommandsInOrder)
                       "上一页", "下一页"}));
 }
 
-TEST_F(ShellTest, AMenuItemRunsTheCommandOfItsOwnEntry)
-{
-    Application& app = open_main_window(home_items(1), {});
-    MenuCommands& menus = app.main_window()->menu_commands();
-    std::vector<std::string> ran;
-    const auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
-    menus.create(PopupMenu::Music, "列表框_音乐解析",
-                 {{"试听音乐", "", record("试听音乐")},
-                  MenuEntry::separator(),
-                  {"继续加载", "", record("继续加载")}});
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸", {{"继续加载", "", record("wrong menu")}});
-    menus.run(PopupMenu::Music, 2);
-    menus.run(PopupMenu::Music, 1); // a separator runs nothing
-    menus.run(PopupMenu::Music, 7); // nor does an item the menu does not have
-    EXPECT_EQ(ran, std::vector<std::string>{"继续加载"});
-    EXPECT_EQ(menu_titles(*kit_, 3, 3), (std::vector<std::string>{"试听音乐", "", "继续加载"}));
-}
-
-TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
+TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
 {
     Application& app = open_main_window(home_items(3), home_items(4));
     QWidget* window = top_level("Tarnel");
@@ -85,8 +65,8 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     const char* page_names[] = {"home", "video_site", "music", "wallpapers", "downloads"};
     for (int page = 0; page < 5; ++page) {
         app.main_window()->navigate(page);
-        EXPECT_EQ(kit_->current_page("选择夹_页面"), page);
-        EXPECT_EQ(kit_->selected_button("工具条_导航"), page);
+        EXPECT_EQ(kit_->tabs("选择夹_页面").current_page(), page);
+        EXPECT_EQ(kit_->toolbar("工具条_导航").selected_button(), page);
         pump(50);
         save_screenshot(window,
                         std::string("main_page_") + std::to_string(page) + "_" + page_names[page]);
@@ -94,13 +74,13 @@ TEST_F(ShellTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)
     app.main_window()->navigate(1);
     for (int tab = 0; tab < 5; ++tab) {
         app.main_window()->video_site_tabs().show(tab);
-        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), tab);
+        EXPECT_EQ(kit_->tabs("选择夹_Bilibili").current_page(), tab);
         pump(50);
         save_screenshot(window, "video_site_tab_" + std::to_string(tab));
     }
 }
 
-TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
+TEST_F(MainWindowTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
 {
     Application& app = open_main_window(home_items(1), {});
     QWidget* window = top_level("Tarnel");
@@ -117,35 +97,7 @@ TEST_F(ShellTest, TwoTipsShowAtOnceAndBothRemoveThemselves)
     EXPECT_TRUE(wait_until([&] { return visible_tips(window).empty(); }, 4000));
 }
 
-TEST_F(ShellTest, CarouselTurnsOnlyOnTheHomePageAndASwitchClickRestartsThePeriod)
-{
-    Application& app = open_main_window(home_items(3), {});
-    HomePage& home = *app.main_window()->home_page();
-    ASSERT_EQ(home.carousel_index(), 1);
-
-    app.main_window()->navigate(2);
-    pump(5500);
-    EXPECT_EQ(home.carousel_index(), 1) << "turned while another page showed";
-
-    app.main_window()->navigate(0);
-    ASSERT_TRUE(wait_until([&] { return home.carousel_index() == 2; }, 5500));
-
-    // Half a period after the turn, switch button 2 shows item 3 for a whole new period.
-    pump(2500);
-    QWidget* bar = top_level("Tarnel")->findChild<QWidget*>("工具条_轮播切换组");
-    ASSERT_NE(bar, nullptr);
-    auto buttons = bar->findChildren<QAbstractButton*>();
-    ASSERT_EQ(buttons.size(), 3);
-    std::sort(buttons.begin(), buttons.end(),
-              [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    QTest::mouseClick(buttons[2], Qt::LeftButton);
-    EXPECT_EQ(home.carousel_index(), 3);
-    pump(3500);
-    EXPECT_EQ(home.carousel_index(), 3) << "the old period turned the carousel";
-    EXPECT_TRUE(wait_until([&] { return home.carousel_index() == 1; }, 2500));
-}
-
-TEST_F(ShellTest, ClosingWithNoDownloadAsksNothing)
+TEST_F(MainWindowTest, ClosingWithNoDownloadAsksNothing)
 {
     open_main_window({}, {});
     QWidget* window = top_level("Tarnel");

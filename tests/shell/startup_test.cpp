@@ -1,8 +1,10 @@
 #include "data/md5.h"
 #include "home/home_content.h"
-#include "shell/shell_fixture.h"
+#include "support/main_window_test.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +15,66 @@ namespace {
 // stop, as a stubborn updater would.
 std::string recording_updater(const std::filesystem::path& record)
 {
-    return "#!/bin/sh\ntrap '' TERM\necho \"$@\" > '" + record.string() + "'\n";
+    // Written aside and renamed, so the record appears only once it holds the arguments.
+    return "#!/bin/sh\ntrap '' TERM\necho \"$@\" > '" + record.string() + ".part' && mv '" +
+           record.string() + ".part' '" + record.string() + "'\n";
 }
+
+// Records every place the inside of a window named `name` (without its frame) moves to.
+class WindowMoves : public QObject
+{
+public:
+    explicit WindowMoves(const char* name) : name_(QString::fromUtf8(name))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    std::vector<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Move && window && window->isWindow() &&
+            window->objectName() == name_)
+            places.push_back(window->geometry().topLeft());
+        return false;
+    }
+
+private:
+    QString name_;
+};
 
 } // namespace
 
-TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
+// The start-up window is where its slide starts before it is first drawn, and then moves only
+// towards its place in the middle of the screen: it never shows there first and jumps away.
+TEST_F(MainWindowTest, TheStartupWindowSlidesInWithoutAJump)
+{
+    Application& app = make_application(content_.http_base());
+    WindowMoves moves("Initialize");
+    ASSERT_TRUE(app.start());
+    QWidget* startup = top_level("Initialize");
+    ASSERT_NE(startup, nullptr);
+    const QPoint shown_at = startup->geometry().topLeft();
+    QRect centred(QPoint(), startup->size());
+    centred.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    const QPoint home = centred.topLeft();
+    moves.places.clear(); // those of its placing before it was shown
+    ASSERT_TRUE(wait_until([] { return top_level("Tarnel") != nullptr; }, 30000));
+
+    EXPECT_EQ(shown_at, home + QPoint(0, -300));
+    ASSERT_FALSE(moves.places.empty());
+    EXPECT_EQ(moves.places.back(), home);
+    QPoint before = shown_at;
+    for (const QPoint& place : moves.places) {
+        EXPECT_EQ(place.x(), home.x());
+        EXPECT_GE(place.y(), before.y());
+        before = place;
+    }
+}
+
+TEST_F(MainWindowTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
 {
     Application& app = make_application(content_.http_base());
     // An earlier run's partial stream, which no download row owns any more.
@@ -36,7 +92,7 @@ TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
     watcher.callOnTimeout([&] {
         if (!top_level("Initialize"))
             return;
-        const std::string status = kit_->text("标签_状态");
+        const std::string status = kit_->label("标签_状态").text();
         if (!status.empty() && (statuses.empty() || statuses.back() != status))
             statuses.push_back(status);
         if (status == "正在初始化程序.....")
@@ -74,16 +130,16 @@ TEST_F(ShellTest, CurrentVersionRunsTheStagesAndOpensTheMainWindow)
 
     // The bundled carousel has three items: a 97-pixel switch bar centred on 390.
     EXPECT_EQ(app.carousel_items().size(), 3u);
-    EXPECT_EQ(kit_->button_count("工具条_轮播切换组"), 3);
-    const KitRect bar = kit_->rect("工具条_轮播切换组");
+    EXPECT_EQ(kit_->toolbar("工具条_轮播切换组").button_count(), 3);
+    const KitRect bar = kit_->control("工具条_轮播切换组").rect();
     EXPECT_EQ(bar.width, 97);
     EXPECT_EQ(bar.left + bar.width / 2, 390);
-    EXPECT_EQ(kit_->row_count("列表框_图文广告"),
+    EXPECT_EQ(kit_->row_list("列表框_图文广告").row_count(),
               static_cast<int>(app.picture_text_items().size()));
     EXPECT_FALSE(app.picture_text_items().empty());
 }
 
-TEST_F(ShellTest, UpdaterHandOverOpensNoWindow)
+TEST_F(MainWindowTest, UpdaterHandOverOpensNoWindow)
 {
     struct Case
     {

@@ -105,6 +105,13 @@ Argb FakeControl::text_color() const
     return text_color_;
 }
 
+Argb FakeControl::page_text_color(int page) const
+{
+    const Lock hold(lock_);
+    const auto found = page_colors_.find(page);
+    return found == page_colors_.end() ? 0 : found->second;
+}
+
 bool FakeControl::password_mode() const
 {
     const Lock hold(lock_);
@@ -212,7 +219,17 @@ void FakeControl::set_tag(const std::string& tag)
     tag_ = tag;
 }
 
-void FakeControl::set_skin(const std::string&) {}
+void FakeControl::set_skin(const std::string& skin)
+{
+    const Lock hold(lock_);
+    skin_ = skin;
+}
+
+std::string FakeControl::skin() const
+{
+    const Lock hold(lock_);
+    return skin_;
+}
 
 void FakeControl::lock_update()
 {
@@ -387,7 +404,11 @@ void FakeControl::set_current_page(int page)
     current_ = page;
 }
 
-void FakeControl::set_page_text_color(int, Argb) {}
+void FakeControl::set_page_text_color(int page, Argb color)
+{
+    const Lock hold(lock_);
+    page_colors_[page] = color;
+}
 
 void FakeControl::on_selection_changed(std::function<void(int index)> handler)
 {

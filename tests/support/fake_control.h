@@ -5,6 +5,7 @@
 #include "kit/toolbar_view.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,9 +67,12 @@ public:
 
     // What the page left that no view operation reads back.
     Argb text_color() const;
+    // The title colour of a tab page; 0 until the page sets one.
+    Argb page_text_color(int page) const;
     bool password_mode() const;
     int maximum() const;
     int update_locks() const;
+    std::string skin() const;
     std::string last_tip() const;
     std::vector<ToolbarButton> toolbar_buttons() const;
     void destroy();
@@ -191,6 +195,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::string tag_;
+    std::string skin_;
     int update_locks_ = 0;
     std::string text_;
     Argb text_color_ = 0xFF000000;
@@ -202,6 +207,7 @@ private:
     int current_ = -1; // item, page or row
     std::vector<std::pair<std::string, std::string>> items_;
     std::vector<ToolbarButton> buttons_;
+    std::map<int, Argb> page_colors_;
     std::vector<std::string> columns_;
     std::vector<Row> rows_;
 

@@ -38,6 +38,13 @@ int FakeKit::timer_period(const std::string& window, const std::string& timer) c
     return found == timers_.end() ? 0 : found->second.period_ms;
 }
 
+int FakeKit::timer_starts(const std::string& window, const std::string& timer) const
+{
+    const Lock hold(lock_);
+    const auto found = timer_starts_.find({window, timer});
+    return found == timer_starts_.end() ? 0 : found->second;
+}
+
 void FakeKit::finish_motions()
 {
     std::vector<MotionTask> motions;
@@ -155,6 +162,7 @@ void FakeKit::start_timer(const std::string& window, const std::string& timer, i
         return;
     }
     timers_[{window, timer}] = {period_ms, std::move(tick)};
+    ++timer_starts_[{window, timer}];
 }
 
 void FakeKit::kill_timer(const std::string& window, const std::string& timer)
@@ -172,6 +180,24 @@ void FakeKit::start_motion(MotionTask task)
 void FakeKit::wait_pumping(int) {}
 
 void FakeKit::process_events() {}
+
+void FakeKit::post(std::function<void()> work)
+{
+    const Lock hold(lock_);
+    posted_.push_back(std::move(work));
+}
+
+int FakeKit::run_posted()
+{
+    std::vector<std::function<void()>> due;
+    {
+        const Lock hold(lock_);
+        due.swap(posted_);
+    }
+    for (auto& work : due)
+        work();
+    return static_cast<int>(due.size());
+}
 
 std::string FakeKit::focused_control() const
 {

@@ -12,8 +12,9 @@
 
 // A window kit without Qt, for testing page logic alone: controls are records made at their first
 // lookup (every name exists), windows are names, timers and menus wait for the test to fire them,
-// message boxes are recorded and answered as the test says. Nothing is drawn and nothing waits:
-// wait_pumping and process_events return at once. Handlers run on the thread of the test's call.
+// message boxes are recorded and answered as the test says, posted work waits for the test to run
+// it. Nothing is drawn and nothing waits: wait_pumping and process_events return at once.
+// Handlers run on the thread of the test's call.
 class FakeKit : public UiKit
 {
 public:
@@ -31,8 +32,12 @@ public:
     bool fire_timer(const std::string& window, const std::string& timer);
     // The period of a running timer; 0 when it is not running.
     int timer_period(const std::string& window, const std::string& timer) const;
+    // How often the timer has been started (or restarted) so far.
+    int timer_starts(const std::string& window, const std::string& timer) const;
     // Runs every step of the motions started so far, then their ends.
     void finish_motions();
+    // Runs the work posted so far, in order, as the event loop would; returns how much ran.
+    int run_posted();
     // Clicks an item of a menu the page made.
     void click_menu(int menu, int item);
     std::vector<int> popped_menus() const;
@@ -53,6 +58,7 @@ public:
     void start_motion(MotionTask task) override;
     void wait_pumping(int milliseconds) override;
     void process_events() override;
+    void post(std::function<void()> work) override;
 
     ControlView& control(const std::string& name) override { return fake(name); }
     LabelView& label(const std::string& name) override { return fake(name); }
@@ -106,7 +112,9 @@ private:
     mutable NamedViews<FakeControl> controls_;
     std::map<std::string, Window> windows_;
     std::map<TimerKey, Timer> timers_;
+    std::map<TimerKey, int> timer_starts_;
     std::vector<MotionTask> motions_;
+    std::vector<std::function<void()>> posted_;
     std::map<int, Menu> menus_;
     std::vector<int> popped_;
     std::vector<Message> messages_;

@@ -24,14 +24,16 @@ FakePrograms::~FakePrograms()
 std::string FakePrograms::add(const std::string& name, int exit_code) const
 {
     const std::string base = (dir_ / name).string();
-    // Both files are written under a side name and moved into place, so a reader never sees
-    // half of one.
+    // Both files are written under side names of their own run and moved into place, so a
+    // reader never sees half of one and runs that overlap do not take each other's files.
+    const std::string own = ".$$"; // the shell puts its process id in place of "$$"
     std::ofstream(base) << "#!/bin/sh\n"
-                        << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << base
-                        << ".args.tmp'\n"
-                        << "/bin/ls /proc/self/fd > '" << base << ".fds.tmp'\n"
-                        << "/bin/mv '" << base << ".args.tmp' '" << base << ".args'\n"
-                        << "/bin/mv '" << base << ".fds.tmp' '" << base << ".fds'\n"
+                        << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << base << ".args'"
+                        << own << "\n"
+                        << "/bin/cat '" << base << ".args'" << own << " >> '" << base << ".runs'\n"
+                        << "/bin/ls /proc/self/fd > '" << base << ".fds'" << own << "\n"
+                        << "/bin/mv '" << base << ".args'" << own << " '" << base << ".args'\n"
+                        << "/bin/mv '" << base << ".fds'" << own << " '" << base << ".fds'\n"
                         << "exit " << exit_code << "\n";
     fs::permissions(base, fs::perms::owner_all);
     return base;
@@ -46,6 +48,11 @@ bool FakePrograms::ran(const std::string& name) const
 std::string FakePrograms::arguments(const std::string& name) const
 {
     return read_file((dir_ / (name + ".args")).string()).value_or("");
+}
+
+std::string FakePrograms::arguments_of_every_run(const std::string& name) const
+{
+    return read_file((dir_ / (name + ".runs")).string()).value_or("");
 }
 
 std::string FakePrograms::descriptors(const std::string& name) const

@@ -2,7 +2,9 @@
 
 #include "data/file_paths.h"
 #include "data/json_doc.h"
+#include "data/md5.h"
 #include "data/regex_matcher.h"
+#include "data/wbi_signature.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -31,12 +33,37 @@ constexpr const char* exp_log_answer =
     R"({"time":"2020-05-19 02:19:20","delta":5,"reason":"登录奖励"},)"
     R"({"time":"2020-05-18 21:40:03","delta":10,"reason":"分享视频奖励"}],"count":2}})";
 
-constexpr const char* qr_expired_answer =
-    R"({"status":false,"data":-2,"message":"Can't Match oauthKey~"})";
-constexpr const char* qr_scanned_answer =
-    R"({"status":false,"data":-5,"message":"Can't confirm~"})";
-constexpr const char* qr_unknown_key_answer =
-    R"({"status":false,"data":-1,"message":"Can't Find oauthKey~"})";
+constexpr const char* refused_signature_answer =
+    R"({"code":-403,"message":"访问权限不足","ttl":1})";
+constexpr const char* intercepted_answer = R"({"code":-412,"message":"请求被拦截","ttl":1})";
+
+// The anonymous browser ids of fake_browser_cookies, in the shape of the site's answer.
+constexpr const char* browser_id_answer =
+    R"({"code":0,"data":{"b_3":"8C4D2E1A-5B6F-4A3E-9D7C-1F2E3D4C5B6A91846infoc",)"
+    R"("b_4":"F1E2D3C4-B5A6-9788-6574-83920A1B2C3D91846-023080610-Kt5jq2eXPR8="},"message":"ok"})";
+
+// The QR sign-in's poll answers by data.code, in the shape of the site's answer.
+std::string qr_poll_answer(int code, const std::string& message, const std::string& url = "",
+                           const std::string& refresh_token = "", long long timestamp = 0)
+{
+    return R"({"code":0,"message":"0","ttl":1,"data":{"url":")" + url + R"(","refresh_token":")" +
+           refresh_token + R"(","timestamp":)" + std::to_string(timestamp) + R"(,"code":)" +
+           std::to_string(code) + R"(,"message":")" + message + R"("}})";
+}
+
+// The address a confirmed poll answers with: it repeats the cookies in its query.
+std::string cross_domain_address(const std::string& cookies)
+{
+    std::string query;
+    std::size_t start = 0;
+    while (start < cookies.size()) {
+        const auto end = std::min(cookies.find("; ", start), cookies.size());
+        query += cookies.substr(start, end - start) + "&";
+        start = end + 2;
+    }
+    return "https://passport.biligame.com/x/passport-login/web/crossDomain?" + query +
+           "Expires=1735660800&gourl=https%3A%2F%2Fwww.bilibili.com&first_domain=.bilibili.com";
+}
 
 std::string fixture(const std::string& name)
 {
@@ -185,6 +212,17 @@ bool is_signed_in(const httplib::Request& request)
     return request.get_header_value("Cookie").find("SESSDATA=") != std::string::npos;
 }
 
+bool has_browser_id(const httplib::Request& request)
+{
+    return request.get_header_value("Cookie").find("buvid3=") != std::string::npos;
+}
+
+// The address of a key picture, whose file-name stem is the key.
+std::string key_picture(const std::string& key)
+{
+    return "https://i0.hdslb.com/bfs/wbi/" + key + ".png";
+}
+
 // A video page as the site serves it, reduced to the script that names the video.
 std::string video_page(const std::string& aid, const std::string& bvid)
 {
@@ -307,6 +345,7 @@ void FakeVideoSite::load_fixtures()
     playurl_answer_ = streams_pointing_here(fixture("playurl_dash.json"));
     search_answer_ = pointing_here(fixture("search_all_v2.json"));
     nav_answer_ = pointing_here(fixture("nav.json"));
+    nav_signed_out_answer_ = fixture("nav_signed_out.json");
     comment_file_ = fixture("danmaku_short_25.xml");
 }
 
@@ -360,22 +399,71 @@ const FakeVideoSite::KnownVideo* FakeVideoSite::find_video(const httplib::Reques
     return nullptr;
 }
 
-std::string FakeVideoSite::next_qr_answer()
+void FakeVideoSite::rotate_wbi_keys()
 {
     const std::lock_guard lock(mutex_);
+    img_key_ = md5_hex(img_key_, false);
+    sub_key_ = md5_hex(sub_key_, false);
+}
+
+std::pair<std::string, std::string> FakeVideoSite::wbi_keys() const
+{
+    const std::lock_guard lock(mutex_);
+    return {img_key_, sub_key_};
+}
+
+// The account answer with the keys published now in data.wbi_img (the signed-in fixture was
+// recorded before the site published keys there).
+std::string FakeVideoSite::nav_answer(bool signed_in) const
+{
+    const auto [img_key, sub_key] = wbi_keys();
+    if (signed_in) {
+        std::string answer = nav_answer_;
+        const std::string published = R"("wbi_img":{"img_url":")" + key_picture(img_key) +
+                                      R"(","sub_url":")" + key_picture(sub_key) + R"("},)";
+        return answer.insert(answer.find('{', answer.find("\"data\"")) + 1, published);
+    }
+    int seen = 0;
+    return replace_matches(
+        nav_signed_out_answer_, R"(/wbi/[0-9a-f]{32}\.)",
+        [&](const std::string&) { return "/wbi/" + (seen++ == 0 ? img_key : sub_key) + "."; });
+}
+
+std::string FakeVideoSite::refusal_of_signature(const httplib::Request& request) const
+{
+    const auto [img_key, sub_key] = wbi_keys();
+    QueryParameters parameters;
+    for (const auto& [name, value] : request.params) {
+        if (name != "w_rid")
+            parameters.emplace_back(name, value);
+    }
+    const bool signed_now =
+        request.has_param("wts") && request.get_param_value("w_rid") ==
+                                        wbi_signature(parameters, wbi_mixin_key(img_key, sub_key));
+    return signed_now ? "" : refused_signature_answer;
+}
+
+std::string FakeVideoSite::next_qr_answer(const std::string& key, bool& confirmed)
+{
+    const std::lock_guard lock(mutex_);
+    confirmed = false;
+    if (key.empty() || key != qr_key_)
+        return qr_poll_answer(86038, "二维码已失效");
     const QrScanState state = qr_states_[std::min(qr_polls_, qr_states_.size() - 1)];
     ++qr_polls_;
     switch (state) {
     case QrScanState::Expired:
-        return qr_expired_answer;
+        return qr_poll_answer(86038, "二维码已失效");
     case QrScanState::NotScanned:
-        return fixture("qrcode_getLoginInfo_minus4_not_scanned.json");
+        return qr_poll_answer(86101, "未扫码");
     case QrScanState::Scanned:
-        return qr_scanned_answer;
+        return qr_poll_answer(86090, "二维码已扫码未确认");
     case QrScanState::Confirmed:
         break;
     }
-    return fixture("qrcode_getLoginInfo_true.json");
+    confirmed = true;
+    return qr_poll_answer(0, "", cross_domain_address(fake_site_cookies),
+                          "8f2c1e0d9b7a6c5e4d3f2a1b0c9d8e7f", 1735660800000);
 }
 
 httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& request,
@@ -406,19 +494,30 @@ void FakeVideoSite::route()
         const KnownVideo* video = find_video(request);
         response.set_content(video ? video->view_answer : not_found_answer, json_type);
     });
-    server.Get("/x/player/playurl", [this](const Request& request, Response& response) {
+    server.Get("/x/player/wbi/playurl", [this](const Request& request, Response& response) {
         const KnownVideo* video = find_video(request);
         const bool known = video && video->cids.count(request.get_param_value("cid")) > 0;
-        response.set_content(known ? playurl_answer_ : not_found_answer, json_type);
+        const std::string refusal = refusal_of_signature(request);
+        response.set_content(!refusal.empty() ? refusal
+                             : known          ? playurl_answer_
+                                              : not_found_answer,
+                             json_type);
     });
-    server.Get("/x/web-interface/search/all/v2",
+    server.Get("/x/web-interface/wbi/search/all/v2",
                [this](const Request& request, Response& response) {
+                   const std::string refusal = refusal_of_signature(request);
                    const bool asked = !request.get_param_value("keyword").empty();
-                   response.set_content(asked ? search_answer_ : bad_request_answer, json_type);
+                   response.set_content(!has_browser_id(request) ? intercepted_answer
+                                        : !refusal.empty()       ? refusal
+                                        : asked                  ? search_answer_
+                                                                 : bad_request_answer,
+                                        json_type);
                });
     server.Get("/x/web-interface/nav", [this](const Request& request, Response& response) {
-        response.set_content(is_signed_in(request) ? nav_answer_ : fixture("nav_signed_out.json"),
-                             json_type);
+        response.set_content(nav_answer(is_signed_in(request)), json_type);
+    });
+    server.Get("/x/frontend/finger/spi", [](const Request&, Response& response) {
+        response.set_content(browser_id_answer, json_type);
     });
     server.Get(R"(/x/member/web/(coin|moral|exp|login)/log)", [](const Request& request,
                                                                  Response& response) {
@@ -460,26 +559,27 @@ void FakeVideoSite::route()
                 return sink.write(deflated->data() + offset, length);
             });
     });
-    server.Get("/qrcode/getLoginUrl", [this](const Request&, Response& response) {
+    server.Get("/x/passport-login/web/qrcode/generate", [this](const Request&, Response& response) {
+        std::string key;
         {
             const std::lock_guard lock(mutex_);
             qr_polls_ = 0;
+            qr_key_ = key = md5_hex("qrcode " + std::to_string(++qr_keys_made_), false);
         }
-        response.set_content(fixture("qrcode_getLoginUrl.json"), json_type);
+        response.set_content(
+            R"({"code":0,"message":"0","ttl":1,"data":{"url":"https://account.bilibili.com/h5/)"
+            R"(account-h5/auth/scan-web?navhide=1\u0026callback=close\u0026qrcode_key=)" +
+                key + R"(\u0026from=","qrcode_key":")" + key + R"("}})",
+            json_type);
     });
-    server.Post("/qrcode/getLoginInfo", [this](const Request& request, Response& response) {
-        JsonDoc key_answer;
-        key_answer.parse(fixture("qrcode_getLoginUrl.json"));
-        if (request.get_param_value("oauthKey") != key_answer.get_text("data.oauthKey")) {
-            response.set_content(qr_unknown_key_answer, json_type);
-            return;
-        }
-        const std::string answer = next_qr_answer();
-        JsonDoc state;
-        state.parse(answer);
-        if (state.get_text("status") == "true") {
+    server.Get("/x/passport-login/web/qrcode/poll", [this](const Request& request,
+                                                           Response& response) {
+        bool confirmed = false;
+        const std::string answer = next_qr_answer(request.get_param_value("qrcode_key"), confirmed);
+        if (confirmed) {
             for (const auto& cookie : cookie_pairs(fake_site_cookies))
-                response.set_header("Set-Cookie", cookie + "; Path=/; HttpOnly");
+                response.set_header("Set-Cookie",
+                                    cookie + "; Path=/; Domain=.bilibili.com; HttpOnly");
         }
         response.set_content(answer, json_type);
     });

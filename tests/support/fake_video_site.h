@@ -27,7 +27,8 @@ struct SiteRequest
     std::string body;
 };
 
-// What one poll of the passport's "/qrcode/getLoginInfo" reports about the QR code.
+// What one poll of the passport's QR sign-in reports about the QR code: data.code 86038,
+// 86101, 86090 or 0.
 enum class QrScanState { Expired, NotScanned, Scanned, Confirmed };
 
 // The cookie text the passport sets on a confirmed QR sign-in; the API answers requests that
@@ -36,20 +37,31 @@ inline constexpr const char* fake_site_cookies =
     "SESSDATA=6d1f0c2a-1900000000-b7e1f; bili_jct=41b8c4a5e07f2e7c; DedeUserID=293793435; "
     "DedeUserID__ckMd5=c1a5d9e3b7f20846";
 
+// The anonymous browser ids the site hands out, as the cookie text a client sends them in.
+inline constexpr const char* fake_browser_cookies =
+    "buvid3=8C4D2E1A-5B6F-4A3E-9D7C-1F2E3D4C5B6A91846infoc; "
+    "buvid4=F1E2D3C4-B5A6-9788-6574-83920A1B2C3D91846-023080610-Kt5jq2eXPR8=";
+
 // A stand-in for the video site on 127.0.0.1, run on its own threads: the API host, the main web
 // host, the comment host, the passport host, the stream hosts and the picture hosts all answer at
-// one address, from the real answers in tests/fixtures:
+// one address, from the real answers in tests/fixtures and in the shapes the site answers today:
 //   /x/web-interface/view?bvid=|aid=   the two fixture videos (single part and ten parts), else
 //                                      code -404
-//   /x/player/playurl?bvid=&cid=       the DASH answer for a part of a known video, else -404;
-//                                      its stream addresses point back here
-//   /x/web-interface/search/all/v2     the search answer for any keyword, else -400
-//   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101
+//   /x/player/wbi/playurl?bvid=&cid=   the DASH answer for a part of a known video, else -404;
+//                                      its stream addresses point back here; -403 unless signed
+//                                      (w_rid) with the current keys
+//   /x/web-interface/wbi/search/all/v2 the search answer for any keyword, else -400; -412
+//                                      without a "buvid3" cookie, -403 unless signed
+//   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101;
+//                                      both carry the signing keys in data.wbi_img
+//   /x/frontend/finger/spi             the anonymous browser ids (data.b_3, data.b_4)
 //   /x/member/web/<kind>/log           coin, moral, exp, login (signed in only, else -101)
 //   /video/<BV number or avN>          a video page holding the site's __INITIAL_STATE__
 //   /<cid>.xml                         the bullet-comment file of a known part, deflated (raw,
 //                                      "Content-Encoding: deflate") when the client accepts it
-//   /qrcode/getLoginUrl, POST /qrcode/getLoginInfo   the QR sign-in (see set_qr_scan_states)
+//   /x/passport-login/web/qrcode/generate, /x/passport-login/web/qrcode/poll?qrcode_key=
+//                                      the QR sign-in (see set_qr_scan_states); the confirmed
+//                                      poll sets the account's cookies
 //   /upgcxcode/...                     the streams: a 2-second video-only MP4 and an audio-only
 //                                      M4A made with ffmpeg on first use, with Range support,
 //                                      refused (403) unless the Referer is an address of the site
@@ -84,8 +96,13 @@ public:
     void answer_faultily(const std::string& path, FaultyAnswer fault, std::string start = {});
 
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
-    // Fetching a new key starts again from the first. Default: NotScanned, then Confirmed.
+    // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
+
+    // Publishes new signing keys: requests signed with the old ones are refused from now on.
+    void rotate_wbi_keys();
+    // The signing keys published now (img_key, sub_key).
+    std::pair<std::string, std::string> wbi_keys() const;
 
     // Every request so far, in order of arrival.
     std::vector<SiteRequest> requests() const;
@@ -122,7 +139,10 @@ private:
     std::string pointing_here(const std::string& answer) const;
     std::string streams_pointing_here(const std::string& answer);
     bool is_site_referer(const std::string& referer) const;
-    std::string next_qr_answer();
+    std::string next_qr_answer(const std::string& key, bool& confirmed);
+    std::string nav_answer(bool signed_in) const;
+    // Why a signed request is refused ("" when it is not): a missing or wrong signature.
+    std::string refusal_of_signature(const httplib::Request& request) const;
 
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;
@@ -132,11 +152,18 @@ private:
     std::set<std::string> audio_stream_paths_;
     std::string search_answer_;
     std::string nav_answer_;
+    std::string nav_signed_out_answer_;
     std::string comment_file_;
 
     mutable std::mutex mutex_;
     std::vector<SiteRequest> requests_;
     std::map<std::string, Override> overrides_;
-    std::vector<QrScanState> qr_states_{QrScanState::NotScanned, QrScanState::Confirmed};
+    std::vector<QrScanState> qr_states_{QrScanState::NotScanned, QrScanState::Scanned,
+                                        QrScanState::Confirmed};
     std::size_t qr_polls_ = 0;
+    std::string qr_key_;
+    int qr_keys_made_ = 0;
+    // The published signing keys; the site's published example pair to begin with.
+    std::string img_key_ = "7cd084941338484aae1ad9425b84077c";
+    std::string sub_key_ = "4932caff0ff746eab6f01bf08b70ac45";
 };

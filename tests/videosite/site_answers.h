@@ -2,6 +2,7 @@
 
 #include "data/file_paths.h"
 #include "data/regex_matcher.h"
+#include "data/wbi_signature.h"
 #include "support/fake_video_site.h"
 #include "support/test_paths.h"
 #include "videosite/video_site_client.h"
@@ -38,9 +39,32 @@ inline std::string numbers_as_strings(const std::string& answer)
     return result + answer.substr(copied);
 }
 
+// The cookie text a client sends for an account's cookies: the account's, then the site's
+// anonymous browser ids.
+inline std::string sent_cookies(const std::string& account_cookies)
+{
+    return account_cookies.empty() ? std::string(fake_browser_cookies)
+                                   : account_cookies + "; " + fake_browser_cookies;
+}
+
 // The value of a header the fake site received; empty when it was not sent.
 inline std::string header_of(const SiteRequest& request, const std::string& name)
 {
     const auto found = request.headers.find(name);
     return found == request.headers.end() ? "" : found->second;
+}
+
+// Whether a request carries "wts" and the "w_rid" signature of its other parameters under the
+// keys the site publishes now.
+inline bool signed_for(const FakeVideoSite& site, const SiteRequest& request)
+{
+    QueryParameters parameters;
+    for (const auto& [name, value] : request.params) {
+        if (name != "w_rid")
+            parameters.emplace_back(name, value);
+    }
+    const auto [img_key, sub_key] = site.wbi_keys();
+    const auto signature = request.params.find("w_rid");
+    return request.params.count("wts") == 1 && signature != request.params.end() &&
+           signature->second == wbi_signature(parameters, wbi_mixin_key(img_key, sub_key));
 }

@@ -29,11 +29,15 @@ TEST(VideoSiteSearch, OnePageOfVideoResults)
     EXPECT_EQ(items[1].title, "【4K/布料/水手服】洛天依 - GimmexGimme");
     EXPECT_EQ(items[2].author.name, "赛亚♂sya");
 
-    const auto asked = s.site.requests_to("/x/web-interface/search/all/v2");
+    const auto asked = s.site.requests_to("/x/web-interface/wbi/search/all/v2");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].target, "/x/web-interface/search/all/v2?keyword="
-                               "%E6%B4%9B%E5%A4%A9%E4%BE%9D%20a-b.c%5Fd%7E&page=2&pagesize=20");
-    EXPECT_EQ(header_of(asked[0], "Cookie"), "");
+    // Signed as the site signs today: sorted, "wts" added, encoded with "-_.~" kept as they are.
+    EXPECT_EQ(asked[0].target.substr(0, asked[0].target.find("&wts=")),
+              "/x/web-interface/wbi/search/all/v2?keyword="
+              "%E6%B4%9B%E5%A4%A9%E4%BE%9D%20a-b.c_d~&page=2&pagesize=20");
+    EXPECT_TRUE(signed_for(s.site, asked[0]));
+    // Not the account's cookies: only the anonymous browser ids.
+    EXPECT_EQ(header_of(asked[0], "Cookie"), fake_browser_cookies);
 }
 
 TEST(VideoSiteSearch, OnlyTheKeywordMarkupLeavesTitles)
@@ -53,7 +57,7 @@ TEST(VideoSiteSearch, OnlyTheKeywordMarkupLeavesTitles)
     };
     for (const auto& [title, expected] : cases) {
         SiteUnderTest s;
-        s.site.answer_with("/x/web-interface/search/all/v2",
+        s.site.answer_with("/x/web-interface/wbi/search/all/v2",
                            std::string(R"({"code":0,"data":{"result":[{},{},{},{},{},{},{},{},)") +
                                R"({"data":[{"title":")" + title + R"("}]}]}})");
         SearchQuery query;
@@ -85,7 +89,7 @@ TEST(VideoSiteAccount, ReadsTheSignedInAccount)
     const auto asked = s.site.requests_to("/x/web-interface/nav");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].target, "/x/web-interface/nav?build=0&mobi_app=web");
-    EXPECT_EQ(header_of(asked[0], "Cookie"), fake_site_cookies);
+    EXPECT_EQ(header_of(asked[0], "Cookie"), sent_cookies(fake_site_cookies));
 }
 
 TEST(VideoSiteAccount, MemberLogOfEachKind)
@@ -109,7 +113,7 @@ TEST(VideoSiteAccount, MemberLogOfEachKind)
         EXPECT_EQ(log.get_int("data.count"), count) << kind;
         const auto asked = s.site.requests().back();
         EXPECT_EQ(asked.target, std::string(path) + "?jsonp=jsonp") << kind;
-        EXPECT_EQ(header_of(asked, "Cookie"), fake_site_cookies) << kind;
+        EXPECT_EQ(header_of(asked, "Cookie"), sent_cookies(fake_site_cookies)) << kind;
     }
     // Returned unparsed, whatever it says.
     JsonDoc refused;
@@ -123,22 +127,23 @@ TEST(FakeVideoSiteSignIn, QrSignInSetsTheCookiesTheApiAccepts)
     s.site.set_qr_scan_states(
         {QrScanState::NotScanned, QrScanState::Scanned, QrScanState::Confirmed});
     std::string cookies;
-    WebRequest get_key{s.site.base_url() + "/qrcode/getLoginUrl"};
+    WebRequest get_key{s.site.base_url() + "/x/passport-login/web/qrcode/generate"};
     JsonDoc key;
     ASSERT_TRUE(key.parse(web_fetch(get_key).body));
-    const std::string body = "oauthKey=" + key.get_text("data.oauthKey") + "&gourl=x";
+    const std::string qrcode_key = key.get_text("data.qrcode_key");
+    EXPECT_NE(key.get_text("data.url").find("&qrcode_key=" + qrcode_key), std::string::npos);
     std::vector<std::string> states;
     for (int poll = 0; poll < 4; ++poll) {
-        WebRequest request{s.site.base_url() + "/qrcode/getLoginInfo", 1, body, cookies};
+        WebRequest request{s.site.base_url() +
+                           "/x/passport-login/web/qrcode/poll?qrcode_key=" + qrcode_key};
+        request.cookies = cookies;
         JsonDoc state;
         ASSERT_TRUE(state.parse(web_fetch(request).body));
-        states.push_back(state.get_text("status") + " " + state.get_text("data"));
+        EXPECT_EQ(state.get_int("code"), 0);
+        states.push_back(state.get_text("data.code"));
         cookies = request.cookies;
     }
-    EXPECT_EQ(states[0], "false -4");
-    EXPECT_EQ(states[1], "false -5");
-    EXPECT_EQ(states[2].substr(0, 4), "true");
-    EXPECT_EQ(states[3].substr(0, 4), "true");
+    EXPECT_EQ(states, (std::vector<std::string>{"86101", "86090", "0", "0"}));
     EXPECT_NE(cookies.find("SESSDATA="), std::string::npos);
     EXPECT_TRUE(s.client.get_account(cookies));
     EXPECT_EQ(s.account.mid, "293793435");

@@ -44,7 +44,7 @@ TEST(VideoSiteClient, AvNumberIsConvertedBeforeTheRequestAndListsEveryPart)
         const auto views = s.site.requests_to("/x/web-interface/view");
         ASSERT_EQ(views.size(), 1u) << typed;
         EXPECT_EQ(views[0].target, "/x/web-interface/view?bvid=BV17x411w7KC") << typed;
-        EXPECT_EQ(header_of(views[0], "Cookie"), fake_site_cookies) << typed;
+        EXPECT_EQ(header_of(views[0], "Cookie"), sent_cookies(fake_site_cookies)) << typed;
 
         ASSERT_EQ(info.pages.size(), 10u) << typed;
         EXPECT_EQ(info.pages[0], (VideoPage{"279786", "1", "Хоп", "03:19"})) << typed;
@@ -86,8 +86,8 @@ TEST(VideoSiteClient, NumbersWrittenAsStringsGiveTheSameRecords)
     SiteUnderTest quoted;
     for (const auto& [path, name] :
          {std::pair{"/x/web-interface/view", "view_multipart.json"},
-          std::pair{"/x/player/playurl", "playurl_dash.json"},
-          std::pair{"/x/web-interface/search/all/v2", "search_all_v2.json"},
+          std::pair{"/x/player/wbi/playurl", "playurl_dash.json"},
+          std::pair{"/x/web-interface/wbi/search/all/v2", "search_all_v2.json"},
           std::pair{"/x/web-interface/nav", "nav.json"}}) {
         const std::string answer = fixture_text(name);
         const std::string with_strings = numbers_as_strings(answer);
@@ -140,11 +140,12 @@ TEST(VideoSiteClient, QualitiesOfTheRecordedAnswer)
         {"16", "360P 流畅", true}};
     EXPECT_EQ(options, expected);
 
-    const auto asked = s.site.requests_to("/x/player/playurl");
+    const auto asked = s.site.requests_to("/x/player/wbi/playurl");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].target,
-              "/x/player/playurl?cid=146044693&bvid=BV117411r7R1&fourk=1&fnval=80");
-    EXPECT_EQ(header_of(asked[0], "Cookie"), fake_site_cookies);
+    EXPECT_EQ(asked[0].target.substr(0, asked[0].target.find("&wts=")),
+              "/x/player/wbi/playurl?bvid=BV117411r7R1&cid=146044693&fnval=80&fourk=1");
+    EXPECT_TRUE(signed_for(s.site, asked[0]));
+    EXPECT_EQ(header_of(asked[0], "Cookie"), sent_cookies(fake_site_cookies));
 }
 
 // A playurl answer offering the given supported formats and listing video streams of the given
@@ -195,7 +196,7 @@ TEST(VideoSiteClient, EveryStreamCountsWhateverTheNumberOfCodecs)
     };
     for (const auto& c : cases) {
         SiteUnderTest s;
-        s.site.answer_with("/x/player/playurl", stream_answer(c.formats, c.streams));
+        s.site.answer_with("/x/player/wbi/playurl", stream_answer(c.formats, c.streams));
         std::vector<QualityOption> options;
         ASSERT_EQ(s.client.get_qualities("BV117411r7R1", "146044693", options),
                   static_cast<int>(c.formats.size()))
@@ -276,7 +277,7 @@ TEST(VideoSiteClient, CommentFileOfTheFirstPart)
 
         const auto views = s.site.requests_to("/x/web-interface/view");
         ASSERT_EQ(views.size(), 1u) << typed;
-        EXPECT_EQ(header_of(views[0], "Cookie"), fake_site_cookies) << typed;
+        EXPECT_EQ(header_of(views[0], "Cookie"), sent_cookies(fake_site_cookies)) << typed;
         const auto files = s.site.requests_to("/279786.xml");
         ASSERT_EQ(files.size(), 1u) << typed;
         EXPECT_EQ(header_of(files[0], "Cookie"), "") << typed;
@@ -308,7 +309,7 @@ TEST(VideoSiteClient, ViewByLinkFindsTheVideoThroughItsPage)
         EXPECT_EQ(s.site.requests_to(c.page_path).size(), pages_before + 1) << c.text;
         const auto views = s.site.requests_to("/x/web-interface/view");
         EXPECT_EQ(views.back().target, std::string("/x/web-interface/view?aid=") + c.aid);
-        EXPECT_EQ(header_of(views.back(), "Cookie"), "");
+        EXPECT_EQ(header_of(views.back(), "Cookie"), fake_browser_cookies);
     }
     for (const char* not_a_video : {"", "hello", "https://example.com/"}) {
         const auto asked = s.site.requests().size();

@@ -19,8 +19,8 @@ const BadAnswer bad_answers[] = {
     {"code 1", R"({"code":1,"data":{"title":"x","videos":1}})"},
 };
 
-const std::string api_paths[] = {"/x/web-interface/view", "/x/player/playurl",
-                                 "/x/web-interface/search/all/v2", "/x/web-interface/nav"};
+const std::string api_paths[] = {"/x/web-interface/view", "/x/player/wbi/playurl",
+                                 "/x/web-interface/wbi/search/all/v2", "/x/web-interface/nav"};
 
 } // namespace
 
@@ -114,8 +114,8 @@ TEST(VideoSiteClientFailure, MissingFieldsReadAsEmpty)
 {
     SiteUnderTest s;
     s.site.answer_with("/x/web-interface/view", R"({"code":0,"data":{"videos":2}})");
-    s.site.answer_with("/x/player/playurl", R"({"code":0,"data":{}})");
-    s.site.answer_with("/x/web-interface/search/all/v2", R"({"code":0,"data":{"result":[]}})");
+    s.site.answer_with("/x/player/wbi/playurl", R"({"code":0,"data":{}})");
+    s.site.answer_with("/x/web-interface/wbi/search/all/v2", R"({"code":0,"data":{"result":[]}})");
     s.site.answer_with("/x/web-interface/nav", R"({"code":0})");
 
     std::string id = "BV17x411w7KC";

@@ -1,5 +1,6 @@
 #include "data/file_paths.h"
 #include "site_pages_fixture.h"
+#include "support/fake_programs.h"
 #include "videosite/site_answers.h"
 
 #include <QKeyEvent>
@@ -70,10 +71,12 @@ std::string view_titled(const std::string& title)
 class CommentPageTest : public SitePagesTest
 {
 protected:
+    // Parses as the user does and waits until the comments are listed.
     void parse(const std::string& id)
     {
         kit_->set_text(address_box, id);
         click(parse_button);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     }
 
     // The text colour a comment row shows.
@@ -282,7 +285,9 @@ TEST_F(CommentPageTest, SavingWithNothingParsedWritesNothing)
 
 TEST_F(CommentPageTest, OpenFolderShowsTheSavedFileElseItsFolder)
 {
-    const FakeOpener opener;
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
     open();
     const std::string barrage = barrage_dir().string();
     const std::string folder = barrage + fixture_title;
@@ -290,18 +295,18 @@ TEST_F(CommentPageTest, OpenFolderShowsTheSavedFileElseItsFolder)
     // Nothing saved yet: the comment folder is shown in its parent.
     click("按钮_弹幕解析_打开目录");
     expected += std::filesystem::path(barrage).parent_path().parent_path().string() + "\n";
-    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 
     parse(fixture_video);
     click("按钮_弹幕解析_保存");
     click("按钮_弹幕解析_打开目录");
     expected += folder + "\n";
-    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 
     std::filesystem::remove(folder + "/弹幕.xml");
     click("按钮_弹幕解析_打开目录");
     expected += barrage.substr(0, barrage.size() - 1) + "\n";
-    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }
 
 TEST_F(CommentPageTest, EnterParsesOnlyWhileTheButtonIsEnabled)
@@ -322,6 +327,7 @@ TEST_F(CommentPageTest, EnterParsesOnlyWhileTheButtonIsEnabled)
 
     kit_->set_enabled(parse_button, true);
     press_enter();
+    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 1u);
     EXPECT_EQ(kit_->row_count(comment_list), 25);
 }

@@ -32,10 +32,12 @@ class CoverPageTest : public ParseCoverPagesTest
 protected:
     CoverPage& page() { return *main_window().cover_page(); }
 
+    // Looks up as the user does and waits until the answer is shown.
     void parse(const std::string& input)
     {
         kit_->set_text(address_input, input);
         click(parse_button);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     }
 
     // A lookup answer for a video with this title whose cover is served as `cover_name`.
@@ -97,8 +99,8 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
             release_enter(address_input);
         else
             click(parse_button);
+        EXPECT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000)) << c.name;
         EXPECT_EQ(new_tips(), Texts{"封面解析完成"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
         EXPECT_EQ(kit_->text(title_label), video_title) << c.name;
         EXPECT_TRUE(kit_->picture("图片_封面解析_封面") == FakeVideoSite::picture()) << c.name;
         EXPECT_TRUE(kit_->picture("图片框_封面解析_作者头像") == FakeVideoSite::picture())
@@ -113,7 +115,8 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     main_window().video_site_tabs().show(3);
     save_screenshot(window_, "cover_page");
 
-    const auto folder = cover_dir() / video_title;
+    // "…" is no letter: the folder is named as the video folder of the title is.
+    const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐_";
     const auto file = folder / "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
     EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
     // Saving twice writes the same file again.
@@ -139,11 +142,13 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
         std::string file;
     };
     const Case cases[] = {
-        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC／DC： Live", "cover.jpg"},
-        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a＼b＊＂c＂", "cover.jpg"},
+        // The folder is named as the video folder of the same title is.
+        {"brackets", "【MV】洛天依", "cover.jpg", "_MV_洛天依", "cover.jpg"},
+        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC_DC__Live", "cover.jpg"},
+        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a_b__c_", "cover.jpg"},
         {"dot", ".", "cover.jpg", "_", "cover.jpg"},
-        {"dot dot", "..", "cover.jpg", "_", "cover.jpg"},
-        {"climbing", "../../outside", "cover.jpg", "..／..／outside", "cover.jpg"},
+        {"dot dot", "..", "cover.jpg", "__", "cover.jpg"},
+        {"climbing", "../../outside", "cover.jpg", "______outside", "cover.jpg"},
         {"dot dot cover name", "封面", "..", "封面", "_"},
     };
     std::set<std::string> expected;

@@ -28,10 +28,12 @@ class VideoParsePageTest : public ParseCoverPagesTest
 protected:
     VideoParsePage& page() { return *main_window().video_parse_page(); }
 
+    // Parses as the user does and waits until the lookup's answer is shown.
     void parse(const std::string& input)
     {
         kit_->set_text(address_input, input);
         click(parse_button);
+        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     }
 
     // Each row's cells joined by " | ".
@@ -147,6 +149,7 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
     main_window().navigate(1);
     main_window().video_site_tabs().show(1);
     page().parse_video("av170001");
+    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
     EXPECT_EQ(kit_->text(address_input), "av170001");
     EXPECT_EQ(page().current_video_id(), "BV17x411w7KC");
@@ -201,6 +204,14 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
     }
     EXPECT_EQ(kit_->selected_button(quality_bar), 3);
     EXPECT_EQ(page().selected_video_quality(), 80);
+    // Every button shows whole: inside its bar, and the bar inside its group frame.
+    QWidget* bar = widget<QWidget>(quality_bar);
+    EXPECT_LE(bar->geometry().right(), bar->parentWidget()->contentsRect().right());
+    for (const std::string& title : titles) {
+        const QAbstractButton* button = bar_button(quality_bar, title.c_str());
+        ASSERT_NE(button, nullptr) << title;
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << title;
+    }
 
     // The user picks 720P; a grey button cannot be picked.
     bar_button(quality_bar, "720P 高清")->click();
@@ -307,16 +318,13 @@ TEST_F(VideoParsePageTest, HintSwapsOnFocusAndEnterParsesOnceWhileTheButtonIsDis
     EXPECT_EQ(kit_->text(address_input), "视频链接/AV号/BV号");
     EXPECT_EQ(text_color(), QColor(0xC0, 0xC0, 0xC0));
 
-    // Enter parses; a second Enter that arrives while the parse lets input through is ignored,
-    // and the button is disabled meanwhile.
+    // Enter parses; the button is disabled while the lookup runs, and a second Enter meanwhile
+    // is ignored.
     kit_->set_text(address_input, "BV117411r7R1");
-    bool enabled_meanwhile = true;
-    QTimer::singleShot(0, window_, [&] {
-        enabled_meanwhile = kit_->enabled(parse_button);
-        release_enter(address_input);
-    });
     release_enter(address_input);
-    EXPECT_FALSE(enabled_meanwhile);
+    EXPECT_FALSE(kit_->enabled(parse_button));
+    release_enter(address_input);
+    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
     EXPECT_EQ(site_.requests_to(view_path).size(), 1u);
     EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
     EXPECT_TRUE(kit_->enabled(parse_button));

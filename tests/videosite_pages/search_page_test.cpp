@@ -1,6 +1,7 @@
 #include "data/file_paths.h"
 #include "services/menu_commands.h"
 #include "site_pages_fixture.h"
+#include "support/fake_programs.h"
 #include "videosite/search_page.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr const char* page_box = "编辑框_视频搜索_跳转页码";
 constexpr const char* results = "列表框_视频搜索_结果";
 constexpr const char* page_indicator = "标签_页码显示";
 constexpr const char* progress_bar = "进度条_搜索进度";
-constexpr const char* search_path = "/x/web-interface/search/all/v2";
+constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
 
 // Items of pop-up menu 2.
 enum SearchMenuItem {
@@ -95,9 +96,10 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     EXPECT_EQ(kit_->position(progress_bar), 0);
     EXPECT_EQ(new_tips(), Texts{"搜索结果加载完成"});
     const auto asked = site_.requests_to(search_path);
-    EXPECT_EQ(asked.back().target, std::string(search_path) +
-                                       "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
-                                       "&pagesize=20");
+    const std::string& target = asked.back().target;
+    EXPECT_EQ(target.substr(0, target.find("&wts=")),
+              std::string(search_path) + "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
+                                         "&pagesize=20");
     EXPECT_EQ(app.main_window()->search_page()->query(), (SearchQuery{1, 20, 50, 1000}));
 }
 
@@ -216,6 +218,7 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
     };
     open();
     search("洛天依");
+    new_tips(); // the search's own
     for (const auto& c : cases) {
         kit_->set_current_page("选择夹_Bilibili", 2);
         kit_->set_current_row(results, 0);
@@ -223,20 +226,24 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
         menu(c.item);
         EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), c.tab) << c.input;
         EXPECT_EQ(kit_->text(c.input), "BV1Hk4y1B7Cx") << c.input;
+        // The target page looks the video up on a worker; its tip says when it is done.
+        EXPECT_TRUE(wait_until([&] { return !new_tips().empty(); }, 20000)) << c.input;
         EXPECT_GT(site_.requests_to(c.asked_path).size(), before) << c.input;
     }
 }
 
 TEST_F(SearchPageTest, WatchAndAuthorOpenTheSitePages)
 {
-    const FakeOpener opener;
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
     open();
     search("洛天依");
     kit_->set_current_row(results, 2);
     menu(watch_video);
-    ASSERT_TRUE(wait_until([&] { return !opener.opened().empty(); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 5000));
     menu(author_page);
     const std::string expected = site_.base_url() + "/video/" + cell(2, 8) + "\n" +
                                  site_.base_url() + "/space/" + cell(2, 9) + "\n";
-    EXPECT_TRUE(wait_until([&] { return opener.opened() == expected; }, 5000)) << opener.opened();
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     std::cout << "Fake video site at " << site->base_url() << "\n"
               << "Known videos: BV117411r7R1 (av85440373, one part), BV17x411w7KC (av170001, "
                  "ten parts)\n"
+              << "QR sign-in: click the QR picture of 个人信息; the third poll plays the phone "
+                 "confirming it\n"
               << "Put these lines into <run dir>/Configuration/Endpoints.ini:\n\n"
               << site->endpoints_ini() << "\nCtrl+C stops the site." << std::endl;
     int received = 0;

@@ -131,11 +131,10 @@ ColumnListModel::Row ColumnListModel::make_row(ListRow&& given) const
     Row row;
     row.texts = std::move(given.cells);
     row.height = given.height;
-    for (const ListRow::CellColor& color : given.colors) {
-        if (color.cell >= 0 && color.cell < columns) {
-            row.colors.push_back(color);
-        }
-    }
+    row.colors = std::move(given.colors);
+    std::erase_if(row.colors, [columns](const ListRow::CellColor& color) {
+        return color.cell < 0 || color.cell >= columns;
+    });
     for (ListRow::CellPicture& picture : given.pictures) {
         if (picture.cell >= 0 && picture.cell < columns && !picture.bytes.empty()) {
             row.pictures.push_back(

@@ -9,21 +9,25 @@ namespace {
 
 const QEvent::Type call_event_type = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// One posted call. Its destructor releases the waiting thread, whether the call ran or the
-// event was discarded because its receiver or the application went away.
+// One posted call. Its destructor releases the waiting thread, if one waits, whether the call
+// ran or the event was discarded because its receiver or the application went away.
 class CallEvent : public QEvent
 {
 public:
-    CallEvent(std::function<void()> work, std::binary_semaphore& done)
+    CallEvent(std::function<void()> work, std::binary_semaphore* done)
         : QEvent(call_event_type), work_(std::move(work)), done_(done)
     {}
-    ~CallEvent() override { done_.release(); }
+    ~CallEvent() override
+    {
+        if (done_ != nullptr)
+            done_->release();
+    }
 
     void run() { work_(); }
 
 private:
     std::function<void()> work_;
-    std::binary_semaphore& done_;
+    std::binary_semaphore* done_;
 };
 
 class CallReceiver : public QObject
@@ -65,15 +69,25 @@ void GuiThread::close()
     QCoreApplication::removePostedEvents(receiver_.get(), call_event_type);
 }
 
+bool GuiThread::enqueue(std::function<void()> work, std::binary_semaphore* done)
+{
+    std::lock_guard lock(gate_);
+    if (closed_) {
+        return false;
+    }
+    QCoreApplication::postEvent(receiver_.get(), new CallEvent(std::move(work), done));
+    return true;
+}
+
 void GuiThread::run_blocking(std::function<void()> work)
 {
     std::binary_semaphore done(0);
-    {
-        std::lock_guard lock(gate_);
-        if (closed_) {
-            return;
-        }
-        QCoreApplication::postEvent(receiver_.get(), new CallEvent(std::move(work), done));
+    if (enqueue(std::move(work), &done)) {
+        done.acquire();
     }
-    done.acquire();
+}
+
+void GuiThread::post(std::function<void()> work)
+{
+    enqueue(std::move(work), nullptr);
 }

@@ -142,6 +142,11 @@ void QtUiKit::process_events()
     }
 }
 
+void QtUiKit::post(std::function<void()> work)
+{
+    gui_.post(std::move(work));
+}
+
 // Views of named controls.
 
 QtSimpleControl& QtUiKit::simple(const std::string& name)

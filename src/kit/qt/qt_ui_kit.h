@@ -42,6 +42,7 @@ public:
     void start_motion(MotionTask task) override;
     void wait_pumping(int milliseconds) override;
     void process_events() override;
+    void post(std::function<void()> work) override;
 
     ControlView& control(const std::string& name) override;
     LabelView& label(const std::string& name) override;

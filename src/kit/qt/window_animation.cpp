@@ -9,10 +9,14 @@ void play_window_animation(QWidget* window, const WindowAnimation& how)
 {
     auto* group = new QParallelAnimationGroup(window);
     const int duration = std::max(how.duration_ms, 1);
-    const QPoint home = window->pos();
+    // The slide moves the inside of the window, which stays where it was placed whatever frame
+    // the desktop draws around it; moving the frame instead would shift the inside by the frame's
+    // size once the desktop has added it, a jump right after the window appears.
+    const QRect home = window->geometry();
     if (how.slide && how.offset != 0) {
-        const QPoint away = home + (how.style == 2 ? QPoint(how.offset, 0) : QPoint(0, how.offset));
-        auto* slide = new QPropertyAnimation(window, "pos", group);
+        const QRect away =
+            home.translated(how.style == 2 ? QPoint(how.offset, 0) : QPoint(0, how.offset));
+        auto* slide = new QPropertyAnimation(window, "geometry", group);
         slide->setDuration(duration);
         slide->setStartValue(how.reverse ? home : away);
         slide->setEndValue(how.reverse ? away : home);

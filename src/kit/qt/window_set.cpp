@@ -39,9 +39,10 @@ QWidget* WindowSet::load(const std::string& name)
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The inside of the window is centred (move() would place its frame there instead).
         QRect place = window->geometry();
         place.moveCenter(screen->availableGeometry().center());
-        window->move(place.topLeft());
+        window->setGeometry(place);
     }
     Entry entry{name, window, {}, {}, {}};
     entry.controls.insert(window->objectName(), window);

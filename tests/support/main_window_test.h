@@ -5,12 +5,14 @@
 #include "net/web_fetch.h"
 #include "services/endpoints.h"
 #include "support/content_tree.h"
+#include "support/fake_video_site.h"
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -22,12 +24,14 @@
 #include <string>
 #include <vector>
 
-// A run directory with the program's bundled Skin/ tree, a content service on 127.0.0.1 that
-// serves a copy of the bundled Content/ tree, and the real window kit on Qt's offscreen platform.
-class ShellTest : public testing::Test
+// The fixture of every test that opens the main window: a run directory with the program's
+// bundled Skin/ tree, a content service on 127.0.0.1 that serves a copy of the bundled Content/
+// tree, and the real window kit on Qt's offscreen platform; the pages' helpers (tips shown,
+// buttons clicked); the video-site hosts the program used before come back at the end.
+class MainWindowTest : public testing::Test
 {
 protected:
-    ShellTest()
+    MainWindowTest()
     {
         ensure_qt_application();
         const std::filesystem::path bundled = TARNEL_RUN_DIR_PATH;
@@ -39,16 +43,22 @@ protected:
         kit_ = std::make_unique<QtUiKit>();
     }
 
-    ~ShellTest() override
+    ~MainWindowTest() override
     {
         app_.reset();
         kit_.reset();
         trust_extra_ca_file({});
     }
 
-    // The endpoints the program gets, from those of its configuration file; tests of a fake site
-    // point them at it.
-    virtual Endpoints chosen_endpoints(Endpoints configured) { return configured; }
+    // Points the video-site hosts of the application made from now on at `site`.
+    void use_site(const FakeVideoSite& site) { used_site_ = &site; }
+
+    // The endpoints the program gets: those of its configuration file, pointed at the fake site
+    // the test uses.
+    virtual Endpoints chosen_endpoints(Endpoints configured) const
+    {
+        return used_site_ ? used_site_->endpoints_for(std::move(configured)) : configured;
+    }
 
     // The program as it starts, with its content service named in Configuration/Endpoints.ini.
     Application& make_application(const std::string& content_base)
@@ -109,6 +119,42 @@ protected:
         return nullptr;
     }
 
+    // The main window; null while it is not open.
+    static QWidget* window() { return top_level("Tarnel"); }
+
+    template <typename Widget> static Widget* widget(const char* name)
+    {
+        QWidget* shown = window();
+        return shown ? shown->findChild<Widget*>(QString::fromUtf8(name)) : nullptr;
+    }
+
+    // Clicks the button as the user does (a disabled button ignores it).
+    static void click(const char* button)
+    {
+        auto* target = widget<QAbstractButton>(button);
+        ASSERT_NE(target, nullptr) << button;
+        target->click();
+    }
+
+    using Texts = std::vector<std::string>;
+
+    // The titles of the tips that appeared since the last call, oldest first.
+    static Texts new_tips()
+    {
+        Texts titles;
+        if (!window())
+            return titles;
+        for (auto* box : window()->findChildren<QGroupBox*>()) {
+            // Copies of the tip template keep its name; the template itself stays hidden.
+            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
+                !box->property("seen_by_test").toBool()) {
+                box->setProperty("seen_by_test", true);
+                titles.push_back(box->title().toStdString());
+            }
+        }
+        return titles;
+    }
+
     // Saves a picture of `widget` for people to look at; nothing compares it.
     static void save_screenshot(QWidget* widget, const std::string& name)
     {
@@ -117,6 +163,7 @@ protected:
             QString::fromStdString(std::string(TARNEL_SCREENSHOT_DIR) + "/" + name + ".png"));
     }
 
+    const FakeVideoSite* used_site_ = nullptr;
     QTimer box_answerer_;
     QMessageBox::StandardButton box_answer_ = QMessageBox::No;
     std::vector<std::string> box_texts_;

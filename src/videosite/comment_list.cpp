@@ -1,0 +1,74 @@
+#include "videosite/comment_list.h"
+
+#include "data/regex_matcher.h"
+#include "data/text_helpers.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// One comment of the site's file: its moment in the video (seconds), its colour (decimal
+// 0xRRGGBB), its sending time (Unix seconds) and its text.
+constexpr const char* comment_pattern = R"(<d p=.*?(\d*\.\d*).*?(\d{4,8}).*?(\d{10}).*?>(.*?)</d>)";
+constexpr int comment_row_height = 32;
+constexpr int text_column = 1;
+constexpr Argb black = 0xFF000000;
+
+// Far beyond any file the site serves (a few thousand comments, well under a megabyte), and
+// small enough that listing it holds the window for a moment only. Larger files are refused.
+constexpr std::size_t max_comment_file_bytes = 16 * 1024 * 1024;
+constexpr int max_listed_comments = 50000;
+
+// The whole seconds of a moment such as "75.5": the digits before the point.
+long long whole_seconds(std::string_view moment)
+{
+    long long seconds = 0;
+    const std::string_view digits = moment.substr(0, moment.find('.'));
+    std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+    return seconds;
+}
+
+// The comment's colour, opaque; white comments are shown black so they can be read on the list.
+Argb comment_color(std::string_view decimal)
+{
+    if (decimal == "16777215")
+        return black;
+    unsigned long value = 0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    return 0xFF000000u | static_cast<Argb>(value & 0xFFFFFFu);
+}
+
+// The row of comment `n`: its moment, its text in its colour and its sending time. The cells
+// are moved in one by one, since a braced list would copy each text once more.
+ListRow comment_row(const RegexMatcher& comments, int n)
+{
+    ListRow row;
+    row.cells.reserve(3);
+    row.cells.push_back(duration_text(whole_seconds(comments.submatch_view(n, 1))));
+    row.cells.emplace_back(comments.submatch_view(n, 4));
+    row.cells.push_back(unix_time_text(comments.submatch_view(n, 3)));
+    row.height = comment_row_height;
+    row.colors.push_back({text_column, comment_color(comments.submatch_view(n, 2))});
+    return row;
+}
+
+} // namespace
+
+CommentList list_comments(std::string comment_file)
+{
+    if (comment_file.size() > max_comment_file_bytes)
+        return {};
+    RegexMatcher comments;
+    // A file the pattern cannot run on (not UTF-8, runaway backtracking) lists nothing.
+    const int count = comments.execute_taking(comment_pattern, std::move(comment_file))
+                          ? comments.match_count()
+                          : 0;
+    if (count > max_listed_comments)
+        return {};
+    CommentList list{comments.subject(), {}};
+    list.rows.reserve(static_cast<std::size_t>(count));
+    for (int n = count; n >= 1; --n)
+        list.rows.push_back(comment_row(comments, n));
+    return list;
+}

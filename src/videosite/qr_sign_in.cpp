@@ -1,0 +1,47 @@
+#include "videosite/qr_sign_in.h"
+
+#include "data/json_doc.h"
+#include "data/wbi_signature.h"
+#include "net/web_fetch.h"
+
+namespace {
+
+// The body of a complete 2xx answer of `url`; `cookies` takes what the answer set.
+std::string passport_get(const std::string& url, std::string& cookies)
+{
+    WebRequest request{url};
+    request.cookies = cookies;
+    const WebResponse response = web_fetch(request);
+    cookies = request.cookies;
+    return response.ok() ? response.body : std::string();
+}
+
+} // namespace
+
+QrCode generate_qr_code(const std::string& passport_base, std::string& cookies)
+{
+    JsonDoc answer;
+    if (!answer.parse(
+            passport_get(passport_base + "/x/passport-login/web/qrcode/generate", cookies)) ||
+        answer.get_int("code") != 0)
+        return {};
+    QrCode code{answer.get_text("data.url"), answer.get_text("data.qrcode_key")};
+    return code.url.empty() || code.key.empty() ? QrCode{} : code;
+}
+
+QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& key,
+                          std::string& cookies)
+{
+    JsonDoc answer;
+    if (!answer.parse(passport_get(
+            passport_base + "/x/passport-login/web/qrcode/poll?qrcode_key=" + wbi_encoded(key),
+            cookies)))
+        return {};
+    if (answer.get_int("code") != 0)
+        return {QrPollAnswer::Kind::Refused, answer.get_text("message"), 0};
+    // A state that is missing must not read as 0, "confirmed".
+    if (answer.get_text("data.code").empty())
+        return {};
+    return {QrPollAnswer::Kind::State, answer.get_text("data.message"),
+            answer.get_int("data.code")};
+}

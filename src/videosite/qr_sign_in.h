@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// The site's QR sign-in on its passport host, as it answers today: a new code with its key, then
+// polls of that key until the phone confirms. `cookies` is the passport's cookie text, sent with
+// both requests and replaced by the merged cookies each answer sets.
+
+struct QrCode
+{
+    // The address the QR picture encodes; empty when no code was given.
+    std::string url;
+    // Names the code in the polls.
+    std::string key;
+};
+
+// What one poll answered.
+struct QrPollAnswer
+{
+    enum class Kind {
+        // Not JSON, or no complete 2xx transfer.
+        Unreadable,
+        // The envelope's "code" is not 0; `message` says why.
+        Refused,
+        // The code's state in `state`: 86101 not scanned, 86090 scanned, 86038 expired,
+        // 0 confirmed (the answer then set the account's cookies).
+        State,
+    };
+    Kind kind = Kind::Unreadable;
+    std::string message;
+    int state = 0;
+};
+
+inline constexpr int qr_state_confirmed = 0;
+inline constexpr int qr_state_expired = 86038;
+inline constexpr int qr_state_scanned = 86090;
+inline constexpr int qr_state_not_scanned = 86101;
+
+// Asks `passport_base` ("https://host", no trailing "/") for a new code. An empty QrCode when
+// the answer is not a complete, successful one.
+QrCode generate_qr_code(const std::string& passport_base, std::string& cookies);
+
+// Asks how the code of `key` stands.
+QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& key,
+                          std::string& cookies);

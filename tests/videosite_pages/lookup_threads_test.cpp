@@ -1,0 +1,100 @@
+// Lookups and searches run on workers: the window keeps answering while a site holds them, and
+// closing the program during a search stops its outstanding fetches.
+#include "site_pages_fixture.h"
+#include "support/raw_listener.h"
+#include "videosite/video_site_tabs.h"
+
+#include <QTimer>
+#include <string>
+
+namespace {
+
+// The main window with the video site's hosts at a listener that accepts every connection,
+// reads the request and never answers.
+class MuteSiteTest : public SitePagesTest
+{
+protected:
+    Endpoints chosen_endpoints(Endpoints configured) const override
+    {
+        configured.video_api = configured.video_web = configured.video_comment = mute_.url();
+        return configured;
+    }
+
+    RawListener mute_{RawListener::Behaviour::Mute};
+};
+
+// A search answer of two videos whose covers are at `cover_host` ("//127.0.0.1:port").
+std::string search_answer_with_covers_at(const std::string& cover_host)
+{
+    std::string videos;
+    for (const char* id : {"1", "2"}) {
+        videos += std::string(videos.empty() ? "" : ",") + R"({"bvid":"BV1xx411c7m)" + id +
+                  R"(","author":"作者","mid":1,"title":"视频","pic":")" + cover_host + "/" + id +
+                  R"(.jpg","play":1,"pubdate":1594559234,"duration":"1:00"})";
+    }
+    return R"({"code":0,"data":{"numPages":1,"numResults":2,"result":[{},{},{},{},{},{},{},{},)"
+           R"({"result_type":"video","data":[)" +
+           videos + "]}]}}";
+}
+
+} // namespace
+
+TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
+{
+    struct Case
+    {
+        int tab;
+        const char* input;
+        const char* button;
+        const char* failure_tip;
+    };
+    const Case cases[] = {
+        {1, "编辑框_视频解析_地址", "按钮_视频解析_解析", "视频解析失败"},
+        {3, "编辑框_封面解析_地址", "按钮_封面解析_解析", "封面解析失败"},
+        {4, "编辑框_弹幕解析_地址", "按钮_弹幕解析_解析", "未获取到弹幕"},
+    };
+    Application& app = open();
+    app.main_window()->navigate(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        app.main_window()->video_site_tabs().show(c.tab);
+        const int asked = mute_.requests_read();
+        kit_->set_text(c.input, "BV1xx411c7mD");
+        click(c.button);
+        EXPECT_FALSE(kit_->enabled(c.button));
+        ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
+
+        // The site holds the lookup; the window still runs its timers.
+        bool ticked = false;
+        QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
+        ASSERT_TRUE(wait_until([&] { return ticked; }, 20000));
+        EXPECT_FALSE(kit_->enabled(c.button)) << "the lookup ended before the site answered";
+
+        // Once the site hangs up (on every request the lookup sends), the lookup fails.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                mute_.hang_up();
+                return kit_->enabled(c.button);
+            },
+            20000));
+        EXPECT_EQ(new_tips(), Texts{c.failure_tip});
+    }
+}
+
+TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
+{
+    RawListener covers(RawListener::Behaviour::Mute);
+    const std::string cover_host = covers.url().substr(std::string("http:").size());
+    site_.answer_with("/x/web-interface/wbi/search/all/v2",
+                      search_answer_with_covers_at(cover_host.substr(0, cover_host.size() - 1)));
+    open();
+    kit_->set_text("编辑框_视频搜索_关键字", "洛天依");
+    click("按钮_视频搜索_搜索");
+    ASSERT_TRUE(wait_until([&] { return covers.requests_read() == 1; }, 20000));
+
+    // The program's exit waits for its workers: it returns once the search has stopped, without
+    // asking for the second cover.
+    window()->close();
+    app_.reset();
+    EXPECT_EQ(covers.requests_read(), 1);
+}

@@ -1,0 +1,26 @@
+#include "site_pages_fixture.h"
+#include "support/qr_decode.h"
+#include "videosite/personal_page.h"
+
+// The sign-in in the real window against the fake site, the scripted poll playing the phone.
+TEST_F(SitePagesTest, QrSignInFillsTheProfileInTheWindow)
+{
+    Application& app = open();
+    app.main_window()->navigate(1);
+    PersonalPage& page = *app.main_window()->personal_page();
+    click("按钮_个人资料_保存信息"); // nothing signed in yet: an empty cookie text is saved too
+    page.start_qr_sign_in();
+    pump(50);
+    save_screenshot(window(), "sign_in_qr");
+    const std::string scanned = decode_qr(kit_->picture("图片框_登录二维码"));
+    EXPECT_NE(scanned.find("qrcode_key="), std::string::npos) << scanned;
+
+    for (int poll = 0; poll < 3; ++poll)
+        page.poll_qr_sign_in();
+    pump(50);
+    save_screenshot(window(), "sign_in_profile");
+    EXPECT_EQ(kit_->text("标签_个人资料_昵称"), "社会易姐QwQ");
+    EXPECT_EQ(kit_->current_page("选择夹_个人页面"), 1);
+    EXPECT_GT(kit_->row_count("列表框_个人资料_日志"), 0);
+    EXPECT_EQ(new_tips(), (Texts{"CooKies 保存成功", "扫码登录成功"}));
+}

@@ -1,0 +1,122 @@
+#include "personal_page_fixture.h"
+#include "support/qr_decode.h"
+
+namespace {
+
+constexpr const char* generate_path = "/x/passport-login/web/qrcode/generate";
+constexpr const char* poll_path = "/x/passport-login/web/qrcode/poll";
+
+std::string poll_answer(int code)
+{
+    return R"({"code":0,"message":"0","ttl":1,"data":{"url":"","refresh_token":"","timestamp":0,)"
+           R"("code":)" +
+           std::to_string(code) + R"(,"message":""}})";
+}
+
+} // namespace
+
+TEST_F(PersonalPageTest, ScriptedPollSignsInAndStopsTheTimer)
+{
+    kit_.fake(qr_picture).click();
+    ASSERT_TRUE(polling());
+    EXPECT_FALSE(hint_shown());
+    // The picture scans to the address the passport gave, with the key that is polled.
+    const auto generated = site_.requests_to(generate_path);
+    ASSERT_EQ(generated.size(), 1u);
+    const std::string scanned = decode_qr(kit_.fake(qr_picture).picture());
+    const auto key_at = scanned.find("qrcode_key=");
+    ASSERT_NE(key_at, std::string::npos) << scanned;
+    const std::string key = scanned.substr(key_at + 11, 32);
+
+    struct Step
+    {
+        const char* title;
+        bool polling;
+    };
+    const Step steps[] = {{"等待扫描二维码", true}, {"请点击确认登录", true}, {"登陆成功", false}};
+    for (const auto& step : steps) {
+        tick();
+        EXPECT_EQ(title(), step.title);
+        EXPECT_EQ(polling(), step.polling) << step.title;
+    }
+    const auto polls = site_.requests_to(poll_path);
+    ASSERT_EQ(polls.size(), 3u);
+    EXPECT_EQ(polls[0].params.find("qrcode_key")->second, key);
+    EXPECT_EQ(new_tips(), std::vector<std::string>{"扫码登录成功"});
+    EXPECT_EQ(profile_page(), 1);
+    EXPECT_EQ(account_.mid, "293793435");
+    EXPECT_NE(account_.cookies.find("SESSDATA="), std::string::npos);
+}
+
+TEST_F(PersonalPageTest, PollAnswersByTheirCode)
+{
+    struct Case
+    {
+        std::string answer;
+        const char* title;
+        bool polling;
+    };
+    const Case cases[] = {
+        {poll_answer(86101), "等待扫描二维码", true},
+        {poll_answer(86090), "请点击确认登录", true},
+        {poll_answer(86038), "二维码已过期，点击图片刷新", true},
+        {poll_answer(86039), "未知错误", false},
+        {R"({"code":-400,"message":"请求错误","ttl":1})", "请求错误", false},
+        // No state in the answer is no sign-in.
+        {R"({"code":0,"message":"0","ttl":1,"data":{}})", "扫码登录", false},
+        {"<html>502</html>", "扫码登录", false},
+    };
+    for (const auto& c : cases) {
+        kit_.fake(qr_box).set_text("扫码登录");
+        site_.answer_with(poll_path, c.answer);
+        kit_.fake(qr_picture).click();
+        tick();
+        EXPECT_EQ(title(), c.title) << c.answer;
+        EXPECT_EQ(polling(), c.polling) << c.answer;
+        EXPECT_EQ(qr_shown(), c.polling) << c.answer;
+        EXPECT_EQ(hint_shown(), !c.polling) << c.answer;
+    }
+    EXPECT_TRUE(new_tips().empty());
+}
+
+TEST_F(PersonalPageTest, AClickAfterExpiryFetchesANewKeyAndPollsIt)
+{
+    site_.set_qr_scan_states({QrScanState::Expired});
+    kit_.fake(qr_picture).click();
+    tick();
+    ASSERT_EQ(title(), "二维码已过期，点击图片刷新");
+    const std::string first = kit_.fake(qr_picture).picture();
+
+    site_.set_qr_scan_states({QrScanState::NotScanned});
+    kit_.fake(qr_picture).click();
+    EXPECT_TRUE(polling());
+    EXPECT_NE(kit_.fake(qr_picture).picture(), first);
+    tick();
+    EXPECT_EQ(title(), "等待扫描二维码");
+    const auto generated = site_.requests_to(generate_path);
+    const auto polls = site_.requests_to(poll_path);
+    ASSERT_EQ(generated.size(), 2u);
+    EXPECT_NE(polls.front().params.find("qrcode_key")->second,
+              polls.back().params.find("qrcode_key")->second);
+}
+
+TEST_F(PersonalPageTest, LeavingThePageResetsAtTheNextTick)
+{
+    kit_.fake(qr_picture).click();
+    tick();
+    ASSERT_TRUE(polling());
+    kit_.fake("选择夹_页面").set_current_page(3);
+    tick();
+    EXPECT_FALSE(polling());
+    EXPECT_FALSE(qr_shown());
+    EXPECT_TRUE(hint_shown());
+}
+
+TEST_F(PersonalPageTest, FailedNewCodeLeavesNoTimerRunning)
+{
+    site_.answer_with(generate_path, R"({"code":-412,"message":"请求被拦截"})");
+    kit_.fake(qr_picture).click();
+    EXPECT_FALSE(polling());
+    EXPECT_FALSE(qr_shown());
+    EXPECT_TRUE(hint_shown());
+}
