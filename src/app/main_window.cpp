@@ -120,7 +120,8 @@ void MainWindow::create_pages()
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
-    preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine());
+    preview_player_ =
+        std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(), app_.workers());
     music_page_ = std::make_unique<MusicPage>(kit, tips, app_.workers(), *menu_commands_,
                                               *preview_player_, *download_list_,
                                               MusicPlaces{app_.endpoints().music, paths.music_dir});

@@ -1,8 +1,8 @@
 #include "music/music_page.h"
 
 #include "download/download_list.h"
-#include "kit/window_kit.h"
 #include "music/music_sources.h"
+#include "music/music_tags.h"
 #include "music/preview_player.h"
 #include "net/web_fetch.h"
 #include "platform/picture_check.h"
@@ -10,14 +10,10 @@
 #include "services/tips.h"
 #include "services/workers.h"
 
+#include <mutex>
+
 namespace {
 
-constexpr const char* main_window = "Tarnel";
-constexpr const char* post_timer = "音乐页投递";
-constexpr const char* source_box = "组合框_音乐解析_解析接口";
-constexpr const char* kind_box = "组合框_音乐解析_解析类型";
-constexpr const char* input_box = "编辑框_音乐解析_Input";
-constexpr const char* search_button = "按钮_音乐解析_解析";
 constexpr const char* music_list = "列表框_音乐解析";
 
 constexpr const char* input_hint = "音乐地址/音乐名称/音乐ID";
@@ -33,9 +29,10 @@ constexpr int author_cell = 2;
 constexpr int address_cell = 3;
 
 // The picture at `address` when a complete 2xx answer brings one; empty otherwise.
-std::string fetch_picture_bytes(const std::string& address)
+std::string fetch_picture_bytes(const std::string& address, const std::stop_token& stop)
 {
     WebRequest request{address};
+    request.stop = stop;
     const WebResponse response = web_fetch(request);
     return response.ok() && is_picture(response.body) ? response.body : std::string();
 }
@@ -45,32 +42,54 @@ std::string page_text(int page, const char* outcome)
     return "第 " + std::to_string(page) + " 页解析" + outcome;
 }
 
+// The entry of `table` at `index`, or its first entry when nothing valid is chosen.
+template <typename Entry> const Entry& chosen(const std::vector<Entry>& table, int index)
+{
+    return index >= 0 && index < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(index)]
+               : table.front();
+}
+
+// Runs on the worker, under the loader lock: asks the service for one page, then fetches the
+// picture of every result.
+MusicResultPage fetch_result_page(const std::string& service, const MusicQuery& query,
+                                  std::mutex& loader_lock, const LoadRun& run)
+{
+    const std::lock_guard loading(loader_lock);
+    const MusicAnswer answer = search_music(service, query, run.stop());
+    MusicResultPage found{query.page, answer.reached, answer.parsed, {}};
+    for (const MusicResult& result : answer.results) {
+        if (run.stopped())
+            break;
+        found.rows.push_back({{"", result.title, result.author, result.url},
+                              row_height,
+                              {},
+                              {{picture_cell, fetch_picture_bytes(result.pic, run.stop())}}});
+    }
+    return found;
+}
+
 } // namespace
 
 MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
                      PreviewPlayer& player, DownloadList& downloads, MusicPlaces places)
-    : kit_(kit), tips_(tips), workers_(workers), player_(player), downloads_(downloads),
-      places_(std::move(places))
+    : tips_(tips), workers_(workers), player_(player), downloads_(downloads),
+      places_(std::move(places)), sources_(kit.combo_box("组合框_音乐解析_解析接口")),
+      kinds_(kit.combo_box("组合框_音乐解析_解析类型")),
+      input_(kit.edit_box("编辑框_音乐解析_Input")),
+      search_button_(kit.button("按钮_音乐解析_解析")), list_(kit.column_list(music_list)),
+      search_loader_(workers, kit), resolve_loader_(workers, kit)
 {
     create_list();
     create_boxes();
     create_menu(menus);
-    kit_.on_click(search_button, [this] { search(); });
-    kit_.on_key_up(input_box, [this](int key) {
-        if (key == kit_key_enter && kit_.enabled(search_button))
+    search_button_.on_click([this] { search(); });
+    input_.on_key_up([this](int key) {
+        if (key == kit_key_enter && search_button_.enabled())
             search();
     });
-    kit_.on_focus(input_box, [this](bool gained) {
-        EditBoxView& input = kit_.edit_box(input_box);
-        if (gained && input.text() == input_hint) {
-            input.set_text("");
-            input.set_text_color(typed_color);
-        } else if (!gained && input.text().empty()) {
-            input.set_text(input_hint);
-            input.set_text_color(hint_color);
-        }
-    });
-    kit_.row_list(music_list).on_row_double_click([this](int row) {
+    input_.on_focus([this](bool gained) { swap_hint(gained); });
+    list_.on_row_double_click([this](int row) {
         if (row >= 0)
             player_.play_row(row);
     });
@@ -78,26 +97,22 @@ MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& men
 
 void MusicPage::create_list()
 {
-    ColumnListView& list = kit_.column_list(music_list);
-    list.insert_column("", 60, 32);
-    list.insert_column("音乐名称", 500);
-    list.insert_column("作者", 200);
-    list.insert_column("下载地址", 0);
+    list_.insert_column("", 60, 32);
+    list_.insert_column("音乐名称", 500);
+    list_.insert_column("作者", 200);
+    list_.insert_column("下载地址", 0);
 }
 
 void MusicPage::create_boxes()
 {
-    ComboBoxView& sources = kit_.combo_box(source_box);
     for (const MusicSource& source : music_sources())
-        sources.insert_item(source.name, source.code);
-    sources.set_current_index(0);
-    ComboBoxView& kinds = kit_.combo_box(kind_box);
+        sources_.insert_item(source.name, source.code);
+    sources_.set_current_index(0);
     for (const SearchKind& kind : search_kinds())
-        kinds.insert_item(kind.title, kind.filter);
-    kinds.set_current_index(0);
-    EditBoxView& input = kit_.edit_box(input_box);
-    input.set_text(input_hint);
-    input.set_text_color(hint_color);
+        kinds_.insert_item(kind.title, kind.filter);
+    kinds_.set_current_index(0);
+    input_.set_text(input_hint);
+    input_.set_text_color(hint_color);
 }
 
 void MusicPage::create_menu(MenuCommands& menus)
@@ -105,139 +120,107 @@ void MusicPage::create_menu(MenuCommands& menus)
     menus.create(PopupMenu::Music, music_list,
                  {{"试听音乐", "Music/Menu/Music.png",
                    [this] {
-                       const int row = kit_.current_row(music_list);
-                       workers_.start_worker(
-                           [this, row](std::stop_token) { player_.play_row(row); });
+                       const int row = list_.current_row();
+                       if (row >= 0)
+                           player_.play_row(row);
                    }},
                   {"下载此音乐", "Music/Menu/Down.png", [this] { download_selected(); }},
                   MenuEntry::separator(),
                   {"继续加载", "Music/Menu/Page2.png", [this] { start_search(page_ + 1); }}});
 }
 
+void MusicPage::swap_hint(bool focus_gained)
+{
+    if (focus_gained && input_.text() == input_hint) {
+        input_.set_text("");
+        input_.set_text_color(typed_color);
+    } else if (!focus_gained && input_.text().empty()) {
+        input_.set_text(input_hint);
+        input_.set_text_color(hint_color);
+    }
+}
+
 void MusicPage::search()
 {
-    const std::string input = kit_.edit_box(input_box).text();
+    const std::string input = input_.text();
     if (input.empty() || input == input_hint)
         return;
     start_search(1);
 }
 
-void MusicPage::start_search(int page)
-{
-    workers_.start_worker([this, page](std::stop_token) { search_page(page); });
-}
-
-MusicQuery MusicPage::query_of(int page)
+MusicQuery MusicPage::query_of(int page) const
 {
     MusicQuery query;
     query.page = page;
-    const auto& kinds = search_kinds();
-    const int kind = kit_.combo_box(kind_box).current_index();
-    query.filter = kind >= 0 && kind < static_cast<int>(kinds.size())
-                       ? kinds[static_cast<std::size_t>(kind)].filter
-                       : kinds.front().filter;
-    const auto& sources = music_sources();
-    const int source = kit_.combo_box(source_box).current_index();
-    if (query.filter == "url")
-        query.source = "_";
-    else
-        query.source = source >= 0 && source < static_cast<int>(sources.size())
-                           ? sources[static_cast<std::size_t>(source)].code
-                           : sources.front().code;
-    query.input = kit_.edit_box(input_box).text();
+    query.filter = chosen(search_kinds(), kinds_.current_index()).filter;
+    // An address names its own source.
+    query.source =
+        query.filter == "url" ? "_" : chosen(music_sources(), sources_.current_index()).code;
+    query.input = input_.text();
     return query;
 }
 
-void MusicPage::search_page(int page)
+void MusicPage::start_search(int page)
 {
-    kit_.set_enabled(search_button, false);
-    {
-        const std::lock_guard loading(workers_.loader_lock());
-        page_ = page;
-        show_answer(page, search_music(places_.service, query_of(page)));
-    }
-    kit_.set_enabled(search_button, true);
+    search_button_.set_enabled(false);
+    page_ = page;
+    search_loader_.start(
+        [service = places_.service, query = query_of(page), &lock = workers_.loader_lock()](
+            const LoadRun& run) { return fetch_result_page(service, query, lock, run); },
+        [this](MusicResultPage found) { show_results(std::move(found)); });
 }
 
-void MusicPage::show_answer(int page, const MusicAnswer& answer)
+void MusicPage::show_results(MusicResultPage found)
 {
+    search_button_.set_enabled(true);
     // A service that cannot be reached says so; an answer that is not JSON changes nothing.
-    if (!answer.reached) {
+    if (!found.reached) {
         tips_.show_failure(unreachable_text);
         return;
     }
-    if (!answer.parsed)
+    if (!found.parsed)
         return;
-    RowListView& list = kit_.row_list(music_list);
-    if (page == 1)
-        list.clear_rows();
-    std::vector<ListRow> rows;
-    for (const MusicResult& result : answer.results) {
-        ListRow row;
-        row.cells = {"", result.title, result.author, result.url};
-        row.height = row_height;
-        row.pictures.push_back({picture_cell, fetch_picture_bytes(result.pic)});
-        rows.push_back(std::move(row));
-    }
-    list.add_rows(std::move(rows));
-    if (answer.results.empty())
-        tips_.show_failure(page == 1 ? "音乐解析失败" : page_text(page, "失败"));
+    if (found.page == 1)
+        list_.clear_rows();
+    const bool any = !found.rows.empty();
+    list_.add_rows(std::move(found.rows));
+    if (!any)
+        tips_.show_failure(found.page == 1 ? "音乐解析失败" : page_text(found.page, "失败"));
     else
-        tips_.show_success(page == 1 ? "音乐解析完毕" : page_text(page, "完毕"));
+        tips_.show_success(found.page == 1 ? "音乐解析完毕" : page_text(found.page, "完毕"));
 }
 
 void MusicPage::download_selected()
 {
-    RowListView& list = kit_.row_list(music_list);
-    const int row = list.current_row();
+    const int row = list_.current_row();
     if (row < 0)
         return;
-    const std::string address = list.cell_text(row, address_cell);
-    const std::string picture = list.cell_picture(row, picture_cell);
-    const std::string title = list.cell_text(row, title_cell);
-    const std::string author = list.cell_text(row, author_cell);
-    // Resolving the address asks the network: a worker does it, the window adds the row.
-    workers_.start_worker([this, address, picture, title, author](std::stop_token) {
-        const std::string final_address = resolve_final_address(address);
-        post_to_window([this, final_address, picture, title, author] {
-            add_download(final_address, picture, title, author);
-        });
-    });
+    unresolved_.push_back({list_.cell_text(row, address_cell),
+                           list_.cell_picture(row, picture_cell), list_.cell_text(row, title_cell),
+                           list_.cell_text(row, author_cell)});
+    resolve_loader_.start(
+        [asked = unresolved_](const LoadRun& run) {
+            std::vector<MusicDownload> resolved = asked;
+            for (MusicDownload& download : resolved)
+                download.address = resolve_final_address(download.address, run.stop());
+            return resolved;
+        },
+        [this](std::vector<MusicDownload> resolved) { add_downloads(std::move(resolved)); });
 }
 
-void MusicPage::add_download(const std::string& address, const std::string& picture,
-                             const std::string& title, const std::string& author)
+void MusicPage::add_downloads(std::vector<MusicDownload> resolved)
 {
-    const MusicTags tags{title, author, picture};
-    downloads_.add_download_row(
-        DownloadKind::Music, address, "", places_.music_dir, picture, title, "",
-        [this, tags](const std::string& file) { tag_download(file, tags); });
-}
-
-void MusicPage::tag_download(const std::string& file, const MusicTags& tags)
-{
-    // The file stays whatever happens; a tag that could not be written is only reported.
-    if (write_music_tags(file, tags) == TagOutcome::Failed)
-        tips_.show_failure(tag_failed_text);
-}
-
-void MusicPage::post_to_window(std::function<void()> routine)
-{
-    {
-        const std::lock_guard lock(posted_mutex_);
-        posted_.push_back(std::move(routine));
+    // This load took every download asked for so far.
+    unresolved_.clear();
+    for (const MusicDownload& download : resolved) {
+        const MusicTags tags{download.title, download.author, download.picture};
+        downloads_.add_download_row(DownloadKind::Music, download.address, "", places_.music_dir,
+                                    download.picture, download.title, "",
+                                    [this, tags](const std::string& file) {
+                                        // The file stays whatever happens; a tag that could not
+                                        // be written is only reported.
+                                        if (write_music_tags(file, tags) == TagOutcome::Failed)
+                                            tips_.show_failure(tag_failed_text);
+                                    });
     }
-    kit_.start_timer(main_window, post_timer, 1, [this] { run_posted(); });
-}
-
-void MusicPage::run_posted()
-{
-    kit_.kill_timer(main_window, post_timer);
-    std::vector<std::function<void()>> routines;
-    {
-        const std::lock_guard lock(posted_mutex_);
-        routines.swap(posted_);
-    }
-    for (const auto& routine : routines)
-        routine();
 }

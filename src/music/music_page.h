@@ -1,11 +1,9 @@
 #pragma once
 
+#include "kit/window_kit.h"
 #include "music/music_search.h"
-#include "music/music_tags.h"
+#include "services/loader.h"
 
-#include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@ class DownloadList;
 class MenuCommands;
 class PreviewPlayer;
 class Tips;
-class UiKit;
 class Workers;
 
 // Where the music page's searches and downloads go.
@@ -25,9 +22,29 @@ struct MusicPlaces
     std::string music_dir;
 };
 
+// A music-list row the user asked to download: its download address, picture, title and author.
+struct MusicDownload
+{
+    std::string address;
+    std::string picture;
+    std::string title;
+    std::string author;
+};
+
+// What a search load hands to the window: the page asked for, whether the service answered and
+// in JSON, and the rows of its results with their pictures.
+struct MusicResultPage
+{
+    int page = 1;
+    bool reached = false;
+    bool parsed = false;
+    std::vector<ListRow> rows;
+};
+
 // The music page: the source and kind boxes, the input box with its hint, searches of the
-// music-parsing service page by page on a worker thread under the loader lock, the music list
-// with its pop-up menu (preview, download, next page), and a double click that plays a row.
+// music-parsing service page by page, loaded on a worker under the loader lock and shown in one
+// batch, the music list with its pop-up menu (preview, download, next page), and a double click
+// that plays a row.
 class MusicPage
 {
 public:
@@ -36,36 +53,40 @@ public:
     MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus, PreviewPlayer& player,
               DownloadList& downloads, MusicPlaces places);
 
-    // Starts result page 1 of the input on a worker thread, unless the input is empty or the hint.
+    // Starts result page 1 of the input, unless the input is empty or the hint.
     void search();
-    // Starts result page `page` on a worker thread.
+    // Starts loading result page `page` on a worker; a search still running is stopped and its
+    // results are never shown.
     void start_search(int page);
     // The page of the last search.
     int current_page() const { return page_; }
-    // Downloads the selected row into the music folder; its tags are written when it completes.
+    // Downloads the selected row into the music folder once its address is resolved on a worker;
+    // its tags are written when it completes.
     void download_selected();
 
 private:
     void create_list();
     void create_boxes();
     void create_menu(MenuCommands& menus);
-    void search_page(int page);
-    MusicQuery query_of(int page);
-    void show_answer(int page, const MusicAnswer& answer);
-    void add_download(const std::string& address, const std::string& picture,
-                      const std::string& title, const std::string& author);
-    void tag_download(const std::string& file, const MusicTags& tags);
-    // Runs `routine` on the user-interface thread after the current event.
-    void post_to_window(std::function<void()> routine);
-    void run_posted();
+    void swap_hint(bool focus_gained);
+    MusicQuery query_of(int page) const;
+    void show_results(MusicResultPage found);
+    void add_downloads(std::vector<MusicDownload> resolved);
 
-    UiKit& kit_;
     Tips& tips_;
     Workers& workers_;
     PreviewPlayer& player_;
     DownloadList& downloads_;
     MusicPlaces places_;
-    std::atomic<int> page_{1};
-    std::mutex posted_mutex_;
-    std::vector<std::function<void()>> posted_;
+    ComboBoxView& sources_;
+    ComboBoxView& kinds_;
+    EditBoxView& input_;
+    ButtonView& search_button_;
+    ColumnListView& list_;
+    int page_ = 1;
+    Loader search_loader_;
+    // Downloads asked for whose addresses are not resolved yet; each resolve load takes them all,
+    // so a later request restarting it loses none.
+    std::vector<MusicDownload> unresolved_;
+    Loader resolve_loader_;
 };

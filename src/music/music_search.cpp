@@ -66,10 +66,11 @@ std::string music_request_body(const MusicQuery& query)
            "&type=" + query.source + "&page=" + std::to_string(query.page);
 }
 
-MusicAnswer search_music(const std::string& service, const MusicQuery& query)
+MusicAnswer search_music(const std::string& service, const MusicQuery& query, std::stop_token stop)
 {
     WebRequest request{service + "/", HttpMethod::Post, music_request_body(query)};
     request.headers = service_headers;
+    request.stop = std::move(stop);
     const WebResponse response = web_fetch(request, WebTransport::Qt);
     MusicAnswer answer;
     answer.reached = response.ok();
@@ -86,10 +87,11 @@ MusicAnswer search_music(const std::string& service, const MusicQuery& query)
     return answer;
 }
 
-std::string resolve_final_address(const std::string& address)
+std::string resolve_final_address(const std::string& address, std::stop_token stop)
 {
     WebRequest request{address};
     request.max_bytes = resolve_byte_limit;
+    request.stop = std::move(stop);
     const WebResponse response = web_fetch(request);
     std::string location = response.location;
     if (location.empty())

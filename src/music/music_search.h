@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,11 @@ std::string music_request_body(const MusicQuery& query);
 
 // Sends the query as a form POST to the service's root path at `service` (scheme and host,
 // without a trailing "/") through the Qt transport, with the service's user agent and
-// "x-requested-with: XMLHttpRequest", and reads its "data" array.
-MusicAnswer search_music(const std::string& service, const MusicQuery& query);
+// "x-requested-with: XMLHttpRequest", and reads its "data" array. A stop ends the request at once
+// as an unreached service.
+MusicAnswer search_music(const std::string& service, const MusicQuery& query,
+                         std::stop_token stop = {});
 
 // The address a download address redirects to, read from its answer's headers whatever the
 // letter case of their names; the address itself when it does not redirect.
-std::string resolve_final_address(const std::string& address);
+std::string resolve_final_address(const std::string& address, std::stop_token stop = {});

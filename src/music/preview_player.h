@@ -1,22 +1,28 @@
 #pragma once
 
-#include <atomic>
+#include "kit/window_kit.h"
+#include "services/loader.h"
+
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <string>
 
 class AudioEngine;
 class Tips;
-class UiKit;
+class UnclaimedStreams;
+class Workers;
 
 // The preview player at the bottom of the music page: plays a row of the music list straight
 // from its download address, with play/pause, previous/next (wrapping around), a progress slider,
 // the elapsed/total clock, a pop-up volume slider and the animation that runs while it plays.
-// One piece plays at a time.
+// One piece plays at a time. Every call is made on the window thread; addresses are opened on a
+// worker, so the window never waits for the network.
 class PreviewPlayer
 {
 public:
     // Registers the player's event handlers; the audio library starts on the first init_audio.
-    PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine);
+    PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine, Workers& workers);
+    ~PreviewPlayer();
     PreviewPlayer(const PreviewPlayer&) = delete;
     PreviewPlayer& operator=(const PreviewPlayer&) = delete;
 
@@ -24,31 +30,40 @@ public:
     void init_audio();
     bool audio_ready() const { return audio_ready_; }
 
-    // Loads and plays `row` of the music list, closing the piece loaded before. Runs on any
-    // thread; when two overlap, the one started last wins and the other's piece is closed.
+    // Closes the piece loaded now and opens `row` of the music list on a worker; it plays once
+    // open. A later play_row stops an open still running, and closes the piece it opened.
     void play_row(int row);
     void play_pause();
     void next();
     void previous();
 
     // The stream loaded now; 0 when none.
-    std::uint32_t channel() const;
+    std::uint32_t channel() const { return channel_; }
 
 private:
+    void start_playing(std::uint32_t opened, const std::string& title);
+    void play_other(int row);
     void show_position();
     void seek_to_percent(int percent);
     void toggle_volume_slider();
     void volume_changed(int volume);
     void show_playing(bool playing);
-    // Takes the loaded stream out and closes it.
     void close_channel();
 
     UiKit& kit_;
     Tips& tips_;
     AudioEngine& engine_;
-    std::atomic<bool> audio_ready_{false};
-    // Each play_row takes the next number; only the latest may keep the piece it opened.
-    std::atomic<std::uint64_t> plays_{0};
-    mutable std::mutex channel_mutex_;
+    RowListView& list_;
+    PictureView& cover_;
+    LabelView& title_;
+    PictureView& dancing_;
+    ButtonView& play_button_;
+    SliderView& progress_;
+    LabelView& clock_;
+    SliderView& volume_slider_;
+    bool audio_ready_ = false;
     std::uint32_t channel_ = 0;
+    // Shared with the opens still running, which may outlive the player.
+    std::shared_ptr<UnclaimedStreams> unclaimed_;
+    Loader opener_;
 };

@@ -118,7 +118,7 @@ TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(MusicPageTest, ADownloadedPieceCarriesItsTitleArtistAndCover)
+TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
 {
     TestAudio audio;
     audio.make({"song.mp3", 1.0, 44100, 2});
@@ -128,12 +128,16 @@ TEST_F(MusicPageTest, ADownloadedPieceCarriesItsTitleArtistAndCover)
     click(search_button);
     ASSERT_TRUE(wait_tip("音乐解析完毕"));
 
+    // Two downloads asked for at once: the second does not cancel the first.
     menu(1, 1); // 下载此音乐
+    menu(0, 1);
     const std::string file = app_->paths().music_dir + "寻水的鱼(live).mp3";
+    const std::string other = app_->paths().music_dir + "寻水的鱼.mp3";
+    RowListView& downloads = kit_->row_list("列表框_下载列表");
     ASSERT_TRUE(wait_until(
         [&] {
-            return std::filesystem::exists(file) &&
-                   kit_->row_list("列表框_下载列表").row_count() == 0;
+            return std::filesystem::exists(file) && std::filesystem::exists(other) &&
+                   downloads.row_count() == 0;
         },
         30000));
     TagLib::MPEG::File tagged(file.c_str());

@@ -37,7 +37,13 @@ protected:
     {
         list().set_current_row(row);
         double_click_row(row);
-        ASSERT_TRUE(wait_until([&] { return title() == cell(row, 1); }, 20000));
+        ASSERT_TRUE(wait_playing(row));
+    }
+
+    // Waits until the piece of `row` is open and playing (the title shows once it is).
+    bool wait_playing(int row)
+    {
+        return wait_until([&] { return title() == cell(row, 1); }, 20000);
     }
 
     TestAudio audio_;
@@ -48,10 +54,10 @@ TEST_F(PreviewPlayerTest, NextAndPreviousWrapAround)
     play(2);
     click("按钮_试听_下一首");
     EXPECT_EQ(list().current_row(), 0);
-    EXPECT_EQ(title(), "one.ogg");
+    ASSERT_TRUE(wait_playing(0));
     click("按钮_试听_上一首");
     EXPECT_EQ(list().current_row(), 2);
-    EXPECT_EQ(title(), "three.ogg");
+    ASSERT_TRUE(wait_playing(2));
     EXPECT_EQ(engine().is_active(player().channel()), 1u);
 }
 
