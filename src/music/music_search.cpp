@@ -3,10 +3,6 @@
 #include "data/json_doc.h"
 #include "net/web_fetch.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string_view>
-
 namespace {
 
 constexpr const char* service_headers = "x-requested-with: XMLHttpRequest\r\n"
@@ -15,35 +11,6 @@ constexpr const char* service_headers = "x-requested-with: XMLHttpRequest\r\n"
 
 // Only the headers of a download address are read: the transfer stops after this many bytes.
 constexpr std::size_t resolve_byte_limit = 64 * 1024;
-
-std::string lower(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
-// The value of the last "Location" header line, whatever the case of its name (an HTTP/2
-// answer writes it in lower case); the last one is where a chain of redirects ended.
-std::string last_location(const std::string& headers)
-{
-    std::string found;
-    std::size_t start = 0;
-    while (start < headers.size()) {
-        std::size_t end = headers.find("\r\n", start);
-        if (end == std::string::npos)
-            end = headers.size();
-        const std::string_view line(headers.data() + start, end - start);
-        const auto colon = line.find(':');
-        if (colon != std::string_view::npos && lower(line.substr(0, colon)) == "location") {
-            const auto value = line.find_first_not_of(' ', colon + 1);
-            found = value == std::string_view::npos ? "" : std::string(line.substr(value));
-        }
-        start = end + 2;
-    }
-    return found;
-}
 
 } // namespace
 
@@ -93,9 +60,7 @@ std::string resolve_final_address(const std::string& address, std::stop_token st
     request.max_bytes = resolve_byte_limit;
     request.stop = std::move(stop);
     const WebResponse response = web_fetch(request);
-    std::string location = response.location;
-    if (location.empty())
-        location = last_location(response.headers);
+    const std::string& location = response.location;
     if (location.empty())
         return address;
     // A target on the same host names only its path.

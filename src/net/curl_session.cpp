@@ -1,5 +1,6 @@
 #include "net/curl_session.h"
 
+#include "net/http_text.h"
 #include "net/transport.h"
 
 #include <algorithm>
@@ -206,10 +207,11 @@ std::string CurlSession::redirect_address() const
     curl_easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &address);
     if (address != nullptr && *address != '\0')
         return address;
-    const std::string headers = header_text();
-    const auto start = headers.find("Location: ");
-    if (start == std::string::npos)
-        return {};
-    const auto value = start + 10;
-    return headers.substr(value, headers.find("\r\n", value) - value);
+    // An HTTP/2 answer writes its header names in lower case.
+    for (const std::string& line : split_lines(header_text())) {
+        const auto colon = line.find(':');
+        if (colon == 8 && find_no_case(line, "location") == 0)
+            return trimmed(line.substr(colon + 1));
+    }
+    return {};
 }

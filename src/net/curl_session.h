@@ -68,8 +68,8 @@ public:
     // Hands the body over without a copy.
     std::string take_body() { return body_.take(); }
     const std::string& header_text() const { return headers_.text(); }
-    // Where the last response redirects to: libcurl's redirect address, else the text after the
-    // first "Location: " of the header text.
+    // Where the last response redirects to: libcurl's redirect address, else the value of the
+    // first "Location" line of the header text, its name in any letter case.
     std::string redirect_address() const;
 
 private:

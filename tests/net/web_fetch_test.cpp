@@ -243,6 +243,26 @@ TEST(WebFetchRedirect, CurlSeesTheCookiesOfEveryHopQtOnlyTheFinalOnes)
     EXPECT_EQ(response.location, "");
 }
 
+TEST(WebFetchRedirect, TheLocationIsReadWhateverTheLetterCaseOfItsName)
+{
+    for (const char* name : {"Location", "location", "LOCATION"}) {
+        SCOPED_TRACE(name);
+        TestHttpServer server;
+        server.server().Get("/start", [name](const httplib::Request&, httplib::Response& response) {
+            response.status = 302;
+            response.set_header(name, "/final");
+        });
+        server.server().Get("/final", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("final", "text/plain");
+        });
+        server.start();
+        WebRequest request{server.base_url() + "/start"};
+        const WebResponse response = web_fetch(request);
+        EXPECT_EQ(response.body, "final");
+        EXPECT_EQ(response.location, "/final");
+    }
+}
+
 TEST(WebFetchRedirect, NoRedirectReturnsTheRedirectAndItsLocation)
 {
     TestHttpServer server;
