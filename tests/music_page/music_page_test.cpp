@@ -108,6 +108,19 @@ TEST_F(MusicPageTest, TheHintStartsNothingSwapsWithFocusAndEnterSearches)
     EXPECT_EQ(service_.searches().size(), 1u);
 }
 
+TEST_F(MusicPageTest, EnterWhileASearchRunsStartsNothing)
+{
+    open();
+    service_.hold_answers();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_until([&] { return service_.searches().size() == 1; }, 20000));
+    QTest::keyClick(widget<QWidget>(input_box), Qt::Key_Return);
+    service_.release_answers();
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    EXPECT_EQ(service_.searches().size(), 1u);
+}
+
 TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
 {
     music_address_ = "http://127.0.0.1:1";

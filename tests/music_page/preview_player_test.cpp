@@ -61,6 +61,14 @@ TEST_F(PreviewPlayerTest, NextAndPreviousWrapAround)
     EXPECT_EQ(engine().is_active(player().channel()), 1u);
 }
 
+TEST_F(PreviewPlayerTest, TheMenuPlaysTheSelectedRow)
+{
+    menu(1, 0); // 试听音乐
+    ASSERT_TRUE(wait_playing(1));
+    EXPECT_EQ(engine().is_active(player().channel()), 1u);
+    EXPECT_TRUE(kit_->button("按钮_试听_播放暂停").checked());
+}
+
 TEST_F(PreviewPlayerTest, TheStartVolumeIsTheSlidersValue)
 {
     kit_->slider("滑块条_音量").set_position(35);

@@ -12,8 +12,9 @@ FakeMusicService::FakeMusicService()
         const int page = request.has_param("page") ? std::stoi(request.get_param_value("page")) : 0;
         std::string body;
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             searches_.push_back({request.method, request.path, request.headers, request.body});
+            released_.wait(lock, [this] { return !holding_; });
             const auto found = answers_.find(page);
             body = found != answers_.end() ? found->second
                                            : localised(fixture("music_search_empty_result.json"));
@@ -32,6 +33,27 @@ FakeMusicService::FakeMusicService()
                          });
     server_.start();
     set_answer(1, fixture("music_search.json"));
+}
+
+FakeMusicService::~FakeMusicService()
+{
+    // A held answer would keep the server from stopping.
+    release_answers();
+}
+
+void FakeMusicService::hold_answers()
+{
+    const std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void FakeMusicService::release_answers()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        holding_ = false;
+    }
+    released_.notify_all();
 }
 
 std::string FakeMusicService::fixture(const std::string& name)

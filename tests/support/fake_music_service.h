@@ -2,6 +2,7 @@
 
 #include "support/test_http_server.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,11 +17,17 @@ class FakeMusicService
 {
 public:
     FakeMusicService();
+    ~FakeMusicService();
+    FakeMusicService(const FakeMusicService&) = delete;
+    FakeMusicService& operator=(const FakeMusicService&) = delete;
 
     std::string base_url() const { return server_.base_url(); }
     // The answer to result page `page`, its addresses moved as above.
     void set_answer(int page, const std::string& body);
     void set_download_target(const std::string& url);
+    // Searches are recorded as they arrive, but answered only once the answers are released.
+    void hold_answers();
+    void release_answers();
     // The searches received, in order.
     std::vector<RecordedRequest> searches() const;
 
@@ -33,5 +40,7 @@ private:
     mutable std::mutex mutex_;
     std::map<int, std::string> answers_;
     std::string download_target_;
+    bool holding_ = false;
+    std::condition_variable released_;
     std::vector<RecordedRequest> searches_;
 };
