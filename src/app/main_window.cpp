@@ -108,8 +108,18 @@ void MainWindow::create_pages()
     download_list_ =
         std::make_unique<DownloadList>(kit, tips, app_.download_engine(), paths.kernel_skin_dir,
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
-    video_parse_page_ = std::make_unique<VideoParsePage>(kit, tips, site, app_.workers(),
-                                                         *menu_commands_, *download_list_, paths);
+    DownloadList& downloads = *download_list_;
+    video_parse_page_ = std::make_unique<VideoParsePage>(
+        kit, tips, site, app_.workers(), *menu_commands_,
+        VideoPartDownloads{[&downloads](const std::string& title, const std::string& folder) {
+                               return downloads.has_row(title, folder);
+                           },
+                           [&downloads](const VideoPartDownload& part) {
+                               return downloads.add_row(DownloadKind::Video, part.video_url,
+                                                        part.audio_url, part.folder, part.cover,
+                                                        part.title, part.cid);
+                           }},
+        paths);
     personal_page_ = std::make_unique<PersonalPage>(
         kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
@@ -148,12 +158,12 @@ void MainWindow::create_music_and_wallpaper_lists()
 
     // Their pages add the commands; until then the menus only show their items.
     MenuCommands& menus = *menu_commands_;
-    menus.create(PopupMenu::Music, "列表框_音乐解析",
+    menus.create(PopupMenu::Music, music,
                  {{"试听音乐", "Music/Menu/Music.png", {}},
                   {"下载此音乐", "Music/Menu/Down.png", {}},
                   MenuEntry::separator(),
                   {"继续加载", "Music/Menu/Page2.png", {}}});
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸",
+    menus.create(PopupMenu::Wallpaper, wallpapers,
                  {{"预览壁纸", "Wallpaper/Menu/Preview.png", {}},
                   {"取消预览", "Wallpaper/Menu/Cancel.png", {}},
                   {"下载壁纸", "Wallpaper/Menu/Down.png", {}},

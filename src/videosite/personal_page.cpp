@@ -86,6 +86,7 @@ PersonalPage::PersonalPage(UiKit& kit, Tips& tips, VideoSiteClient& site,
                            PersonalPageFiles files)
     : kit_(kit), tips_(tips), site_(site), account_(account),
       passport_base_(std::move(passport_base)), files_(std::move(files)),
+      main_pages_(kit.tabs("选择夹_页面")), site_tabs_(kit.tabs("选择夹_Bilibili")),
       pages_(kit.tabs("选择夹_个人页面")), methods_(kit.tabs("选择夹_登录方式")),
       qr_box_(kit.group_box("分组框_扫码登录")), qr_picture_(kit.picture_box("图片框_登录二维码")),
       qr_hint_(kit.label("标签_点击刷新二维码")), avatar_(kit.picture_box("图片框_个人资料_头像")),
@@ -175,8 +176,7 @@ void PersonalPage::poll_qr_sign_in()
         qr_box_.set_text("未知错误");
         reset_qr();
     }
-    const bool on_this_page =
-        kit_.current_page("选择夹_页面") == 1 && kit_.current_page("选择夹_Bilibili") == 0;
+    const bool on_this_page = main_pages_.current_page() == 1 && site_tabs_.current_page() == 0;
     if (!on_this_page && methods_.current_page() == 0)
         reset_qr();
 }
@@ -281,7 +281,7 @@ void PersonalPage::load_member_log(int kind, const std::string& cookies)
 
 void PersonalPage::restore_saved_sign_in()
 {
-    if (pages_.current_page() != 0 || kit_.current_page("选择夹_Bilibili") != 0)
+    if (pages_.current_page() != 0 || site_tabs_.current_page() != 0)
         return;
     std::error_code error;
     if (!std::filesystem::exists(files_.saved_sign_in, error))

@@ -71,6 +71,9 @@ private:
     std::string passport_cookies_;
     std::string qr_key_;
 
+    // The main window's pages and the video-site tabs, which say whether this page is shown.
+    TabsView& main_pages_;
+    TabsView& site_tabs_;
     TabsView& pages_;
     TabsView& methods_;
     GroupBoxView& qr_box_;

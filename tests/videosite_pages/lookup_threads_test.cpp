@@ -59,22 +59,23 @@ TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
         SCOPED_TRACE(c.button);
         app.main_window()->video_site_tabs().show(c.tab);
         const int asked = mute_.requests_read();
-        kit_->set_text(c.input, "BV1xx411c7mD");
+        kit_->edit_box(c.input).set_text("BV1xx411c7mD");
         click(c.button);
-        EXPECT_FALSE(kit_->enabled(c.button));
+        EXPECT_FALSE(kit_->button(c.button).enabled());
         ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
 
         // The site holds the lookup; the window still runs its timers.
         bool ticked = false;
         QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
         ASSERT_TRUE(wait_until([&] { return ticked; }, 20000));
-        EXPECT_FALSE(kit_->enabled(c.button)) << "the lookup ended before the site answered";
+        EXPECT_FALSE(kit_->button(c.button).enabled())
+            << "the lookup ended before the site answered";
 
         // Once the site hangs up (on every request the lookup sends), the lookup fails.
         ASSERT_TRUE(wait_until(
             [&] {
                 mute_.hang_up();
-                return kit_->enabled(c.button);
+                return kit_->button(c.button).enabled();
             },
             20000));
         EXPECT_EQ(new_tips(), Texts{c.failure_tip});
@@ -88,7 +89,7 @@ TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
     site_.answer_with("/x/web-interface/wbi/search/all/v2",
                       search_answer_with_covers_at(cover_host.substr(0, cover_host.size() - 1)));
     open();
-    kit_->set_text("编辑框_视频搜索_关键字", "洛天依");
+    kit_->edit_box("编辑框_视频搜索_关键字").set_text("洛天依");
     click("按钮_视频搜索_搜索");
     ASSERT_TRUE(wait_until([&] { return covers.requests_read() == 1; }, 20000));
 
