@@ -121,7 +121,7 @@ void MainWindow::create_pages()
                            }},
         paths);
     personal_page_ = std::make_unique<PersonalPage>(
-        kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
+        kit, tips, app_.workers(), site, app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,

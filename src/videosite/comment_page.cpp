@@ -66,10 +66,10 @@ void CommentPage::parse()
     parsing_ = true;
     parse_button_.set_enabled(false);
     loader_.start(
-        [typed = video_id_in(address_box_.text()), site = &site_](const LoadRun& run) {
+        [typed = video_id_in(address_box_.text()), site = site_.for_worker()](const LoadRun& run) {
             Lookup lookup;
             std::string id = typed;
-            std::string file = site->with_stop(run.stop()).get_comments_xml(id, lookup.title);
+            std::string file = site.with_stop(run.stop()).get_comments_xml(id, lookup.title);
             lookup.comments = list_comments(std::move(file));
             return lookup;
         },

@@ -88,8 +88,8 @@ void CoverPage::parse()
         return;
     parsing_ = true;
     parse_button_.set_enabled(false);
-    loader_.start([text = address_input_.text(),
-                   site = &site_](const LoadRun& run) { return look_up(*site, text, run); },
+    loader_.start([text = address_input_.text(), site = site_.for_worker()](
+                      const LoadRun& run) { return look_up(site, text, run); },
                   [this](const Lookup& lookup) {
                       show_lookup(lookup);
                       parse_button_.set_enabled(true);

@@ -94,7 +94,7 @@ struct PageRequest
     std::string keyword;
     SearchQuery query;
     std::string icon_dir;
-    const VideoSiteClient* site;
+    VideoSiteClient site;
     std::mutex* loader_lock;
     ProgressBarView* progress;
     LabelView* page_indicator;
@@ -119,7 +119,7 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
 {
     const std::lock_guard loading(*request.loader_lock);
     SearchResultPage page{request.query, {}};
-    const VideoSiteClient site = request.site->with_stop(run.stop());
+    const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
     const std::vector<std::string> icons{
@@ -196,7 +196,7 @@ void SearchPage::start_load(int page)
     page_box_.set_text(std::to_string(page));
     page_indicator_.set_text("正在加载...");
     results_.clear_rows();
-    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,       &site_,
+    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,       site_.for_worker(),
                         &workers_.loader_lock(), &progress_, &page_indicator_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });

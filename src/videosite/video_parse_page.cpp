@@ -182,8 +182,8 @@ void VideoParsePage::parse()
         return;
     }
     loader_.start(
-        [id, site = &site_](const LoadRun& run) {
-            const VideoSiteClient stoppable = site->with_stop(run.stop());
+        [id, site = site_.for_worker()](const LoadRun& run) {
+            const VideoSiteClient stoppable = site.with_stop(run.stop());
             Lookup lookup;
             lookup.id = id;
             lookup.found = stoppable.get_video_info(lookup.id, lookup.info) > 0;

@@ -2,9 +2,11 @@
 // closing the program during a search stops its outstanding fetches.
 #include "site_pages_fixture.h"
 #include "support/raw_listener.h"
+#include "videosite/personal_page.h"
 #include "videosite/video_site_tabs.h"
 
 #include <QTimer>
+#include <functional>
 #include <string>
 
 namespace {
@@ -17,7 +19,16 @@ protected:
     Endpoints chosen_endpoints(Endpoints configured) const override
     {
         configured.video_api = configured.video_web = configured.video_comment = mute_.url();
+        configured.passport = mute_.url();
         return configured;
+    }
+
+    // True once the window has run a timer posted now.
+    bool window_answers()
+    {
+        bool ticked = false;
+        QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
+        return wait_until([&] { return ticked; }, 20000);
     }
 
     RawListener mute_{RawListener::Behaviour::Mute};
@@ -65,9 +76,7 @@ TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
         ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
 
         // The site holds the lookup; the window still runs its timers.
-        bool ticked = false;
-        QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
-        ASSERT_TRUE(wait_until([&] { return ticked; }, 20000));
+        ASSERT_TRUE(window_answers());
         EXPECT_FALSE(kit_->button(c.button).enabled())
             << "the lookup ended before the site answered";
 
@@ -80,6 +89,43 @@ TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
             20000));
         EXPECT_EQ(new_tips(), Texts{c.failure_tip});
     }
+}
+
+TEST_F(MuteSiteTest, SignInRequestsLeaveTheWindowAnswering)
+{
+    Application& app = open();
+    app.main_window()->navigate(1);
+    PersonalPage& page = *app.main_window()->personal_page();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        Texts tips;
+    };
+    const Case cases[] = {
+        {"new QR code", [&page] { page.start_qr_sign_in(); }, {}},
+        {"account", [&page] { page.sign_in_with_cookies("SESSDATA=x", false); }, {"扫码登录失败"}},
+        {"log", [&page] { page.load_member_log(1, "SESSDATA=x"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int asked = mute_.requests_read();
+        c.start();
+        ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
+        ASSERT_TRUE(window_answers());
+        EXPECT_TRUE(page.loading()) << "the request ended before the site answered";
+
+        // Once the site hangs up (on every request sent), the request fails.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                mute_.hang_up();
+                return !page.loading();
+            },
+            20000));
+        EXPECT_EQ(new_tips(), c.tips);
+    }
+    // The new code never came: the page offers to try again.
+    EXPECT_TRUE(kit_->label("标签_点击刷新二维码").visible());
 }
 
 TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)

@@ -10,13 +10,16 @@ TEST_F(SitePagesTest, QrSignInFillsTheProfileInTheWindow)
     PersonalPage& page = *app.main_window()->personal_page();
     click("按钮_个人资料_保存信息"); // nothing signed in yet: an empty cookie text is saved too
     page.start_qr_sign_in();
+    ASSERT_TRUE(wait_until([&page] { return !page.loading(); }, 20000));
     pump(50);
     save_screenshot(window(), "sign_in_qr");
     const std::string scanned = decode_qr(kit_->picture_box("图片框_登录二维码").picture());
     EXPECT_NE(scanned.find("qrcode_key="), std::string::npos) << scanned;
 
-    for (int poll = 0; poll < 3; ++poll)
+    for (int poll = 0; poll < 3; ++poll) {
         page.poll_qr_sign_in();
+        ASSERT_TRUE(wait_until([&page] { return !page.loading(); }, 20000));
+    }
     pump(50);
     save_screenshot(window(), "sign_in_profile");
     EXPECT_EQ(kit_->label("标签_个人资料_昵称").text(), "社会易姐QwQ");
