@@ -222,18 +222,21 @@ int main(int argc, char** argv)
         window.navigate(1);
 
         window.video_site_tabs().show(2);
-        kit.set_text(keyword_box, "洛天依");
+        kit.edit_box(keyword_box).set_text("洛天依");
         search_ms = longest_stall([&] { click(search_button); },
                                   [&] {
-                                      return kit.row_count(search_results_list) == search_results &&
-                                             kit.enabled(search_button);
+                                      return kit.row_list(search_results_list).row_count() ==
+                                                 search_results &&
+                                             kit.button(search_button).enabled();
                                   });
 
         window.video_site_tabs().show(4);
-        kit.set_text(comment_address, "BV1xx411c7mD");
-        comments_ms = longest_stall(
-            [&] { click(comment_button); },
-            [&] { return kit.row_count(comment_list) == comments && kit.enabled(comment_button); });
+        kit.edit_box(comment_address).set_text("BV1xx411c7mD");
+        comments_ms = longest_stall([&] { click(comment_button); },
+                                    [&] {
+                                        return kit.row_list(comment_list).row_count() == comments &&
+                                               kit.button(comment_button).enabled();
+                                    });
 
         window.navigate(4);
         std::unique_ptr<HistoryList> history;
@@ -242,9 +245,9 @@ int main(int argc, char** argv)
                 history = std::make_unique<HistoryList>(kit, app.tips(), history_dir,
                                                         app.paths().icon_dir);
             },
-            [&] { return kit.row_count(history_list) == history_entries; });
-        complete = kit.row_count(search_results_list) == search_results &&
-                   kit.row_count(comment_list) == comments;
+            [&] { return kit.row_list(history_list).row_count() == history_entries; });
+        complete = kit.row_list(search_results_list).row_count() == search_results &&
+                   kit.row_list(comment_list).row_count() == comments;
         window.navigate(0);
     }
     fs::remove_all(run_dir);

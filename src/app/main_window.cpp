@@ -112,10 +112,20 @@ void MainWindow::create_pages()
     download_list_ =
         std::make_unique<DownloadList>(kit, tips, app_.download_engine(), paths.kernel_skin_dir,
                                        app_.run_dir(), site.web_base() + "/", history_list_.get());
-    video_parse_page_ = std::make_unique<VideoParsePage>(kit, tips, site, app_.workers(),
-                                                         *menu_commands_, *download_list_, paths);
+    DownloadList& downloads = *download_list_;
+    video_parse_page_ = std::make_unique<VideoParsePage>(
+        kit, tips, site, app_.workers(), *menu_commands_,
+        VideoPartDownloads{[&downloads](const std::string& title, const std::string& folder) {
+                               return downloads.has_row(title, folder);
+                           },
+                           [&downloads](const VideoPartDownload& part) {
+                               return downloads.add_row(DownloadKind::Video, part.video_url,
+                                                        part.audio_url, part.folder, part.cover,
+                                                        part.title, part.cid);
+                           }},
+        paths);
     personal_page_ = std::make_unique<PersonalPage>(
-        kit, tips, app_.video_site(), app_.site_account(), app_.endpoints().passport,
+        kit, tips, app_.workers(), site, app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
@@ -151,7 +161,7 @@ void MainWindow::create_wallpaper_lists()
 
     // Its page adds the commands; until then the menu only shows its items.
     MenuCommands& menus = *menu_commands_;
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸",
+    menus.create(PopupMenu::Wallpaper, wallpapers,
                  {{"预览壁纸", "Wallpaper/Menu/Preview.png", {}},
                   {"取消预览", "Wallpaper/Menu/Cancel.png", {}},
                   {"下载壁纸", "Wallpaper/Menu/Down.png", {}},

@@ -7,7 +7,7 @@ MenuCommands::MenuCommands(UiKit& kit, std::string icon_dir, std::string menu_sk
     : kit_(kit), icon_dir_(std::move(icon_dir)), menu_skin_(std::move(menu_skin))
 {}
 
-void MenuCommands::create(PopupMenu menu, const std::string& list, std::vector<MenuEntry> entries)
+void MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries)
 {
     std::vector<MenuItem> items;
     for (const MenuEntry& entry : entries) {
@@ -20,7 +20,7 @@ void MenuCommands::create(PopupMenu menu, const std::string& list, std::vector<M
     style.skin = menu_skin_;
     const int number = static_cast<int>(menu);
     kit_.create_menu(number, items, style, [this, menu](int, int item) { run(menu, item); });
-    kit_.row_list(list).on_right_click([this, number](int) { kit_.popup_menu(number); });
+    list.on_right_click([this, number](int) { kit_.popup_menu(number); });
 }
 
 void MenuCommands::run(PopupMenu menu, int item) const

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class RowListView;
 class UiKit;
 
 // The pop-up menus of the main window's lists.
@@ -31,8 +32,8 @@ public:
     MenuCommands(const MenuCommands&) = delete;
     MenuCommands& operator=(const MenuCommands&) = delete;
 
-    // Creates `menu` from `entries` and pops it up on a right-click on the list `list`.
-    void create(PopupMenu menu, const std::string& list, std::vector<MenuEntry> entries);
+    // Creates `menu` from `entries` and pops it up on a right-click on `list`.
+    void create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries);
 
     // Runs the command of item `item` of `menu`, as a click on it does; a separator, an entry
     // without a command or an item out of range does nothing.

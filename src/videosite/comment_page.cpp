@@ -28,31 +28,34 @@ constexpr const char* saved_file_name = "弹幕.xml";
 
 CommentPage::CommentPage(UiKit& kit, const AppPaths& paths, Tips& tips, const VideoSiteClient& site,
                          Workers& workers)
-    : kit_(kit), paths_(paths), tips_(tips), site_(site), loader_(workers, kit)
+    : paths_(paths), tips_(tips), site_(site), address_box_(kit.edit_box(address_box)),
+      parse_button_(kit.button(parse_button)), title_(kit.label(title_label)),
+      count_frame_(kit.group_box(count_frame)), comments_(kit.column_list(comment_list)),
+      loader_(workers, kit)
 {
-    kit_.insert_column(comment_list, "视频时间", 60);
-    kit_.insert_column(comment_list, "弹幕内容", 560);
-    kit_.insert_column(comment_list, "发送时间", 130);
-    kit_.on_click(parse_button, [this] { parse(); });
-    kit_.on_key_up(address_box, [this](int key) {
-        if (key == kit_key_enter && kit_.enabled(parse_button))
+    comments_.insert_column("视频时间", 60);
+    comments_.insert_column("弹幕内容", 560);
+    comments_.insert_column("发送时间", 130);
+    parse_button_.on_click([this] { parse(); });
+    address_box_.on_key_up([this](int key) {
+        if (key == kit_key_enter && parse_button_.enabled())
             parse();
     });
-    watch_video_input_hint(kit_, address_box);
-    kit_.on_hover(count_frame, [this](int state) {
+    watch_video_input_hint(address_box_);
+    count_frame_.on_hover([this](int state) {
         if (state == 1)
-            kit_.show_tip_box(
-                count_frame, TipBox{"弹幕最多可获取1000条", 135, 24, 3000, 0xFFD3D3D3, 0xFF000000});
+            count_frame_.show_tip_box(
+                TipBox{"弹幕最多可获取1000条", 135, 24, 3000, 0xFFD3D3D3, 0xFF000000});
     });
-    kit_.on_click(save_button, [this] { save(); });
-    kit_.on_click(open_button, [this] { open_folder(); });
+    kit.button(save_button).on_click([this] { save(); });
+    kit.button(open_button).on_click([this] { open_folder(); });
 }
 
 void CommentPage::parse_comments(const std::string& id)
 {
     if (parsing_)
         return;
-    type_into(kit_, address_box, id);
+    type_into(address_box_, id);
     parse();
 }
 
@@ -61,19 +64,19 @@ void CommentPage::parse()
     if (parsing_)
         return;
     parsing_ = true;
-    kit_.set_enabled(parse_button, false);
+    parse_button_.set_enabled(false);
     loader_.start(
-        [typed = video_id_in(kit_.text(address_box)), site = &site_](const LoadRun& run) {
+        [typed = video_id_in(address_box_.text()), site = site_.for_worker()](const LoadRun& run) {
             Lookup lookup;
             std::string id = typed;
-            std::string file = site->with_stop(run.stop()).get_comments_xml(id, lookup.title);
+            std::string file = site.with_stop(run.stop()).get_comments_xml(id, lookup.title);
             lookup.comments = list_comments(std::move(file));
             return lookup;
         },
         [this](Lookup lookup) {
-            kit_.set_text(title_label, lookup.title);
+            title_.set_text(lookup.title);
             show_list(std::move(lookup.comments));
-            kit_.set_enabled(parse_button, true);
+            parse_button_.set_enabled(true);
             parsing_ = false;
         });
 }
@@ -87,11 +90,11 @@ void CommentPage::show_list(CommentList list)
 {
     comment_file_ = std::move(list.file);
     comment_count_ = list.count();
-    kit_.lock_update(comment_list);
-    kit_.clear_rows(comment_list);
-    kit_.set_text(count_frame, "弹幕数量：" + std::to_string(comment_count_));
-    kit_.add_rows(comment_list, std::move(list.rows));
-    kit_.unlock_update(comment_list);
+    comments_.lock_update();
+    comments_.clear_rows();
+    count_frame_.set_text("弹幕数量：" + std::to_string(comment_count_));
+    comments_.add_rows(std::move(list.rows));
+    comments_.unlock_update();
 
     if (comment_count_ > 0)
         tips_.show_success("弹幕解析完成");
@@ -101,7 +104,7 @@ void CommentPage::show_list(CommentList list)
 
 std::string CommentPage::save_folder() const
 {
-    return paths_.barrage_dir + single_segment_name(full_width_file_name(kit_.text(title_label)));
+    return paths_.barrage_dir + single_segment_name(full_width_file_name(title_.text()));
 }
 
 void CommentPage::save()

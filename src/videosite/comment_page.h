@@ -5,6 +5,11 @@
 
 #include <string>
 
+class ButtonView;
+class ColumnListView;
+class EditBoxView;
+class GroupBoxView;
+class LabelView;
 class UiKit;
 class Tips;
 class VideoSiteClient;
@@ -51,7 +56,6 @@ private:
     // The folder the comments of the shown title are saved in; it never leaves the comment folder.
     std::string save_folder() const;
 
-    UiKit& kit_;
     const AppPaths& paths_;
     Tips& tips_;
     const VideoSiteClient& site_;
@@ -61,6 +65,11 @@ private:
     int comment_count_ = 0;
     // Set while a parse runs, so input handled during it cannot start a second one.
     bool parsing_ = false;
+    EditBoxView& address_box_;
+    ButtonView& parse_button_;
+    LabelView& title_;
+    GroupBoxView& count_frame_;
+    ColumnListView& comments_;
     // Last, so a parse still running is stopped before the rest of the page goes away.
     Loader loader_;
 };

@@ -57,23 +57,28 @@ CoverPage::Lookup CoverPage::look_up(const VideoSiteClient& site, const std::str
 
 CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
                      std::string cover_dir)
-    : kit_(kit), tips_(tips), site_(site), cover_dir_(std::move(cover_dir)), loader_(workers, kit)
+    : tips_(tips), site_(site), cover_dir_(std::move(cover_dir)),
+      address_input_(kit.edit_box(address_input)), parse_button_(kit.button(parse_button)),
+      cover_(kit.picture_box(cover_picture)), description_(kit.edit_box(description_box)),
+      upload_time_(kit.label(upload_time_label)), title_(kit.label(title_label)),
+      avatar_(kit.picture_box(avatar_picture)), author_(kit.label(author_label)),
+      save_button_(kit.button(save_button)), loader_(workers, kit)
 {
-    kit_.on_click(parse_button, [this] { parse(); });
-    kit_.on_key_up(address_input, [this](int key) {
-        if (key == kit_key_enter && kit_.enabled(parse_button))
+    parse_button_.on_click([this] { parse(); });
+    address_input_.on_key_up([this](int key) {
+        if (key == kit_key_enter && parse_button_.enabled())
             parse();
     });
-    watch_video_input_hint(kit_, address_input);
-    kit_.on_click(save_button, [this] { save(); });
-    kit_.on_click(open_folder_button, [this] { open_folder(); });
+    watch_video_input_hint(address_input_);
+    save_button_.on_click([this] { save(); });
+    kit.button(open_folder_button).on_click([this] { open_folder(); });
 }
 
 void CoverPage::parse_cover(const std::string& input)
 {
     if (parsing_)
         return;
-    type_into(kit_, address_input, input);
+    type_into(address_input_, input);
     parse();
 }
 
@@ -82,42 +87,42 @@ void CoverPage::parse()
     if (parsing_)
         return;
     parsing_ = true;
-    kit_.set_enabled(parse_button, false);
-    loader_.start([text = kit_.text(address_input),
-                   site = &site_](const LoadRun& run) { return look_up(*site, text, run); },
+    parse_button_.set_enabled(false);
+    loader_.start([text = address_input_.text(), site = site_.for_worker()](
+                      const LoadRun& run) { return look_up(site, text, run); },
                   [this](const Lookup& lookup) {
                       show_lookup(lookup);
-                      kit_.set_enabled(parse_button, true);
+                      parse_button_.set_enabled(true);
                       parsing_ = false;
                   });
 }
 
 void CoverPage::show_lookup(const Lookup& lookup)
 {
-    kit_.set_picture(cover_picture, lookup.cover);
-    kit_.set_tag(save_button, lookup.cover_name);
-    kit_.set_text(description_box, lookup.description);
-    kit_.set_text(upload_time_label, lookup.upload_time);
-    kit_.set_text(title_label, lookup.title);
-    kit_.set_picture(avatar_picture, lookup.avatar);
-    kit_.set_text(author_label, lookup.author);
+    cover_.set_picture(lookup.cover);
+    save_button_.set_tag(lookup.cover_name);
+    description_.set_text(lookup.description);
+    upload_time_.set_text(lookup.upload_time);
+    title_.set_text(lookup.title);
+    avatar_.set_picture(lookup.avatar);
+    author_.set_text(lookup.author);
     tips_.show_outcome(!lookup.cover.empty(), "封面解析完成", "封面解析失败");
 }
 
 std::string CoverPage::title_folder() const
 {
     // Named as the video folder of the same title is.
-    return cover_dir_ + title_folder_name(kit_.text(title_label)) + "/";
+    return cover_dir_ + title_folder_name(title_.text()) + "/";
 }
 
 std::string CoverPage::cover_file() const
 {
-    return title_folder() + segment_name(kit_.tag(save_button));
+    return title_folder() + segment_name(save_button_.tag());
 }
 
 void CoverPage::save()
 {
-    const std::string cover = kit_.picture(cover_picture);
+    const std::string cover = cover_.picture();
     if (cover.empty()) {
         tips_.show_failure("没有可保存的封面");
         return;

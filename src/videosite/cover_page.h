@@ -4,6 +4,10 @@
 
 #include <string>
 
+class ButtonView;
+class EditBoxView;
+class LabelView;
+class PictureView;
 class Tips;
 class UiKit;
 class VideoSiteClient;
@@ -56,11 +60,20 @@ private:
     // like the answer and nothing is left to save.
     void show_lookup(const Lookup& lookup);
 
-    UiKit& kit_;
     Tips& tips_;
     const VideoSiteClient& site_;
     std::string cover_dir_;
     bool parsing_ = false;
+    EditBoxView& address_input_;
+    ButtonView& parse_button_;
+    PictureView& cover_;
+    EditBoxView& description_;
+    LabelView& upload_time_;
+    LabelView& title_;
+    PictureView& avatar_;
+    LabelView& author_;
+    // Its tag holds the cover's file name.
+    ButtonView& save_button_;
     // Last, so a lookup still running is stopped before the rest of the page goes away.
     Loader loader_;
 };

@@ -81,11 +81,11 @@ long long days_until(const std::string& local_time)
 
 } // namespace
 
-PersonalPage::PersonalPage(UiKit& kit, Tips& tips, VideoSiteClient& site,
-                           const SiteAccount& account, std::string passport_base,
-                           PersonalPageFiles files)
+PersonalPage::PersonalPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
+                           SiteAccount& account, std::string passport_base, PersonalPageFiles files)
     : kit_(kit), tips_(tips), site_(site), account_(account),
       passport_base_(std::move(passport_base)), files_(std::move(files)),
+      main_pages_(kit.tabs("选择夹_页面")), site_tabs_(kit.tabs("选择夹_Bilibili")),
       pages_(kit.tabs("选择夹_个人页面")), methods_(kit.tabs("选择夹_登录方式")),
       qr_box_(kit.group_box("分组框_扫码登录")), qr_picture_(kit.picture_box("图片框_登录二维码")),
       qr_hint_(kit.label("标签_点击刷新二维码")), avatar_(kit.picture_box("图片框_个人资料_头像")),
@@ -99,7 +99,8 @@ PersonalPage::PersonalPage(UiKit& kit, Tips& tips, VideoSiteClient& site,
       moral_bar_(kit.progress_bar("进度条_个人资料_节操")),
       profile_(kit.group_box("分组框_个人资料")),
       log_kind_(kit.combo_box("组合框_个人资料_日志类型")),
-      log_list_(kit.column_list("列表框_个人资料_日志"))
+      log_list_(kit.column_list("列表框_个人资料_日志")), qr_loader_(workers, kit),
+      account_loader_(workers, kit), log_loader_(workers, kit)
 {
     for (int width : {100, 160, 40, 140})
         log_list_.insert_column("", width);
@@ -139,21 +140,56 @@ void PersonalPage::watch_hint(EditBoxView& box, const char* hint, bool masked)
 void PersonalPage::start_qr_sign_in()
 {
     qr_hint_.set_visible(false);
-    const QrCode code = generate_qr_code(passport_base_, passport_cookies_);
-    // The sign-in address is drawn here: it never goes to an outside service.
-    const std::string picture = code.url.empty() ? std::string() : qr_picture(code.url);
-    if (picture.empty()) {
+    qr_loading_ = true;
+    // A poll still on its way is stopped: its answer is about the old code.
+    qr_loader_.start(
+        [base = passport_base_, cookies = passport_cookies_](const LoadRun& run) {
+            NewCode found{{}, {}, cookies};
+            found.code = generate_qr_code(base, found.cookies, run.stop());
+            // The sign-in address is drawn here: it never goes to an outside service.
+            if (!found.code.url.empty())
+                found.picture = qr_picture(found.code.url);
+            return found;
+        },
+        [this](NewCode found) {
+            qr_loading_ = false;
+            show_new_code(std::move(found));
+        });
+}
+
+void PersonalPage::show_new_code(NewCode found)
+{
+    passport_cookies_ = std::move(found.cookies);
+    if (found.picture.empty()) {
         reset_qr();
         return;
     }
-    qr_key_ = code.key;
-    qr_picture_.set_picture(picture);
+    qr_key_ = found.code.key;
+    qr_picture_.set_picture(found.picture);
     kit_.start_timer(main_window, poll_timer, poll_period_ms, [this] { poll_qr_sign_in(); });
 }
 
 void PersonalPage::poll_qr_sign_in()
 {
-    const QrPollAnswer answer = poll_qr_code(passport_base_, qr_key_, passport_cookies_);
+    // One poll at a time: a tick while the last request is on its way waits for its answer.
+    if (qr_loading_)
+        return;
+    qr_loading_ = true;
+    qr_loader_.start(
+        [base = passport_base_, key = qr_key_, cookies = passport_cookies_](const LoadRun& run) {
+            PollResult polled{{}, cookies};
+            polled.answer = poll_qr_code(base, key, polled.cookies, run.stop());
+            return polled;
+        },
+        [this](PollResult polled) {
+            qr_loading_ = false;
+            passport_cookies_ = std::move(polled.cookies);
+            show_poll_answer(polled.answer);
+        });
+}
+
+void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
+{
     if (answer.kind == QrPollAnswer::Kind::Refused) {
         qr_box_.set_text(answer.message);
         reset_qr();
@@ -169,14 +205,14 @@ void PersonalPage::poll_qr_sign_in()
         // The key is spent: polling it again would only sign in again every two seconds.
         kit_.kill_timer(main_window, poll_timer);
         qr_box_.set_text("正在获取用户数据");
-        const bool signed_in = sign_in_with_cookies(passport_cookies_, false);
-        qr_box_.set_text(signed_in ? "登陆成功" : "扫码登录");
+        sign_in_with_cookies(passport_cookies_, false, [this](bool signed_in) {
+            qr_box_.set_text(signed_in ? "登陆成功" : "扫码登录");
+        });
     } else {
         qr_box_.set_text("未知错误");
         reset_qr();
     }
-    const bool on_this_page =
-        kit_.current_page("选择夹_页面") == 1 && kit_.current_page("选择夹_Bilibili") == 0;
+    const bool on_this_page = main_pages_.current_page() == 1 && site_tabs_.current_page() == 0;
     if (!on_this_page && methods_.current_page() == 0)
         reset_qr();
 }
@@ -188,14 +224,51 @@ void PersonalPage::reset_qr()
     kit_.kill_timer(main_window, poll_timer);
 }
 
-bool PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automatic)
+void PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automatic,
+                                        std::function<void(bool signed_in)> then)
 {
-    if (cookies.empty() || !site_.get_account(cookies)) {
+    const auto finish = [this, automatic, then = std::move(then)](const SignIn& found) {
+        const bool signed_in = show_sign_in(found, automatic);
+        if (then)
+            then(signed_in);
+    };
+    // Without cookies there is nobody to ask about.
+    if (cookies.empty()) {
+        finish({});
+        return;
+    }
+    // The sign-in brings the log of its own account.
+    log_loader_.stop();
+    log_loading_ = false;
+    signing_in_ = true;
+    account_loader_.start(
+        [site = site_.for_worker(), cookies,
+         kind = log_kind_.current_index() + 1](const LoadRun& run) {
+            const VideoSiteClient stoppable = site.with_stop(run.stop());
+            SignIn found;
+            found.account = stoppable.read_account(cookies);
+            found.log_kind = kind;
+            if (found.account) {
+                found.avatar = fetch_picture(found.account->face, run.stop());
+                found.log = stoppable.get_member_log(kind, found.account->cookies);
+            }
+            return found;
+        },
+        [this, finish](const SignIn& found) {
+            signing_in_ = false;
+            finish(found);
+        });
+}
+
+bool PersonalPage::show_sign_in(const SignIn& found, bool automatic)
+{
+    if (!found.account) {
         tips_.show_failure(automatic ? "自动登录失败" : "扫码登录失败");
         return false;
     }
+    account_ = *found.account;
     const SiteAccount& account = account_;
-    avatar_.set_picture(fetch_picture(account.face));
+    avatar_.set_picture(found.avatar);
     nickname_.set_text(account.uname);
     show_level(account);
     coins_.set_text(account.money);
@@ -204,7 +277,7 @@ bool PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automat
     show_moral(account.moral);
     pages_.set_current_page(1);
     show_membership(account);
-    load_member_log(log_kind_.current_index() + 1, account.cookies);
+    show_member_log(found.log_kind, found.log);
     tips_.show_success(automatic ? "自动登录成功" : "扫码登录成功");
     return true;
 }
@@ -249,7 +322,19 @@ void PersonalPage::show_membership(const SiteAccount& account)
 
 void PersonalPage::load_member_log(int kind, const std::string& cookies)
 {
-    const std::string body = site_.get_member_log(kind, cookies);
+    log_loading_ = true;
+    log_loader_.start(
+        [site = site_.for_worker(), kind, cookies](const LoadRun& run) {
+            return site.with_stop(run.stop()).get_member_log(kind, cookies);
+        },
+        [this, kind](const std::string& body) {
+            log_loading_ = false;
+            show_member_log(kind, body);
+        });
+}
+
+void PersonalPage::show_member_log(int kind, const std::string& body)
+{
     const int widths[] = {100, 180, 140, 0};
     for (int column = 0; column < 4; ++column)
         log_list_.set_column(column, "", widths[column]);
@@ -281,14 +366,14 @@ void PersonalPage::load_member_log(int kind, const std::string& cookies)
 
 void PersonalPage::restore_saved_sign_in()
 {
-    if (pages_.current_page() != 0 || kit_.current_page("选择夹_Bilibili") != 0)
+    if (pages_.current_page() != 0 || site_tabs_.current_page() != 0)
         return;
     std::error_code error;
     if (!std::filesystem::exists(files_.saved_sign_in, error))
         return;
     // A file with a wrong header or a corrupt stream holds no cookies: the sign-in fails.
-    const bool signed_in = sign_in_with_cookies(load_sign_in(files_.saved_sign_in), true);
-    pages_.set_current_page(signed_in ? 1 : 0);
+    sign_in_with_cookies(load_sign_in(files_.saved_sign_in), true,
+                         [this](bool signed_in) { pages_.set_current_page(signed_in ? 1 : 0); });
 }
 
 void PersonalPage::save_sign_in_file()

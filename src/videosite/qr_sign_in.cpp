@@ -7,10 +7,11 @@
 namespace {
 
 // The body of a complete 2xx answer of `url`; `cookies` takes what the answer set.
-std::string passport_get(const std::string& url, std::string& cookies)
+std::string passport_get(const std::string& url, std::string& cookies, const std::stop_token& stop)
 {
     WebRequest request{url};
     request.cookies = cookies;
+    request.stop = stop;
     const WebResponse response = web_fetch(request);
     cookies = request.cookies;
     return response.ok() ? response.body : std::string();
@@ -18,11 +19,12 @@ std::string passport_get(const std::string& url, std::string& cookies)
 
 } // namespace
 
-QrCode generate_qr_code(const std::string& passport_base, std::string& cookies)
+QrCode generate_qr_code(const std::string& passport_base, std::string& cookies,
+                        const std::stop_token& stop)
 {
     JsonDoc answer;
     if (!answer.parse(
-            passport_get(passport_base + "/x/passport-login/web/qrcode/generate", cookies)) ||
+            passport_get(passport_base + "/x/passport-login/web/qrcode/generate", cookies, stop)) ||
         answer.get_int("code") != 0)
         return {};
     QrCode code{answer.get_text("data.url"), answer.get_text("data.qrcode_key")};
@@ -30,12 +32,12 @@ QrCode generate_qr_code(const std::string& passport_base, std::string& cookies)
 }
 
 QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& key,
-                          std::string& cookies)
+                          std::string& cookies, const std::stop_token& stop)
 {
     JsonDoc answer;
     if (!answer.parse(passport_get(
             passport_base + "/x/passport-login/web/qrcode/poll?qrcode_key=" + wbi_encoded(key),
-            cookies)))
+            cookies, stop)))
         return {};
     if (answer.get_int("code") != 0)
         return {QrPollAnswer::Kind::Refused, answer.get_text("message"), 0};

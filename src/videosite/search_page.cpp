@@ -94,9 +94,10 @@ struct PageRequest
     std::string keyword;
     SearchQuery query;
     std::string icon_dir;
-    const VideoSiteClient* site;
+    VideoSiteClient site;
     std::mutex* loader_lock;
-    UiKit* kit;
+    ProgressBarView* progress;
+    LabelView* page_indicator;
 };
 
 // The tile of one result, with its cover and the three small icons.
@@ -118,20 +119,21 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
 {
     const std::lock_guard loading(*request.loader_lock);
     SearchResultPage page{request.query, {}};
-    const VideoSiteClient site = request.site->with_stop(run.stop());
+    const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
     const std::vector<std::string> icons{
         read_file(request.icon_dir + "Search/List/Play.png").value_or(""),
         read_file(request.icon_dir + "Search/List/Time.png").value_or(""),
         read_file(request.icon_dir + "Search/List/Author.png").value_or("")};
-    UiKit& kit = *request.kit;
+    ProgressBarView& progress = *request.progress;
+    LabelView& indicator = *request.page_indicator;
     const int found = static_cast<int>(items.size());
-    run.show([&kit, found] { kit.set_maximum(progress_bar, found); });
+    run.show([&progress, found] { progress.set_maximum(found); });
     for (int i = 1; i <= found && !run.stopped(); ++i) {
-        run.show([&kit, i, found] {
-            kit.set_position(progress_bar, i);
-            kit.set_text(page_indicator, "正在加载 " + std::to_string(percent(i, found)) + "%");
+        run.show([&progress, &indicator, i, found] {
+            progress.set_position(i);
+            indicator.set_text("正在加载 " + std::to_string(percent(i, found)) + "%");
         });
         const SearchItem& item = items[static_cast<std::size_t>(i - 1)];
         page.tiles.push_back(tile_of(item, fetch_picture(item.pic, run.stop()), icons));
@@ -144,31 +146,27 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
 SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
                        MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over)
     : kit_(kit), tips_(tips), workers_(workers), site_(site), icon_dir_(std::move(icon_dir)),
-      hand_over_(hand_over), loader_(workers, kit)
+      hand_over_(hand_over), keyword_box_(kit.edit_box(keyword_box)),
+      search_button_(kit.button(search_button)), results_(kit.icon_list(results)),
+      page_indicator_(kit.label(page_indicator)), page_box_(kit.edit_box(page_box)),
+      jump_button_(kit.button(jump_button)), progress_(kit.progress_bar(progress_bar)),
+      loader_(workers, kit)
 {
     create_tile_layout();
-    kit_.on_click(search_button, [this] { search(); });
-    kit_.on_key_up(keyword_box, [this](int key) {
-        if (key == kit_key_enter && kit_.enabled(search_button))
+    search_button_.on_click([this] { search(); });
+    keyword_box_.on_key_up([this](int key) {
+        if (key == kit_key_enter && search_button_.enabled())
             search();
     });
-    kit_.on_focus(keyword_box, [this](bool gained) {
-        if (gained && kit_.text(keyword_box) == keyword_hint) {
-            kit_.set_text(keyword_box, "");
-            kit_.set_text_color(keyword_box, typed_text_color);
-        } else if (!gained && kit_.text(keyword_box).empty()) {
-            kit_.set_text(keyword_box, keyword_hint);
-            kit_.set_text_color(keyword_box, hint_text_color);
-        }
-    });
-    kit_.on_click(jump_button, [this] { jump(); });
+    watch_input_hint(keyword_box_, keyword_hint);
+    jump_button_.on_click([this] { jump(); });
     create_menu(menus);
 }
 
 void SearchPage::search()
 {
     // Nothing typed (the box shows its hint): the site is not asked for an empty search.
-    const std::string keyword = kit_.text(keyword_box);
+    const std::string keyword = keyword_box_.text();
     if (keyword.empty() || keyword == keyword_hint) {
         tips_.show_failure(keyword_hint);
         return;
@@ -178,28 +176,28 @@ void SearchPage::search()
 
 void SearchPage::jump()
 {
-    kit_.set_enabled(jump_button, false);
-    const int page = leading_number<int>(kit_.text(page_box));
+    jump_button_.set_enabled(false);
+    const int page = leading_number<int>(page_box_.text());
     // A load keeps the button disabled until its results are shown.
     if (page >= 1 && page <= query_.num_pages) {
         start_load(page);
         return;
     }
     kit_.info_box("提示", "您输入的页码无效，请重新输入。");
-    kit_.set_enabled(jump_button, true);
+    jump_button_.set_enabled(true);
 }
 
 void SearchPage::start_load(int page)
 {
-    kit_.set_enabled(search_button, false);
-    kit_.set_enabled(jump_button, false);
+    search_button_.set_enabled(false);
+    jump_button_.set_enabled(false);
     query_.page = page;
     query_.page_size = page_size;
-    kit_.set_text(page_box, std::to_string(page));
-    kit_.set_text(page_indicator, "正在加载...");
-    kit_.clear_rows(results);
-    PageRequest request{kit_.text(keyword_box),  query_, icon_dir_, &site_,
-                        &workers_.loader_lock(), &kit_};
+    page_box_.set_text(std::to_string(page));
+    page_indicator_.set_text("正在加载...");
+    results_.clear_rows();
+    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,       site_.for_worker(),
+                        &workers_.loader_lock(), &progress_, &page_indicator_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });
 }
@@ -208,37 +206,36 @@ void SearchPage::show_results(SearchResultPage found)
 {
     query_ = found.query;
     const bool any = !found.tiles.empty();
-    kit_.add_rows(results, std::move(found.tiles));
-    kit_.set_position(progress_bar, 0);
-    kit_.set_text(page_indicator, "第" + std::to_string(query_.page) + "页/共" +
-                                      std::to_string(query_.num_pages) + "页");
+    results_.add_rows(std::move(found.tiles));
+    progress_.set_position(0);
+    page_indicator_.set_text("第" + std::to_string(query_.page) + "页/共" +
+                             std::to_string(query_.num_pages) + "页");
     // A failed search (or one that found nothing) says so instead of reporting success.
     if (any)
         tips_.show_success("搜索结果加载完成");
     else
         tips_.show_failure("未搜索到视频");
-    kit_.redraw(results);
-    kit_.set_enabled(search_button, true);
-    kit_.set_enabled(jump_button, true);
+    results_.redraw();
+    search_button_.set_enabled(true);
+    jump_button_.set_enabled(true);
 }
 
 std::string SearchPage::current_tile_cell(int cell) const
 {
-    return kit_.cell_text(results, kit_.current_row(results), cell);
+    return results_.cell_text(results_.current_row(), cell);
 }
 
 void SearchPage::create_tile_layout()
 {
-    kit_.lock_update(results);
-    kit_.set_cell_layout(
-        results,
+    results_.lock_update();
+    results_.set_cell_layout(
         {CellLayout::picture({3, 3, 185, 110}), CellLayout::text({3, 118, 184, 32}),
          CellLayout::picture({5, 161, 16, 16}), CellLayout::text({20, 160, 90, 24}),
          CellLayout::picture({95, 161, 16, 16}), CellLayout::text({115, 160, 90, 24}),
          CellLayout::picture({5, 188, 16, 16}), CellLayout::text({20, 187, 180, 24}),
          CellLayout::data(), CellLayout::data()},
         191, 214);
-    kit_.unlock_update(results);
+    results_.unlock_update();
 }
 
 void SearchPage::create_menu(MenuCommands& menus)
@@ -251,7 +248,7 @@ void SearchPage::create_menu(MenuCommands& menus)
         };
     };
     menus.create(
-        PopupMenu::SearchResults, results,
+        PopupMenu::SearchResults, results_,
         {{"首页", "Search/Menu/Home.png",
           go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; })},
          {"上一页", "Search/Menu/Page1.png",

@@ -70,5 +70,12 @@ private:
     std::string icon_dir_;
     SearchHandOver hand_over_;
     SearchQuery query_;
+    EditBoxView& keyword_box_;
+    ButtonView& search_button_;
+    IconListView& results_;
+    LabelView& page_indicator_;
+    EditBoxView& page_box_;
+    ButtonView& jump_button_;
+    ProgressBarView& progress_;
     Loader loader_;
 };

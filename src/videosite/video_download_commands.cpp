@@ -2,7 +2,6 @@
 
 #include "data/file_paths.h"
 #include "data/text_helpers.h"
-#include "download/download_list.h"
 #include "download/download_outcome.h"
 #include "kit/window_kit.h"
 #include "videosite/video_parse_page.h"
@@ -11,8 +10,6 @@
 #include <memory>
 
 namespace {
-
-constexpr const char* parts_list = "列表框_视频解析";
 
 // Asks the site for the streams of the page's part in `row` and adds a row for them; refused
 // without a network request while a row for the same title and folder exists.
@@ -23,21 +20,21 @@ DownloadOutcome download_part(const VideoDownloadContext& context, int row)
         return DownloadOutcome::NoVideo;
     const std::string title = safe_file_name(page.row_title(row));
     const std::string folder = context.video_dir + title_folder_name(page.video_title()) + "/";
-    if (context.list.has_row(title, folder))
+    if (context.downloads.listed(title, folder))
         return DownloadOutcome::TaskExists;
     const std::string cid = page.row_cid(row);
     const StreamPair streams = context.site.get_streams(
         page.current_video_id(), cid, std::to_string(page.selected_video_quality()),
         std::to_string(page.audio_quality_id()));
-    return context.list.add_row(DownloadKind::Video, streams.video_url, streams.audio_url, folder,
-                                page.cover_picture(), title, cid);
+    return context.downloads.add(
+        {streams.video_url, streams.audio_url, folder, page.cover_picture(), title, cid});
 }
 
 } // namespace
 
 std::vector<MenuEntry> video_download_entries(VideoDownloadContext context)
 {
-    ColumnListView& parts = context.kit.column_list(parts_list);
+    ColumnListView& parts = context.parts;
     const auto shared = std::make_shared<const VideoDownloadContext>(std::move(context));
     // Each command shows one tip for everything it asked for.
     const auto tell = [shared](const std::vector<DownloadOutcome>& outcomes) {

@@ -1,25 +1,48 @@
 #pragma once
 
+#include "download/download_outcome.h"
 #include "services/menu_commands.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-class DownloadList;
+class ColumnListView;
 class Tips;
 class UiKit;
 class VideoParsePage;
 class VideoSiteClient;
 
-// What the download commands of the parts list work with: the page's parsed video, the site that
-// resolves a part's streams, the list that downloads them and the folder the merged files go to
-// (video_dir + the video's title).
+// One part handed to the download list: its two streams, the folder and title of the merged
+// file, the cover picture and the part's cid.
+struct VideoPartDownload
+{
+    std::string video_url;
+    std::string audio_url;
+    std::string folder;
+    std::string cover;
+    std::string title;
+    std::string cid;
+};
+
+// Where the download commands hand their parts: whether a download of the title in the folder is
+// listed already, and adding one (the application wires both to the download list).
+struct VideoPartDownloads
+{
+    std::function<bool(const std::string& title, const std::string& folder)> listed;
+    std::function<DownloadOutcome(const VideoPartDownload& part)> add;
+};
+
+// What the download commands of the parts list work with: the page's parsed video and its parts
+// list, the site that resolves a part's streams, where the parts go and the folder the merged
+// files go to (video_dir + the video's title).
 struct VideoDownloadContext
 {
     UiKit& kit;
+    ColumnListView& parts;
     Tips& tips;
     const VideoSiteClient& site;
-    DownloadList& list;
+    VideoPartDownloads downloads;
     const VideoParsePage& page;
     std::string video_dir;
 };

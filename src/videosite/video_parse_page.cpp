@@ -59,33 +59,38 @@ int to_int(const std::string& text)
     return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
 }
 
-void select_only(UiKit& kit, const std::string& bar, int chosen)
+void select_only(ToolbarView& bar, int chosen)
 {
-    const int count = kit.button_count(bar);
+    const int count = bar.button_count();
     for (int button = 0; button < count; ++button)
-        kit.set_button_selected(bar, button, false);
-    kit.set_button_selected(bar, chosen, true);
+        bar.set_button_selected(button, false);
+    bar.set_button_selected(chosen, true);
 }
 
 } // namespace
 
-void watch_video_input_hint(UiKit& kit, const std::string& edit)
+void watch_input_hint(EditBoxView& box, const char* hint)
 {
-    kit.on_focus(edit, [&kit, edit](bool gained) {
-        if (gained && kit.text(edit) == video_input_hint) {
-            kit.set_text(edit, "");
-            kit.set_text_color(edit, typed_text_color);
-        } else if (!gained && kit.text(edit).empty()) {
-            kit.set_text(edit, video_input_hint);
-            kit.set_text_color(edit, hint_text_color);
+    box.on_focus([&box, hint](bool gained) {
+        if (gained && box.text() == hint) {
+            box.set_text("");
+            box.set_text_color(typed_text_color);
+        } else if (!gained && box.text().empty()) {
+            box.set_text(hint);
+            box.set_text_color(hint_text_color);
         }
     });
 }
 
-void type_into(UiKit& kit, const std::string& edit, const std::string& text)
+void watch_video_input_hint(EditBoxView& box)
 {
-    kit.set_text(edit, text);
-    kit.set_text_color(edit, typed_text_color);
+    watch_input_hint(box, video_input_hint);
+}
+
+void type_into(EditBoxView& box, const std::string& text)
+{
+    box.set_text(text);
+    box.set_text_color(typed_text_color);
 }
 
 std::string count_text(long long count)
@@ -106,34 +111,39 @@ std::string count_text(long long count)
 }
 
 VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site,
-                               Workers& workers, MenuCommands& menus, DownloadList& downloads,
+                               Workers& workers, MenuCommands& menus, VideoPartDownloads downloads,
                                const AppPaths& paths)
-    : kit_(kit), tips_(tips), site_(site), loader_(workers, kit)
+    : kit_(kit), tips_(tips), site_(site), address_input_(kit.edit_box(address_input)),
+      parse_button_(kit.button(parse_button)), parts_(kit.column_list(parts_list)),
+      title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
+      cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
+      video_qualities_(kit.toolbar(video_quality_bar)),
+      audio_qualities_(kit.toolbar(audio_quality_bar)), loader_(workers, kit)
 {
     create_parts_list(paths.kernel_skin_dir);
-    create_menu(menus, downloads, paths.video_dir);
-    kit_.on_click(parse_button, [this] { parse(); });
-    kit_.on_key_up(address_input, [this](int key) {
+    create_menu(menus, std::move(downloads), paths.video_dir);
+    parse_button_.on_click([this] { parse(); });
+    address_input_.on_key_up([this](int key) {
         if (key == kit_key_enter)
             parse();
     });
-    watch_video_input_hint(kit_, address_input);
-    kit_.on_button_click(video_quality_bar, [this](int button) { choose_video_quality(button); });
-    kit_.on_button_click(audio_quality_bar, [this](int button) { choose_audio_quality(button); });
+    watch_video_input_hint(address_input_);
+    video_qualities_.on_button_click([this](int button) { choose_video_quality(button); });
+    audio_qualities_.on_button_click([this](int button) { choose_audio_quality(button); });
     offer_audio_qualities();
 }
 
 void VideoParsePage::create_parts_list(const std::string& kernel_skin_dir)
 {
-    kit_.insert_column(parts_list, "ID", 70);
-    kit_.insert_column(parts_list, "视频标题", 300);
-    kit_.insert_column(parts_list, "视频时长", 80);
-    kit_.insert_column(parts_list, "状态", 0);
-    kit_.enable_row_checks(parts_list, {8, 10, 12, 12},
-                           read_file(kernel_skin_dir + "ChoiceboxEx.ex").value_or(""));
+    parts_.insert_column("ID", 70);
+    parts_.insert_column("视频标题", 300);
+    parts_.insert_column("视频时长", 80);
+    parts_.insert_column("状态", 0);
+    parts_.enable_row_checks({8, 10, 12, 12},
+                             read_file(kernel_skin_dir + "ChoiceboxEx.ex").value_or(""));
 }
 
-void VideoParsePage::create_menu(MenuCommands& menus, DownloadList& downloads,
+void VideoParsePage::create_menu(MenuCommands& menus, VideoPartDownloads downloads,
                                  const std::string& video_dir)
 {
     std::vector<MenuEntry> entries = {
@@ -143,15 +153,15 @@ void VideoParsePage::create_menu(MenuCommands& menus, DownloadList& downloads,
          [this] { set_row_checks([](bool) { return false; }); }},
         MenuEntry::separator(),
     };
-    for (MenuEntry& entry :
-         video_download_entries({kit_, tips_, site_, downloads, *this, video_dir}))
+    for (MenuEntry& entry : video_download_entries(
+             {kit_, parts_, tips_, site_, std::move(downloads), *this, video_dir}))
         entries.push_back(std::move(entry));
-    menus.create(PopupMenu::VideoParts, parts_list, std::move(entries));
+    menus.create(PopupMenu::VideoParts, parts_, std::move(entries));
 }
 
 void VideoParsePage::parse_video(const std::string& input)
 {
-    type_into(kit_, address_input, input);
+    type_into(address_input_, input);
     parse();
 }
 
@@ -162,18 +172,18 @@ void VideoParsePage::parse()
     if (parsing_)
         return;
     parsing_ = true;
-    kit_.set_enabled(parse_button, false);
+    parse_button_.set_enabled(false);
     current_video_id_.clear();
 
-    std::string id = video_id_in(kit_.text(address_input));
+    std::string id = video_id_in(address_input_.text());
     if (id.empty()) {
         // The previous video must not stay on screen as if it were the answer to this input.
         show_lookup({});
         return;
     }
     loader_.start(
-        [id, site = &site_](const LoadRun& run) {
-            const VideoSiteClient stoppable = site->with_stop(run.stop());
+        [id, site = site_.for_worker()](const LoadRun& run) {
+            const VideoSiteClient stoppable = site.with_stop(run.stop());
             Lookup lookup;
             lookup.id = id;
             lookup.found = stoppable.get_video_info(lookup.id, lookup.info) > 0;
@@ -195,29 +205,29 @@ void VideoParsePage::show_lookup(Lookup lookup)
     current_video_id_ = lookup.id;
     current_first_cid_ = lookup.info.cid;
     tips_.show_outcome(lookup.found, parsed_tip, failed_tip);
-    kit_.set_enabled(parse_button, true);
+    parse_button_.set_enabled(true);
     parsing_ = false;
 }
 
 void VideoParsePage::show_video(const Lookup& lookup)
 {
-    kit_.lock_update(parts_list);
-    kit_.clear_rows(parts_list);
+    parts_.lock_update();
+    parts_.clear_rows();
     show_parts(lookup.info);
-    kit_.set_text(title_label, lookup.info.title);
-    kit_.set_text(description_box, lookup.info.desc);
-    kit_.set_picture(cover_box, lookup.cover);
+    title_.set_text(lookup.info.title);
+    description_.set_text(lookup.info.desc);
+    cover_.set_picture(lookup.cover);
     show_counters(lookup.info);
     show_qualities(lookup.qualities);
-    kit_.unlock_update(parts_list);
+    parts_.unlock_update();
 }
 
 void VideoParsePage::show_parts(const VideoInfo& info)
 {
     for (const VideoPage& page : info.pages) {
-        const int row = kit_.insert_row(
-            parts_list, {"P" + page.page, page.part, page.duration, page.cid}, part_row_height);
-        kit_.set_row_checked(parts_list, row, false);
+        const int row = parts_.insert_row({"P" + page.page, page.part, page.duration, page.cid},
+                                          part_row_height);
+        parts_.set_row_checked(row, false);
     }
 }
 
@@ -229,25 +239,25 @@ void VideoParsePage::show_counters(const VideoInfo& info)
     };
     int button = 0;
     for (const auto& [name, value] : counters)
-        kit_.set_button_title(counter_bar, button++, name + count_text(to_number(*value)));
+        counters_.set_button_title(button++, name + count_text(to_number(*value)));
 }
 
 void VideoParsePage::show_qualities(const std::vector<QualityOption>& options)
 {
-    kit_.delete_buttons(video_quality_bar);
+    video_qualities_.delete_buttons();
     for (const QualityOption& option : options) {
-        const int button = kit_.insert_button(video_quality_bar, option.description,
-                                              quality_button_width, option.quality);
-        kit_.set_button_text_color(video_quality_bar, button,
-                                   option.available ? available_color : unavailable_color);
-        kit_.set_button_enabled(video_quality_bar, button, option.available);
+        const int button = video_qualities_.insert_button(option.description, quality_button_width,
+                                                          option.quality);
+        video_qualities_.set_button_text_color(button, option.available ? available_color
+                                                                        : unavailable_color);
+        video_qualities_.set_button_enabled(button, option.available);
     }
     // The best quality the account may download is chosen; with none the old choice stays.
-    const int count = kit_.button_count(video_quality_bar);
+    const int count = video_qualities_.button_count();
     for (int button = 0; button < count; ++button) {
-        if (kit_.button_enabled(video_quality_bar, button)) {
-            kit_.set_button_selected(video_quality_bar, button, true);
-            selected_video_quality_ = to_int(kit_.button_data(video_quality_bar, button));
+        if (video_qualities_.button_enabled(button)) {
+            video_qualities_.set_button_selected(button, true);
+            selected_video_quality_ = to_int(video_qualities_.button_data(button));
             break;
         }
     }
@@ -255,50 +265,50 @@ void VideoParsePage::show_qualities(const std::vector<QualityOption>& options)
 
 void VideoParsePage::offer_audio_qualities()
 {
-    kit_.delete_buttons(audio_quality_bar);
+    audio_qualities_.delete_buttons();
     for (const AudioQuality& quality : audio_qualities) {
-        const int button = kit_.insert_button(audio_quality_bar, quality.title,
-                                              quality_button_width, std::to_string(quality.id));
-        kit_.set_button_text_color(audio_quality_bar, button, available_color);
-        kit_.set_button_selected(audio_quality_bar, button, quality.id == audio_quality_id_);
+        const int button = audio_qualities_.insert_button(quality.title, quality_button_width,
+                                                          std::to_string(quality.id));
+        audio_qualities_.set_button_text_color(button, available_color);
+        audio_qualities_.set_button_selected(button, quality.id == audio_quality_id_);
     }
 }
 
 void VideoParsePage::choose_video_quality(int button)
 {
-    selected_video_quality_ = to_int(kit_.button_data(video_quality_bar, button));
-    select_only(kit_, video_quality_bar, button);
+    selected_video_quality_ = to_int(video_qualities_.button_data(button));
+    select_only(video_qualities_, button);
 }
 
 void VideoParsePage::choose_audio_quality(int button)
 {
-    audio_quality_id_ = to_int(kit_.button_data(audio_quality_bar, button));
-    select_only(kit_, audio_quality_bar, button);
+    audio_quality_id_ = to_int(audio_qualities_.button_data(button));
+    select_only(audio_qualities_, button);
 }
 
 void VideoParsePage::set_row_checks(bool (*check)(bool checked))
 {
-    const int rows = kit_.row_count(parts_list);
+    const int rows = parts_.row_count();
     for (int row = 0; row < rows; ++row)
-        kit_.set_row_checked(parts_list, row, check(kit_.row_checked(parts_list, row)));
+        parts_.set_row_checked(row, check(parts_.row_checked(row)));
 }
 
 std::string VideoParsePage::row_cid(int row) const
 {
-    return kit_.cell_text(parts_list, row, cid_column);
+    return parts_.cell_text(row, cid_column);
 }
 
 std::string VideoParsePage::row_title(int row) const
 {
-    return kit_.cell_text(parts_list, row, title_column);
+    return parts_.cell_text(row, title_column);
 }
 
 std::string VideoParsePage::video_title() const
 {
-    return kit_.text(title_label);
+    return title_.text();
 }
 
 std::string VideoParsePage::cover_picture() const
 {
-    return kit_.picture(cover_box);
+    return cover_.picture();
 }

@@ -2,12 +2,12 @@
 
 #include "kit/window_kit.h"
 #include "services/loader.h"
+#include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
 #include <string>
 #include <vector>
 
-class DownloadList;
 class MenuCommands;
 class Tips;
 class Workers;
@@ -18,12 +18,14 @@ inline constexpr const char* video_input_hint = "视频链接/AV号/BV号";
 inline constexpr Argb hint_text_color = 0xFFC0C0C0;
 inline constexpr Argb typed_text_color = 0xFF000000;
 
-// Shows the hint in `edit` while it is empty and unfocused: gaining the focus removes the hint,
+// Shows `hint` in `box` while it is empty and unfocused: gaining the focus removes the hint,
 // losing it with nothing typed puts the hint back.
-void watch_video_input_hint(UiKit& kit, const std::string& edit);
+void watch_input_hint(EditBoxView& box, const char* hint);
+// The same with the hint of the inputs that take a video.
+void watch_video_input_hint(EditBoxView& box);
 
-// Puts `text` into `edit` as if typed (black, no hint).
-void type_into(UiKit& kit, const std::string& edit, const std::string& text);
+// Puts `text` into `box` as if typed (black, no hint).
+void type_into(EditBoxView& box, const std::string& text);
 
 // A counter as shown on the video page: the number up to 10000, above that in units of 10 000
 // rounded to two decimals without trailing zeros and followed by "万" (123456 gives "12.35万").
@@ -41,7 +43,7 @@ public:
     // Sets up the parts list and its pop-up menu, whose download commands hand parts to
     // `downloads`, and registers the page's event handlers.
     VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
-                   MenuCommands& menus, DownloadList& downloads, const AppPaths& paths);
+                   MenuCommands& menus, VideoPartDownloads downloads, const AppPaths& paths);
 
     // Parses the address input, as a click on the parse button does: the lookup runs on a
     // worker and the page shows its answer when it arrives, the button disabled meanwhile.
@@ -67,7 +69,8 @@ public:
 
 private:
     void create_parts_list(const std::string& kernel_skin_dir);
-    void create_menu(MenuCommands& menus, DownloadList& downloads, const std::string& video_dir);
+    void create_menu(MenuCommands& menus, VideoPartDownloads downloads,
+                     const std::string& video_dir);
     // What a lookup found: the video (empty when it failed), its cover and its qualities.
     struct Lookup
     {
@@ -97,6 +100,15 @@ private:
     std::string current_first_cid_;
     int selected_video_quality_ = 0;
     int audio_quality_id_ = default_audio_quality_id;
+    EditBoxView& address_input_;
+    ButtonView& parse_button_;
+    ColumnListView& parts_;
+    LabelView& title_;
+    EditBoxView& description_;
+    PictureView& cover_;
+    ToolbarView& counters_;
+    ToolbarView& video_qualities_;
+    ToolbarView& audio_qualities_;
     // Last, so a lookup still running is stopped before the rest of the page goes away.
     Loader loader_;
 };

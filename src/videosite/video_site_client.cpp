@@ -198,11 +198,24 @@ long long site_day(std::time_t now)
 } // namespace
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
-                                 std::string comment_base)
+                                 std::string comment_base, Clock now)
     : account_(account),
       hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
-                   without_trailing_slashes(comment_base)})
+                   without_trailing_slashes(comment_base)}),
+      session_(std::make_shared<Session>(std::move(now)))
 {}
+
+VideoSiteClient VideoSiteClient::for_worker() const
+{
+    VideoSiteClient copy = *this;
+    copy.worker_cookies_ = account_cookies();
+    return copy;
+}
+
+const std::string& VideoSiteClient::account_cookies() const
+{
+    return worker_cookies_ ? *worker_cookies_ : account_.cookies;
+}
 
 VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
 {
@@ -222,7 +235,7 @@ std::string VideoSiteClient::plain_get(const std::string& url, const std::string
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
 {
-    return fetch_api_with(path_and_query, with_cookies ? account_.cookies : "");
+    return fetch_api_with(path_and_query, with_cookies ? account_cookies() : "");
 }
 
 std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
@@ -248,7 +261,7 @@ std::string VideoSiteClient::browser_cookies() const
 std::string VideoSiteClient::mixin_key(bool refresh) const
 {
     const std::lock_guard lock(session_->lock);
-    const long long today = site_day(std::time(nullptr));
+    const long long today = site_day(session_->now());
     if (refresh || session_->mixin_key.empty() || session_->key_day != today) {
         // The account answer names the keys to anyone, signed in or not, so no cookies go with
         // it and any thread may ask.
@@ -266,9 +279,9 @@ std::string VideoSiteClient::fetch_signed(const std::string& path,
                                           const QueryParameters& parameters,
                                           bool with_cookies) const
 {
-    const std::string cookies = with_cookies ? account_.cookies : "";
+    const std::string cookies = with_cookies ? account_cookies() : "";
     auto signed_path = [&](bool refresh) {
-        return path + "?" + wbi_signed_query(parameters, mixin_key(refresh), std::time(nullptr));
+        return path + "?" + wbi_signed_query(parameters, mixin_key(refresh), session_->now());
     };
     const std::string body = fetch_api_with(signed_path(false), cookies);
     // Keys that no longer sign are fetched again, and the request is made once more.
@@ -357,13 +370,12 @@ int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
     return found;
 }
 
-bool VideoSiteClient::get_account(const std::string& cookies)
+std::optional<SiteAccount> VideoSiteClient::read_account(const std::string& cookies) const
 {
     JsonDoc answer;
     if (!parse_answer(fetch_api_with("/x/web-interface/nav?build=0&mobi_app=web", cookies), answer))
-        return false;
-    account_ = account_of(answer, cookies);
-    return true;
+        return std::nullopt;
+    return account_of(answer, cookies);
 }
 
 std::string VideoSiteClient::get_member_log(int kind, const std::string& cookies) const

@@ -2,6 +2,8 @@
 
 #include "data/wbi_signature.h"
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -166,22 +168,30 @@ struct SearchItem
 // The gateway to the video site's web API. Every call is blocking and sends one or two GET
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
 // the call returns its failure value and leaves its out arguments as they were. The client reads
-// the cookies of the account it was given for the requests that need a sign-in, and get_account
-// writes that account. As the site wants today, every API request also carries the anonymous
-// browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), and
-// the stream and search requests are signed with the site's keys (fetched from the account
-// answer at first use, again on a new day and when the site refuses a signature). Calls that
-// neither send the account's cookies nor touch the account (search) may run on any thread.
+// the cookies of the account it was given for the requests that need a sign-in; the window
+// thread writes that account. As the site wants today, every API request also carries the
+// anonymous browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's
+// own), and the stream and search requests are signed with the site's keys (fetched from the
+// account answer at first use, again on a new day and when the site refuses a signature).
+// A worker thread uses its own copy (for_worker), which never reads the account.
 class VideoSiteClient
 {
 public:
+    // Unix seconds now; the keys' day and the signature's time come from it.
+    using Clock = std::function<std::time_t()>;
+
     // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
-    VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
-                    std::string comment_base);
+    VideoSiteClient(
+        SiteAccount& account, std::string api_base, std::string web_base, std::string comment_base,
+        Clock now = [] { return std::time(nullptr); });
 
+    // A copy of this client for a worker, made on the window thread when the work starts: it
+    // sends the account's cookies as they are now and never reads the account again, so no
+    // worker reads what the window thread writes.
+    VideoSiteClient for_worker() const;
     // A copy of this client whose requests all end at once, as failures, when `stop` is set: the
-    // form a loader's worker uses.
+    // form a loader's worker makes of its for_worker copy.
     VideoSiteClient with_stop(std::stop_token stop) const;
 
     // The main web host, without a trailing "/".
@@ -215,9 +225,9 @@ public:
     int search(const std::string& keyword, SearchQuery& query,
                std::vector<SearchItem>& items) const;
 
-    // Reads the account signed in with `cookies` into the account given at construction, cookies
-    // included. False on failure, leaving the account as it was.
-    bool get_account(const std::string& cookies);
+    // The account signed in with `cookies`, cookies included; nothing on failure. The account
+    // given at construction is not touched.
+    std::optional<SiteAccount> read_account(const std::string& cookies) const;
 
     // The answer, unparsed, of the account's log of `kind`: 1 coins, 2 moral, 3 experience,
     // 4 sign-ins; any other kind reads the coin log.
@@ -234,12 +244,17 @@ private:
     // What the client keeps of the site between calls, shared by the threads that call it.
     struct Session
     {
+        explicit Session(Clock clock) : now(std::move(clock)) {}
+
         std::mutex lock;
         std::string browser_cookies;
         std::string mixin_key;
         long long key_day = -1;
+        const Clock now;
     };
 
+    // The signed-in account's cookies: the account's own, or those a worker's copy took.
+    const std::string& account_cookies() const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
@@ -253,8 +268,10 @@ private:
     std::string mixin_key(bool refresh) const;
 
     SiteAccount& account_;
+    // Set in a worker's copy: the account's cookies when the copy was made.
+    std::optional<std::string> worker_cookies_;
     Hosts hosts_;
     std::stop_token stop_;
-    // Shared with the copies made by with_stop, so a worker's requests use the same keys.
-    std::shared_ptr<Session> session_ = std::make_shared<Session>();
+    // Shared with the copies, so a worker's requests use the same keys.
+    std::shared_ptr<Session> session_;
 };

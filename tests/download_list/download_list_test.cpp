@@ -33,7 +33,8 @@ protected:
     void parse(const std::string& video)
     {
         page().parse_video(video);
-        ASSERT_TRUE(wait_until([this] { return kit_->enabled("按钮_视频解析_解析"); }, 20000));
+        ASSERT_TRUE(
+            wait_until([this] { return kit_->button("按钮_视频解析_解析").enabled(); }, 20000));
         ASSERT_EQ(new_tips(), Texts{"视频解析完成"});
     }
 

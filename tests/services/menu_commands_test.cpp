@@ -36,11 +36,12 @@ protected:
 
 TEST_F(MenuCommandsTest, AMenuItemRunsTheCommandOfItsOwnEntry)
 {
-    menus_.create(PopupMenu::Music, music_list,
+    menus_.create(PopupMenu::Music, kit_.row_list(music_list),
                   {{"试听音乐", "", record("试听音乐")},
                    MenuEntry::separator(),
                    {"继续加载", "", record("继续加载")}});
-    menus_.create(PopupMenu::Wallpaper, wallpaper_list, {{"继续加载", "", record("wrong menu")}});
+    menus_.create(PopupMenu::Wallpaper, kit_.row_list(wallpaper_list),
+                  {{"继续加载", "", record("wrong menu")}});
     menus_.run(PopupMenu::Music, 2);
     menus_.run(PopupMenu::Music, 1); // a separator runs nothing
     menus_.run(PopupMenu::Music, 7); // nor does an item the menu does not have
@@ -53,7 +54,7 @@ TEST_F(MenuCommandsTest, AMenuItemRunsTheCommandOfItsOwnEntry)
 
 TEST_F(MenuCommandsTest, TheMenuShowsItsTitlesAndPopsUpOnARightClickOnItsList)
 {
-    menus_.create(PopupMenu::Music, music_list,
+    menus_.create(PopupMenu::Music, kit_.row_list(music_list),
                   {{"试听音乐", "Music/Menu/Music.png", {}}, MenuEntry::separator()});
     EXPECT_EQ(kit_.menu_item_title(3, 0), "试听音乐");
     EXPECT_EQ(kit_.menu_item_title(3, 1), "");

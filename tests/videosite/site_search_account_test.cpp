@@ -70,7 +70,8 @@ TEST(VideoSiteSearch, OnlyTheKeywordMarkupLeavesTitles)
 TEST(VideoSiteAccount, ReadsTheSignedInAccount)
 {
     SiteUnderTest s;
-    ASSERT_TRUE(s.client.get_account(fake_site_cookies));
+    const auto account = s.client.read_account(fake_site_cookies);
+    ASSERT_TRUE(account);
     SiteAccount expected;
     expected.mid = "293793435";
     expected.face = s.site.base_url() + "/bfs/face/aebb2639a0d47f2ce1fec0631f412eaf53d4a0be.jpg";
@@ -83,8 +84,10 @@ TEST(VideoSiteAccount, ReadsTheSignedInAccount)
     // A millisecond value, shown in the computer's zone.
     expected.vip = {true, unix_time_text("1707494400000")};
     expected.cookies = fake_site_cookies;
-    EXPECT_EQ(s.account, expected);
+    EXPECT_EQ(*account, expected);
     EXPECT_FALSE(expected.vip.due_date.empty());
+    // The client's own account is the window's to write.
+    EXPECT_EQ(s.account, SiteAccount{});
 
     const auto asked = s.site.requests_to("/x/web-interface/nav");
     ASSERT_EQ(asked.size(), 1u);
@@ -145,8 +148,9 @@ TEST(FakeVideoSiteSignIn, QrSignInSetsTheCookiesTheApiAccepts)
     }
     EXPECT_EQ(states, (std::vector<std::string>{"86101", "86090", "0", "0"}));
     EXPECT_NE(cookies.find("SESSDATA="), std::string::npos);
-    EXPECT_TRUE(s.client.get_account(cookies));
-    EXPECT_EQ(s.account.mid, "293793435");
+    const auto account = s.client.read_account(cookies);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->mid, "293793435");
 }
 
 TEST(FakeVideoSiteHttps, PicturesOfEveryAnswerLoadWithEndpointsPointedAtTheSite)
@@ -166,8 +170,9 @@ TEST(FakeVideoSiteHttps, PicturesOfEveryAnswerLoadWithEndpointsPointedAtTheSite)
     std::string id = "BV117411r7R1";
     VideoInfo info;
     ASSERT_EQ(client.get_video_info(id, info), 1);
-    ASSERT_TRUE(client.get_account(fake_site_cookies));
-    for (const std::string& address : {items[0].pic, info.pic, info.owner.face, account.face}) {
+    const auto signed_in = client.read_account(fake_site_cookies);
+    ASSERT_TRUE(signed_in);
+    for (const std::string& address : {items[0].pic, info.pic, info.owner.face, signed_in->face}) {
         EXPECT_EQ(address.substr(0, 8), "https://") << address;
         WebRequest request{address};
         EXPECT_EQ(web_fetch(request).body, FakeVideoSite::picture()) << address;

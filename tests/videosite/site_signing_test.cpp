@@ -124,3 +124,27 @@ TEST(VideoSiteSearchGroups, TheVideoGroupIsFoundByItsType)
         EXPECT_EQ(items[0].title, c.first_title) << c.groups;
     }
 }
+
+TEST(VideoSiteSigning, KeysAreFetchedOnceADayOfTheSite)
+{
+    FakeVideoSite site;
+    SiteAccount account;
+    // 01:00 on a day of the site's own zone (UTC+8).
+    constexpr std::time_t site_day_start = 19701LL * 86400 - 8 * 3600;
+    std::time_t now = site_day_start + 3600;
+    VideoSiteClient client{account, site.base_url(), site.base_url(), site.base_url(),
+                           [&now] { return now; }};
+    SearchQuery query;
+    std::vector<SearchItem> items;
+    ASSERT_EQ(client.search("洛天依", query, items), 3);
+    now += 20 * 3600;
+    ASSERT_EQ(client.search("洛天依", query, items), 3);
+    EXPECT_EQ(site.requests_to(nav_path).size(), 1u);
+
+    now += 4 * 3600; // past midnight of the site's zone
+    ASSERT_EQ(client.search("洛天依", query, items), 3);
+    EXPECT_EQ(site.requests_to(nav_path).size(), 2u);
+    const auto asked = site.requests_to(search_path);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked.back().params.find("wts")->second, std::to_string(now));
+}

@@ -102,7 +102,7 @@ TEST(VideoSiteClient, NumbersWrittenAsStringsGiveTheSameRecords)
         EXPECT_EQ(s->client.get_video_info(id, info), 10);
         std::vector<QualityOption> options;
         EXPECT_EQ(s->client.get_qualities("BV17x411w7KC", "279786", options), 7);
-        EXPECT_TRUE(s->client.get_account(fake_site_cookies));
+        EXPECT_TRUE(s->client.read_account(fake_site_cookies));
         SearchQuery query;
         std::vector<SearchItem> items;
         EXPECT_EQ(s->client.search("洛天依", query, items), 3);
@@ -317,4 +317,19 @@ TEST(VideoSiteClient, ViewByLinkFindsTheVideoThroughItsPage)
             << not_a_video;
         EXPECT_EQ(s.site.requests().size(), asked) << not_a_video;
     }
+}
+
+TEST(VideoSiteClient, AWorkersCopySendsTheCookiesOfWhenItWasMade)
+{
+    SiteUnderTest s;
+    s.account.cookies = "SESSDATA=before";
+    const VideoSiteClient worker = s.client.for_worker();
+    // The window thread signs in again while the worker runs.
+    s.account.cookies = "SESSDATA=after";
+    std::string id = "BV117411r7R1";
+    VideoInfo info;
+    ASSERT_EQ(worker.with_stop({}).get_video_info(id, info), 1);
+    const auto asked = s.site.requests_to("/x/web-interface/view");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(header_of(asked[0], "Cookie"), sent_cookies("SESSDATA=before"));
 }

@@ -62,11 +62,7 @@ TEST(VideoSiteClientFailure, FailedAnswersLeaveEveryRecordUntouched)
         EXPECT_EQ(query, (SearchQuery{3, 20, 50, 1000})) << name;
         EXPECT_EQ(items, items_before) << name;
 
-        s.account.uname = "kept";
-        s.account.cookies = "SESSDATA=old";
-        const SiteAccount account_before = s.account;
-        EXPECT_FALSE(s.client.get_account(fake_site_cookies)) << name;
-        EXPECT_EQ(s.account, account_before) << name;
+        EXPECT_FALSE(s.client.read_account(fake_site_cookies)) << name;
     }
 }
 
@@ -84,8 +80,7 @@ TEST(VideoSiteClientFailure, TheSitesOwnRefusalsAreFailures)
     EXPECT_TRUE(options.empty());
 
     // Signed out.
-    EXPECT_FALSE(s.client.get_account(""));
-    EXPECT_EQ(s.account, SiteAccount{});
+    EXPECT_FALSE(s.client.read_account(""));
 }
 
 TEST(VideoSiteClientFailure, UnreachableSiteGivesFailureValues)
@@ -105,7 +100,7 @@ TEST(VideoSiteClientFailure, UnreachableSiteGivesFailureValues)
     SearchQuery query;
     std::vector<SearchItem> items;
     EXPECT_EQ(client.search("x", query, items), 0);
-    EXPECT_FALSE(client.get_account("SESSDATA=x"));
+    EXPECT_FALSE(client.read_account("SESSDATA=x"));
     EXPECT_EQ(client.get_member_log(1, ""), "");
     EXPECT_EQ(client.get_view_by_link("BV17x411w7KC"), "");
 }
@@ -139,8 +134,7 @@ TEST(VideoSiteClientFailure, MissingFieldsReadAsEmpty)
     EXPECT_EQ(query, (SearchQuery{2, 20, 0, 0}));
     EXPECT_TRUE(items.empty());
 
-    EXPECT_TRUE(s.client.get_account("SESSDATA=x"));
     SiteAccount account;
     account.cookies = "SESSDATA=x";
-    EXPECT_EQ(s.account, account);
+    EXPECT_EQ(s.client.read_account("SESSDATA=x"), account);
 }

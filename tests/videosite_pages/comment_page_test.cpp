@@ -74,9 +74,9 @@ protected:
     // Parses as the user does and waits until the comments are listed.
     void parse(const std::string& id)
     {
-        kit_->set_text(address_box, id);
+        kit_->edit_box(address_box).set_text(id);
         click(parse_button);
-        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+        ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     }
 
     // The text colour a comment row shows.
@@ -88,8 +88,9 @@ protected:
 
     std::vector<std::string> row(int index) const
     {
-        return {kit_->cell_text(comment_list, index, 0), kit_->cell_text(comment_list, index, 1),
-                kit_->cell_text(comment_list, index, 2)};
+        return {kit_->row_list(comment_list).cell_text(index, 0),
+                kit_->row_list(comment_list).cell_text(index, 1),
+                kit_->row_list(comment_list).cell_text(index, 2)};
     }
 
     std::filesystem::path barrage_dir() const { return app_->paths().barrage_dir; }
@@ -112,7 +113,7 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     parse(fixture_video);
 
     using Row = std::vector<std::string>;
-    ASSERT_EQ(kit_->row_count(comment_list), 25);
+    ASSERT_EQ(kit_->row_list(comment_list).row_count(), 25);
     EXPECT_EQ(row(0), (Row{"09:52", "这是这个游戏最震撼的几幕之一", "2018-03-01 21:54:49"}));
     EXPECT_EQ(row(1),
               (Row{"20:46", "不如走到面前用扫射   基本全中  伤害爆表", "2018-02-28 22:18:34"}));
@@ -120,14 +121,15 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     auto expected = comment_texts(fixture_text("danmaku_short_25.xml"));
     std::reverse(expected.begin(), expected.end());
     for (int index = 0; index < 25; ++index) {
-        EXPECT_EQ(kit_->cell_text(comment_list, index, 1), expected[index]) << "row " << index;
+        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 1), expected[index])
+            << "row " << index;
         // Every comment of the file is white, which is listed black.
         EXPECT_EQ(shown_color(index), 0xFF000000u) << "row " << index;
     }
-    EXPECT_EQ(kit_->text(title_label), fixture_title);
-    EXPECT_EQ(kit_->text(count_frame), "弹幕数量：25");
+    EXPECT_EQ(kit_->label(title_label).text(), fixture_title);
+    EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：25");
     EXPECT_EQ(new_tips(), Texts{"弹幕解析完成"});
-    EXPECT_TRUE(kit_->enabled(parse_button));
+    EXPECT_TRUE(kit_->button(parse_button).enabled());
 }
 
 TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
@@ -155,13 +157,14 @@ TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
     parse(fixture_video);
 
     const int count = static_cast<int>(std::size(cases));
-    ASSERT_EQ(kit_->row_count(comment_list), count);
+    ASSERT_EQ(kit_->row_list(comment_list).row_count(), count);
     for (int n = 0; n < count; ++n) {
         const Case& c = cases[n];
         const int index = count - 1 - n;
-        EXPECT_EQ(kit_->cell_text(comment_list, index, 1), c.name);
-        EXPECT_EQ(kit_->cell_text(comment_list, index, 0), c.moment_text) << c.name;
-        EXPECT_EQ(kit_->cell_text(comment_list, index, 2), "2020-09-13 20:26:40") << c.name;
+        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 1), c.name);
+        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 0), c.moment_text) << c.name;
+        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 2), "2020-09-13 20:26:40")
+            << c.name;
         EXPECT_EQ(shown_color(index), c.shown) << c.name;
     }
 }
@@ -200,7 +203,7 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
         site_.answer_with("/x/web-interface/view", good_view);
         site_.answer_with(comment_path, fixture_text("danmaku_short_25.xml"), "text/xml");
         parse(fixture_video);
-        ASSERT_EQ(kit_->row_count(comment_list), 25) << c.name;
+        ASSERT_EQ(kit_->row_list(comment_list).row_count(), 25) << c.name;
         new_tips();
 
         if (!c.view_answer.empty())
@@ -208,10 +211,10 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
         if (!c.comment_answer.empty())
             site_.answer_with(comment_path, c.comment_answer, "text/xml");
         parse(c.input);
-        EXPECT_EQ(kit_->row_count(comment_list), 0) << c.name;
-        EXPECT_EQ(kit_->text(count_frame), "弹幕数量：0") << c.name;
+        EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0) << c.name;
+        EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：0") << c.name;
         EXPECT_EQ(new_tips(), Texts{"未获取到弹幕"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
+        EXPECT_TRUE(kit_->button(parse_button).enabled()) << c.name;
     }
 }
 
@@ -224,7 +227,7 @@ TEST_F(CommentPageTest, FailedTransfersOfTheFileListAndSaveNothing)
     for (const auto& [name, fault] : cases) {
         site_.answer_faultily(comment_path, fault, file);
         parse(fixture_video);
-        EXPECT_EQ(kit_->row_count(comment_list), 0) << name;
+        EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0) << name;
         EXPECT_EQ(new_tips(), Texts{"未获取到弹幕"}) << name;
         click("按钮_弹幕解析_保存");
         EXPECT_EQ(new_tips(), Texts{"没有可保存的弹幕"}) << name;
@@ -237,7 +240,7 @@ TEST_F(CommentPageTest, NumbersWrittenAsStringsStillList)
     site_.answer_with("/x/web-interface/view", numbers_as_strings(fixture_text("view.json")));
     open();
     parse(fixture_video);
-    EXPECT_EQ(kit_->row_count(comment_list), 25);
+    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 25);
 }
 
 TEST_F(CommentPageTest, SavesTheFileAsUtf8IntoAFolderNamedAfterTheTitle)
@@ -320,16 +323,16 @@ TEST_F(CommentPageTest, EnterParsesOnlyWhileTheButtonIsEnabled)
         QApplication::sendEvent(box, &release);
     };
 
-    kit_->set_enabled(parse_button, false);
+    kit_->button(parse_button).set_enabled(false);
     press_enter();
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 0u);
-    EXPECT_EQ(kit_->row_count(comment_list), 0);
+    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0);
 
-    kit_->set_enabled(parse_button, true);
+    kit_->button(parse_button).set_enabled(true);
     press_enter();
-    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+    ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 1u);
-    EXPECT_EQ(kit_->row_count(comment_list), 25);
+    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 25);
 }
 
 TEST_F(CommentPageTest, TenThousandCommentsList)
@@ -337,9 +340,9 @@ TEST_F(CommentPageTest, TenThousandCommentsList)
     site_.answer_with(comment_path, numbered_comments(10000), "text/xml");
     open();
     parse(fixture_video);
-    ASSERT_EQ(kit_->row_count(comment_list), 10000);
-    EXPECT_EQ(kit_->cell_text(comment_list, 0, 1), "弹幕 &amp; 第9999条");
-    EXPECT_EQ(kit_->cell_text(comment_list, 0, 0), "166:39");
-    EXPECT_EQ(kit_->cell_text(comment_list, 9999, 1), "弹幕 &amp; 第0条");
-    EXPECT_EQ(kit_->text(count_frame), "弹幕数量：10000");
+    ASSERT_EQ(kit_->row_list(comment_list).row_count(), 10000);
+    EXPECT_EQ(kit_->row_list(comment_list).cell_text(0, 1), "弹幕 &amp; 第9999条");
+    EXPECT_EQ(kit_->row_list(comment_list).cell_text(0, 0), "166:39");
+    EXPECT_EQ(kit_->row_list(comment_list).cell_text(9999, 1), "弹幕 &amp; 第0条");
+    EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：10000");
 }

@@ -35,9 +35,9 @@ protected:
     // Looks up as the user does and waits until the answer is shown.
     void parse(const std::string& input)
     {
-        kit_->set_text(address_input, input);
+        kit_->edit_box(address_input).set_text(input);
         click(parse_button);
-        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+        ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     }
 
     // A lookup answer for a video with this title whose cover is served as `cover_name`.
@@ -93,23 +93,28 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
         {"AV number by Enter", "av85440373", true},
     };
     for (const Case& c : cases) {
-        kit_->set_text(title_label, "");
-        kit_->set_text(address_input, c.input);
+        kit_->label(title_label).set_text("");
+        kit_->edit_box(address_input).set_text(c.input);
         if (c.by_enter)
             release_enter(address_input);
         else
             click(parse_button);
-        EXPECT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000)) << c.name;
+        EXPECT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000))
+            << c.name;
         EXPECT_EQ(new_tips(), Texts{"封面解析完成"}) << c.name;
-        EXPECT_EQ(kit_->text(title_label), video_title) << c.name;
-        EXPECT_TRUE(kit_->picture("图片_封面解析_封面") == FakeVideoSite::picture()) << c.name;
-        EXPECT_TRUE(kit_->picture("图片框_封面解析_作者头像") == FakeVideoSite::picture())
+        EXPECT_EQ(kit_->label(title_label).text(), video_title) << c.name;
+        EXPECT_TRUE(kit_->picture_box("图片_封面解析_封面").picture() == FakeVideoSite::picture())
             << c.name;
-        EXPECT_EQ(kit_->tag("按钮_封面解析_保存"), "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg")
+        EXPECT_TRUE(kit_->picture_box("图片框_封面解析_作者头像").picture() ==
+                    FakeVideoSite::picture())
             << c.name;
-        EXPECT_EQ(kit_->text("标签_封面解析_上传时间"), "2020-01-28 19:51:03") << c.name;
-        EXPECT_EQ(kit_->text("标签_封面解析_作者昵称"), "陈楒潼桶桶桶") << c.name;
-        EXPECT_EQ(kit_->text("编辑框_封面解析_视频描述").rfind("【CB想说的】", 0), 0u) << c.name;
+        EXPECT_EQ(kit_->button("按钮_封面解析_保存").tag(),
+                  "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg")
+            << c.name;
+        EXPECT_EQ(kit_->label("标签_封面解析_上传时间").text(), "2020-01-28 19:51:03") << c.name;
+        EXPECT_EQ(kit_->label("标签_封面解析_作者昵称").text(), "陈楒潼桶桶桶") << c.name;
+        EXPECT_EQ(kit_->edit_box("编辑框_封面解析_视频描述").text().rfind("【CB想说的】", 0), 0u)
+            << c.name;
     }
     main_window().navigate(1);
     main_window().video_site_tabs().show(3);
@@ -156,7 +161,7 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
         site_.answer_with(view_path, view_answer(c.title, c.cover_name));
         parse("BV117411r7R1");
         EXPECT_EQ(new_tips(), Texts{"封面解析完成"}) << c.name;
-        EXPECT_EQ(kit_->text(title_label), c.title) << c.name;
+        EXPECT_EQ(kit_->label(title_label).text(), c.title) << c.name;
         click("按钮_封面解析_保存");
         EXPECT_EQ(new_tips(), Texts{"封面保存完成"}) << c.name;
         const auto file = cover_dir() / c.folder / c.file;
@@ -192,9 +197,9 @@ TEST_F(CoverPageTest, FailedLookupsShowTheFailureAndClearTheLastCover)
             site_.answer_with(view_path, c.answer);
         parse(c.input);
         EXPECT_EQ(new_tips(), Texts{"封面解析失败"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
-        EXPECT_EQ(kit_->text(title_label), "") << c.name;
-        EXPECT_EQ(kit_->picture("图片_封面解析_封面"), "") << c.name;
+        EXPECT_TRUE(kit_->button(parse_button).enabled()) << c.name;
+        EXPECT_EQ(kit_->label(title_label).text(), "") << c.name;
+        EXPECT_EQ(kit_->picture_box("图片_封面解析_封面").picture(), "") << c.name;
         click("按钮_封面解析_保存");
         EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"}) << c.name;
     }
@@ -210,7 +215,7 @@ TEST_F(CoverPageTest, CoverThatFailsToLoadIsNeitherShownNorSaved)
         site_.answer_faultily(cover_path, fault, picture.substr(0, picture.size() / 2));
         parse("BV117411r7R1");
         EXPECT_EQ(new_tips(), Texts{"封面解析失败"}) << name;
-        EXPECT_EQ(kit_->picture("图片_封面解析_封面"), "") << name;
+        EXPECT_EQ(kit_->picture_box("图片_封面解析_封面").picture(), "") << name;
         click("按钮_封面解析_保存");
         EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"}) << name;
         EXPECT_EQ(written_files(), std::set<std::string>{}) << name;

@@ -2,9 +2,11 @@
 // closing the program during a search stops its outstanding fetches.
 #include "site_pages_fixture.h"
 #include "support/raw_listener.h"
+#include "videosite/personal_page.h"
 #include "videosite/video_site_tabs.h"
 
 #include <QTimer>
+#include <functional>
 #include <string>
 
 namespace {
@@ -17,7 +19,16 @@ protected:
     Endpoints chosen_endpoints(Endpoints configured) const override
     {
         configured.video_api = configured.video_web = configured.video_comment = mute_.url();
+        configured.passport = mute_.url();
         return configured;
+    }
+
+    // True once the window has run a timer posted now.
+    bool window_answers()
+    {
+        bool ticked = false;
+        QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
+        return wait_until([&] { return ticked; }, 20000);
     }
 
     RawListener mute_{RawListener::Behaviour::Mute};
@@ -59,26 +70,62 @@ TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
         SCOPED_TRACE(c.button);
         app.main_window()->video_site_tabs().show(c.tab);
         const int asked = mute_.requests_read();
-        kit_->set_text(c.input, "BV1xx411c7mD");
+        kit_->edit_box(c.input).set_text("BV1xx411c7mD");
         click(c.button);
-        EXPECT_FALSE(kit_->enabled(c.button));
+        EXPECT_FALSE(kit_->button(c.button).enabled());
         ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
 
         // The site holds the lookup; the window still runs its timers.
-        bool ticked = false;
-        QTimer::singleShot(0, window(), [&ticked] { ticked = true; });
-        ASSERT_TRUE(wait_until([&] { return ticked; }, 20000));
-        EXPECT_FALSE(kit_->enabled(c.button)) << "the lookup ended before the site answered";
+        ASSERT_TRUE(window_answers());
+        EXPECT_FALSE(kit_->button(c.button).enabled())
+            << "the lookup ended before the site answered";
 
         // Once the site hangs up (on every request the lookup sends), the lookup fails.
         ASSERT_TRUE(wait_until(
             [&] {
                 mute_.hang_up();
-                return kit_->enabled(c.button);
+                return kit_->button(c.button).enabled();
             },
             20000));
         EXPECT_EQ(new_tips(), Texts{c.failure_tip});
     }
+}
+
+TEST_F(MuteSiteTest, SignInRequestsLeaveTheWindowAnswering)
+{
+    Application& app = open();
+    app.main_window()->navigate(1);
+    PersonalPage& page = *app.main_window()->personal_page();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        Texts tips;
+    };
+    const Case cases[] = {
+        {"new QR code", [&page] { page.start_qr_sign_in(); }, {}},
+        {"account", [&page] { page.sign_in_with_cookies("SESSDATA=x", false); }, {"扫码登录失败"}},
+        {"log", [&page] { page.load_member_log(1, "SESSDATA=x"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int asked = mute_.requests_read();
+        c.start();
+        ASSERT_TRUE(wait_until([&] { return mute_.requests_read() > asked; }, 20000));
+        ASSERT_TRUE(window_answers());
+        EXPECT_TRUE(page.loading()) << "the request ended before the site answered";
+
+        // Once the site hangs up (on every request sent), the request fails.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                mute_.hang_up();
+                return !page.loading();
+            },
+            20000));
+        EXPECT_EQ(new_tips(), c.tips);
+    }
+    // The new code never came: the page offers to try again.
+    EXPECT_TRUE(kit_->label("标签_点击刷新二维码").visible());
 }
 
 TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
@@ -88,7 +135,7 @@ TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
     site_.answer_with("/x/web-interface/wbi/search/all/v2",
                       search_answer_with_covers_at(cover_host.substr(0, cover_host.size() - 1)));
     open();
-    kit_->set_text("编辑框_视频搜索_关键字", "洛天依");
+    kit_->edit_box("编辑框_视频搜索_关键字").set_text("洛天依");
     click("按钮_视频搜索_搜索");
     ASSERT_TRUE(wait_until([&] { return covers.requests_read() == 1; }, 20000));
 

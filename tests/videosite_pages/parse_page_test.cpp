@@ -31,19 +31,19 @@ protected:
     // Parses as the user does and waits until the lookup's answer is shown.
     void parse(const std::string& input)
     {
-        kit_->set_text(address_input, input);
+        kit_->edit_box(address_input).set_text(input);
         click(parse_button);
-        ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+        ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     }
 
     // Each row's cells joined by " | ".
     std::vector<std::string> rows()
     {
         std::vector<std::string> texts;
-        for (int row = 0; row < kit_->row_count(parts_list); ++row) {
+        for (int row = 0; row < kit_->row_list(parts_list).row_count(); ++row) {
             std::string text;
             for (int cell = 0; cell < 4; ++cell)
-                text += (cell ? " | " : "") + kit_->cell_text(parts_list, row, cell);
+                text += (cell ? " | " : "") + kit_->row_list(parts_list).cell_text(row, cell);
             texts.push_back(text);
         }
         return texts;
@@ -52,8 +52,8 @@ protected:
     std::vector<int> checked_rows()
     {
         std::vector<int> checked;
-        for (int row = 0; row < kit_->row_count(parts_list); ++row) {
-            if (kit_->row_checked(parts_list, row))
+        for (int row = 0; row < kit_->row_list(parts_list).row_count(); ++row) {
+            if (kit_->column_list(parts_list).row_checked(row))
                 checked.push_back(row);
         }
         return checked;
@@ -62,8 +62,8 @@ protected:
     std::vector<std::string> counters()
     {
         std::vector<std::string> titles;
-        for (int button = 0; button < kit_->button_count("工具条_视频信息"); ++button)
-            titles.push_back(kit_->button_title("工具条_视频信息", button));
+        for (int button = 0; button < kit_->toolbar("工具条_视频信息").button_count(); ++button)
+            titles.push_back(kit_->toolbar("工具条_视频信息").button_title(button));
         return titles;
     }
 
@@ -78,7 +78,7 @@ protected:
 
     QColor button_text_color(const char* bar, int button)
     {
-        const std::string title = kit_->button_title(bar, button);
+        const std::string title = kit_->toolbar(bar).button_title(button);
         QAbstractButton* target = bar_button(bar, title.c_str());
         if (!target)
             return {};
@@ -103,11 +103,14 @@ TEST_F(VideoParsePageTest, VideoNumberAndFullLinkParseTheSame)
     for (const Case& c : cases) {
         parse(c.input);
         EXPECT_EQ(new_tips(), Texts{"视频解析完成"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
+        EXPECT_TRUE(kit_->button(parse_button).enabled()) << c.name;
         EXPECT_EQ(page().current_video_id(), "BV117411r7R1") << c.name;
         EXPECT_EQ(page().current_first_cid(), "146044693") << c.name;
-        EXPECT_EQ(kit_->text("标签_视频解析_标题"), "当我给拜年祭的快板加了电音配乐…") << c.name;
-        EXPECT_EQ(kit_->text("编辑框_视频解析_描述").rfind("【CB想说的】看完拜年祭之后", 0), 0u)
+        EXPECT_EQ(kit_->label("标签_视频解析_标题").text(), "当我给拜年祭的快板加了电音配乐…")
+            << c.name;
+        EXPECT_EQ(
+            kit_->edit_box("编辑框_视频解析_描述").text().rfind("【CB想说的】看完拜年祭之后", 0),
+            0u)
             << c.name;
         EXPECT_TRUE(page().cover_picture() == FakeVideoSite::picture()) << c.name;
         EXPECT_EQ(rows(),
@@ -149,9 +152,9 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
     main_window().navigate(1);
     main_window().video_site_tabs().show(1);
     page().parse_video("av170001");
-    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+    ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
-    EXPECT_EQ(kit_->text(address_input), "av170001");
+    EXPECT_EQ(kit_->edit_box(address_input).text(), "av170001");
     EXPECT_EQ(page().current_video_id(), "BV17x411w7KC");
     const auto listed = rows();
     ASSERT_EQ(listed.size(), 10u);
@@ -166,7 +169,7 @@ TEST_F(VideoParsePageTest, MultiPartVideoListsEveryPartAndTheTickCommandsWork)
     save_screenshot(window_, "video_parse_page_parts");
 
     // The user ticks row 3; then the commands of the list's pop-up menu, by item index.
-    kit_->set_row_checked(parts_list, 3, true);
+    kit_->column_list(parts_list).set_row_checked(3, true);
     struct Step
     {
         int item;
@@ -193,16 +196,17 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
     const Texts titles = {"HDR 真彩",  "4K 超清",   "1080P 60帧", "1080P 高清",
                           "720P 高清", "480P 清晰", "360P 流畅"};
     const std::vector<bool> available = {false, false, false, true, true, true, true};
-    ASSERT_EQ(kit_->button_count(quality_bar), 7);
+    ASSERT_EQ(kit_->toolbar(quality_bar).button_count(), 7);
     for (int button = 0; button < 7; ++button) {
         const auto index = static_cast<std::size_t>(button);
-        EXPECT_EQ(kit_->button_title(quality_bar, button), titles[index]);
-        EXPECT_EQ(kit_->button_enabled(quality_bar, button), available[index]) << titles[index];
+        EXPECT_EQ(kit_->toolbar(quality_bar).button_title(button), titles[index]);
+        EXPECT_EQ(kit_->toolbar(quality_bar).button_enabled(button), available[index])
+            << titles[index];
         EXPECT_EQ(button_text_color(quality_bar, button),
                   available[index] ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80))
             << titles[index];
     }
-    EXPECT_EQ(kit_->selected_button(quality_bar), 3);
+    EXPECT_EQ(kit_->toolbar(quality_bar).selected_button(), 3);
     EXPECT_EQ(page().selected_video_quality(), 80);
     // Every button shows whole: inside its bar, and the bar inside its group frame.
     QWidget* bar = widget<QWidget>(quality_bar);
@@ -217,7 +221,7 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
     bar_button(quality_bar, "720P 高清")->click();
     bar_button(quality_bar, "4K 超清")->click();
     EXPECT_EQ(page().selected_video_quality(), 64);
-    EXPECT_EQ(kit_->selected_button(quality_bar), 4);
+    EXPECT_EQ(kit_->toolbar(quality_bar).selected_button(), 4);
     EXPECT_FALSE(bar_button(quality_bar, "1080P 高清")->isChecked());
 
     // The audio bar sets the audio quality handed to downloads.
@@ -231,7 +235,7 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
         ASSERT_NE(bar_button(audio_bar, c.title), nullptr) << c.title;
         bar_button(audio_bar, c.title)->click();
         EXPECT_EQ(main_window().video_parse_page()->audio_quality_id(), c.id) << c.title;
-        EXPECT_EQ(kit_->selected_button(audio_bar), c.button) << c.title;
+        EXPECT_EQ(kit_->toolbar(audio_bar).selected_button(), c.button) << c.title;
         EXPECT_EQ(widget<QWidget>(audio_bar)->findChildren<QAbstractButton*>().size(), 3);
     }
 }
@@ -263,7 +267,7 @@ TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
         const auto lookups = site_.requests_to(view_path).size();
         parse(c.input);
         EXPECT_EQ(new_tips(), Texts{"视频解析失败"}) << c.name;
-        EXPECT_TRUE(kit_->enabled(parse_button)) << c.name;
+        EXPECT_TRUE(kit_->button(parse_button).enabled()) << c.name;
         EXPECT_EQ(site_.requests_to(view_path).size(), lookups + (c.asks_site ? 1 : 0)) << c.name;
         EXPECT_EQ(page().selected_video_quality(), 80) << c.name;
         // Nothing of the previous video stays on screen as if it answered this input.
@@ -273,10 +277,10 @@ TEST_F(VideoParsePageTest, FailuresEndInTheFailureStateWithTheButtonEnabled)
         EXPECT_EQ(page().current_first_cid(), "") << c.name;
         EXPECT_EQ(rows(), Texts{}) << c.name;
         EXPECT_EQ(page().video_title(), "") << c.name;
-        EXPECT_EQ(kit_->text("编辑框_视频解析_描述"), "") << c.name;
+        EXPECT_EQ(kit_->edit_box("编辑框_视频解析_描述").text(), "") << c.name;
         EXPECT_EQ(page().cover_picture(), "") << c.name;
         EXPECT_EQ(counters(), cleared_counters) << c.name;
-        EXPECT_EQ(kit_->button_count(quality_bar), 0) << c.name;
+        EXPECT_EQ(kit_->toolbar(quality_bar).button_count(), 0) << c.name;
     }
 }
 
@@ -307,27 +311,27 @@ TEST_F(VideoParsePageTest, HintSwapsOnFocusAndEnterParsesOnceWhileTheButtonIsDis
         edit->ensurePolished();
         return edit->palette().color(QPalette::Text);
     };
-    EXPECT_EQ(kit_->text(address_input), "视频链接/AV号/BV号");
+    EXPECT_EQ(kit_->edit_box(address_input).text(), "视频链接/AV号/BV号");
 
-    kit_->set_focus(address_input);
+    kit_->control(address_input).set_focus();
     ASSERT_TRUE(wait_until([&] { return edit->hasFocus(); }, 3000));
-    EXPECT_EQ(kit_->text(address_input), "");
+    EXPECT_EQ(kit_->edit_box(address_input).text(), "");
     EXPECT_EQ(text_color(), QColor(Qt::black));
-    kit_->set_focus(parse_button);
+    kit_->button(parse_button).set_focus();
     ASSERT_TRUE(wait_until([&] { return !edit->hasFocus(); }, 3000));
-    EXPECT_EQ(kit_->text(address_input), "视频链接/AV号/BV号");
+    EXPECT_EQ(kit_->edit_box(address_input).text(), "视频链接/AV号/BV号");
     EXPECT_EQ(text_color(), QColor(0xC0, 0xC0, 0xC0));
 
     // Enter parses; the button is disabled while the lookup runs, and a second Enter meanwhile
     // is ignored.
-    kit_->set_text(address_input, "BV117411r7R1");
+    kit_->edit_box(address_input).set_text("BV117411r7R1");
     release_enter(address_input);
-    EXPECT_FALSE(kit_->enabled(parse_button));
+    EXPECT_FALSE(kit_->button(parse_button).enabled());
     release_enter(address_input);
-    ASSERT_TRUE(wait_until([this] { return kit_->enabled(parse_button); }, 20000));
+    ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     EXPECT_EQ(site_.requests_to(view_path).size(), 1u);
     EXPECT_EQ(new_tips(), Texts{"视频解析完成"});
-    EXPECT_TRUE(kit_->enabled(parse_button));
+    EXPECT_TRUE(kit_->button(parse_button).enabled());
     EXPECT_EQ(page().video_title(), "当我给拜年祭的快板加了电音配乐…");
 }
 

@@ -42,14 +42,14 @@ protected:
         ASSERT_TRUE(wait_until(
             [&] {
                 return site_.requests_to(search_path).size() > before &&
-                       kit_->enabled(search_button) && kit_->enabled(jump_button);
+                       kit_->button(search_button).enabled() && kit_->button(jump_button).enabled();
             },
             10000));
     }
 
     void search(const std::string& keyword)
     {
-        kit_->set_text(keyword_box, keyword);
+        kit_->edit_box(keyword_box).set_text(keyword);
         load([] { click(search_button); });
     }
 
@@ -67,7 +67,10 @@ protected:
         return pages;
     }
 
-    std::string cell(int tile, int index) const { return kit_->cell_text(results, tile, index); }
+    std::string cell(int tile, int index) const
+    {
+        return kit_->row_list(results).cell_text(tile, index);
+    }
 };
 
 TEST_F(SearchPageTest, ResultsFillTheTiles)
@@ -75,7 +78,7 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     Application& app = open();
     search("洛天依 live");
 
-    ASSERT_EQ(kit_->row_count(results), 3);
+    ASSERT_EQ(kit_->row_list(results).row_count(), 3);
     using Cells = std::vector<std::string>;
     const auto text_cells = [this](int tile) {
         return Cells{cell(tile, 1), cell(tile, 3), cell(tile, 5),
@@ -86,14 +89,17 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     EXPECT_EQ(cell(1, 1), "【4K/布料/水手服】洛天依 - GimmexGimme");
     const std::string icons = app.paths().icon_dir + "Search/List/";
     for (int tile = 0; tile < 3; ++tile) {
-        EXPECT_EQ(kit_->cell_picture(results, tile, 0), FakeVideoSite::picture()) << tile;
-        EXPECT_EQ(kit_->cell_picture(results, tile, 2), read_file(icons + "Play.png")) << tile;
-        EXPECT_EQ(kit_->cell_picture(results, tile, 4), read_file(icons + "Time.png")) << tile;
-        EXPECT_EQ(kit_->cell_picture(results, tile, 6), read_file(icons + "Author.png")) << tile;
+        EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 0), FakeVideoSite::picture()) << tile;
+        EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 2), read_file(icons + "Play.png"))
+            << tile;
+        EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 4), read_file(icons + "Time.png"))
+            << tile;
+        EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 6), read_file(icons + "Author.png"))
+            << tile;
     }
-    EXPECT_EQ(kit_->text(page_indicator), "第1页/共50页");
-    EXPECT_EQ(kit_->text(page_box), "1");
-    EXPECT_EQ(kit_->position(progress_bar), 0);
+    EXPECT_EQ(kit_->label(page_indicator).text(), "第1页/共50页");
+    EXPECT_EQ(kit_->edit_box(page_box).text(), "1");
+    EXPECT_EQ(kit_->progress_bar(progress_bar).position(), 0);
     EXPECT_EQ(new_tips(), Texts{"搜索结果加载完成"});
     const auto asked = site_.requests_to(search_path);
     const std::string& target = asked.back().target;
@@ -130,7 +136,7 @@ TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)
             load([&] { menu(step.item); });
         else
             menu(step.item);
-        EXPECT_EQ(kit_->text(page_indicator), step.indicator) << step.name;
+        EXPECT_EQ(kit_->label(page_indicator).text(), step.indicator) << step.name;
     }
     // A load started by a command that should not have loaded would have asked by now.
     pump(300);
@@ -140,22 +146,22 @@ TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)
 TEST_F(SearchPageTest, InvalidJumpsAreRefused)
 {
     open();
-    kit_->set_text(page_box, "1");
+    kit_->edit_box(page_box).set_text("1");
     EXPECT_EQ(message_of([] { click(jump_button); }), "您输入的页码无效，请重新输入。")
         << "no search yet";
     search("洛天依");
     for (const char* typed : {"0", "-1", "51", "abc", ""}) {
-        kit_->set_text(page_box, typed);
+        kit_->edit_box(page_box).set_text(typed);
         EXPECT_EQ(message_of([] { click(jump_button); }), "您输入的页码无效，请重新输入。")
             << typed;
-        EXPECT_TRUE(kit_->enabled(jump_button)) << typed;
+        EXPECT_TRUE(kit_->button(jump_button).enabled()) << typed;
     }
     pump(300);
     EXPECT_EQ(pages_asked(), std::vector<std::string>{"1"});
 
-    kit_->set_text(page_box, "7");
+    kit_->edit_box(page_box).set_text("7");
     load([] { click(jump_button); });
-    EXPECT_EQ(kit_->text(page_indicator), "第7页/共50页");
+    EXPECT_EQ(kit_->label(page_indicator).text(), "第7页/共50页");
 }
 
 TEST_F(SearchPageTest, FailedSearchesSaySo)
@@ -181,23 +187,23 @@ TEST_F(SearchPageTest, FailedSearchesSaySo)
     for (const auto& c : cases) {
         site_.answer_with(search_path, c.answer);
         search("洛天依");
-        EXPECT_EQ(kit_->row_count(results), c.tiles) << c.name;
+        EXPECT_EQ(kit_->row_list(results).row_count(), c.tiles) << c.name;
         EXPECT_EQ(new_tips(), Texts{c.tip}) << c.name;
-        EXPECT_EQ(kit_->position(progress_bar), 0) << c.name;
+        EXPECT_EQ(kit_->progress_bar(progress_bar).position(), 0) << c.name;
     }
     EXPECT_EQ(cell(0, 3), "12.35万");
     EXPECT_EQ(cell(0, 5), "2020-07-12");
-    EXPECT_EQ(kit_->text(page_indicator), "第1页/共4页");
+    EXPECT_EQ(kit_->label(page_indicator).text(), "第1页/共4页");
 }
 
 TEST_F(SearchPageTest, NothingTypedAsksNothingAndSaysWhatIsMissing)
 {
     open();
     for (const char* typed : {"", "请输入关键字"}) {
-        kit_->set_text(keyword_box, typed);
+        kit_->edit_box(keyword_box).set_text(typed);
         click(search_button);
         EXPECT_EQ(new_tips(), Texts{"请输入关键字"}) << typed;
-        EXPECT_TRUE(kit_->enabled(search_button)) << typed;
+        EXPECT_TRUE(kit_->button(search_button).enabled()) << typed;
     }
     EXPECT_TRUE(site_.requests_to(search_path).empty());
 }
@@ -220,12 +226,12 @@ TEST_F(SearchPageTest, HandOverCommandsFillTheTargetPage)
     search("洛天依");
     new_tips(); // the search's own
     for (const auto& c : cases) {
-        kit_->set_current_page("选择夹_Bilibili", 2);
-        kit_->set_current_row(results, 0);
+        kit_->tabs("选择夹_Bilibili").set_current_page(2);
+        kit_->row_list(results).set_current_row(0);
         const std::size_t before = site_.requests_to(c.asked_path).size();
         menu(c.item);
-        EXPECT_EQ(kit_->current_page("选择夹_Bilibili"), c.tab) << c.input;
-        EXPECT_EQ(kit_->text(c.input), "BV1Hk4y1B7Cx") << c.input;
+        EXPECT_EQ(kit_->tabs("选择夹_Bilibili").current_page(), c.tab) << c.input;
+        EXPECT_EQ(kit_->edit_box(c.input).text(), "BV1Hk4y1B7Cx") << c.input;
         // The target page looks the video up on a worker; its tip says when it is done.
         EXPECT_TRUE(wait_until([&] { return !new_tips().empty(); }, 20000)) << c.input;
         EXPECT_GT(site_.requests_to(c.asked_path).size(), before) << c.input;
@@ -239,7 +245,7 @@ TEST_F(SearchPageTest, WatchAndAuthorOpenTheSitePages)
     const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
     open();
     search("洛天依");
-    kit_->set_current_row(results, 2);
+    kit_->row_list(results).set_current_row(2);
     menu(watch_video);
     ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 5000));
     menu(author_page);

@@ -3,10 +3,12 @@
 #include "data/file_paths.h"
 #include "data/packed_form.h"
 #include "services/tips.h"
+#include "services/workers.h"
 #include "support/fake_kit.h"
 #include "support/fake_video_site.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
+#include "support/wait_until.h"
 #include "videosite/personal_page.h"
 #include "videosite/video_site_client.h"
 
@@ -48,8 +50,34 @@ protected:
         return shown;
     }
 
+    // Runs the hand-overs of the page's requests as the window would, until none is on its way.
+    static void settle(FakeKit& kit, const PersonalPage& page)
+    {
+        while (page.loading())
+            ASSERT_TRUE(wait_until([&kit] { return kit.run_posted() > 0; }));
+    }
+    void settle() { settle(kit_, page_); }
+
+    // Signs in with `cookies` and waits for the answer; whether it worked.
+    bool sign_in(const std::string& cookies, bool automatic)
+    {
+        bool signed_in = false;
+        page_.sign_in_with_cookies(cookies, automatic, [&signed_in](bool ok) { signed_in = ok; });
+        settle();
+        return signed_in;
+    }
+
     bool polling() const { return kit_.timer_period("Tarnel", "二维码状态监控") == 2000; }
-    void tick() { ASSERT_TRUE(kit_.fire_timer("Tarnel", "二维码状态监控")); }
+    void click_qr()
+    {
+        kit_.fake(qr_picture).click();
+        settle();
+    }
+    void tick()
+    {
+        ASSERT_TRUE(kit_.fire_timer("Tarnel", "二维码状态监控"));
+        settle();
+    }
     std::string title() const { return kit_.fake(qr_box).text(); }
     bool qr_shown() const { return !kit_.fake(qr_picture).picture().empty(); }
     bool hint_shown() const { return kit_.fake("标签_点击刷新二维码").visible(); }
@@ -72,11 +100,17 @@ protected:
 
     FakeVideoSite site_;
     mutable FakeKit kit_;
+    Workers workers_;
     TempDir config_;
     Tips tips_{kit_, icon_dir()};
     SiteAccount account_;
     VideoSiteClient client_{account_, site_.base_url(), site_.base_url(), site_.base_url()};
-    PersonalPage page_{
-        kit_, tips_, client_, account_, site_.base_url(), {saved_file(), icon_dir(), skin_dir()}};
+    PersonalPage page_{kit_,
+                       tips_,
+                       workers_,
+                       client_,
+                       account_,
+                       site_.base_url(),
+                       {saved_file(), icon_dir(), skin_dir()}};
     int tips_read_ = 0;
 };

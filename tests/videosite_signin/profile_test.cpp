@@ -6,7 +6,7 @@
 
 TEST_F(PersonalPageTest, SignInFillsTheProfileFromTheAccount)
 {
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     EXPECT_EQ(kit_.fake("图片框_个人资料_头像").picture(), FakeVideoSite::picture());
     EXPECT_EQ(kit_.fake("标签_个人资料_昵称").text(), "社会易姐QwQ");
     EXPECT_EQ(kit_.fake("标签_个人资料_等级").text(), "等级 6");
@@ -37,7 +37,7 @@ TEST_F(PersonalPageTest, MoralBarPositionAndSkin)
     const Case cases[] = {{"70", 100, 9}, {"14", 20, 0}, {"35", 50, 4}, {"0", 0, 0}};
     for (const auto& c : cases) {
         site_.answer_with("/x/web-interface/nav", nav_with("moral", c.moral));
-        ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, true)) << c.moral;
+        ASSERT_TRUE(sign_in(fake_site_cookies, true)) << c.moral;
         EXPECT_EQ(kit_.fake("标签_个人资料_节操").text(), std::string("节操 ") + c.moral);
         EXPECT_EQ(kit_.fake("标签_个人资料_节操1").text(), std::string(c.moral) + "/70");
         EXPECT_EQ(kit_.fake("进度条_个人资料_节操").position(), c.position) << c.moral;
@@ -52,18 +52,18 @@ TEST_F(PersonalPageTest, MembershipShowsTheDaysLeft)
         duration_cast<milliseconds>((system_clock::now() + hours(24 * 10)).time_since_epoch());
     site_.answer_with("/x/web-interface/nav",
                       nav_with("vipDueDate", std::to_string(in_ten_days.count())));
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     EXPECT_EQ(kit_.fake("分组框_个人资料").text(), "大会员 10 天");
 
     site_.answer_with("/x/web-interface/nav", nav_with("vipStatus", "0"));
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     EXPECT_EQ(kit_.fake("分组框_个人资料").text(), "普通会员");
 }
 
 TEST_F(PersonalPageTest, FailedSignInLeavesTheProfile)
 {
-    EXPECT_FALSE(page_.sign_in_with_cookies("SESSION=none", false));
-    EXPECT_FALSE(page_.sign_in_with_cookies("SESSION=none", true));
+    EXPECT_FALSE(sign_in("SESSION=none", false));
+    EXPECT_FALSE(sign_in("SESSION=none", true));
     EXPECT_EQ(new_tips(), (std::vector<std::string>{"扫码登录失败", "自动登录失败"}));
     EXPECT_EQ(profile_page(), 0);
     EXPECT_EQ(account_, SiteAccount{});
@@ -71,22 +71,24 @@ TEST_F(PersonalPageTest, FailedSignInLeavesTheProfile)
 
 TEST_F(PersonalPageTest, SignInLogColumnsByKind)
 {
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     auto& log = kit_.fake("列表框_个人资料_日志");
     kit_.fake("组合框_个人资料_日志类型").choose(3);
+    settle();
     ASSERT_EQ(log.row_count(), 15);
     // IP, time, state and place, as the site writes them.
     EXPECT_EQ(log.cell_text(0, 0), "240e:*:*:*:*:*:*:*");
     EXPECT_EQ(log.cell_text(0, 1), "2025-05-01 02:34:15");
     EXPECT_EQ(log.cell_text(0, 3), "中国广西梧州电信");
     kit_.fake("组合框_个人资料_日志类型").choose(2);
+    settle();
     EXPECT_EQ(log.row_count(), 2);
     EXPECT_EQ(log.cell_text(0, 1), "登录奖励");
 }
 
 TEST_F(PersonalPageTest, SavedSignInRoundTripAndRestore)
 {
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     kit_.fake("按钮_个人资料_保存信息").click();
     struct stat status
     {};
@@ -101,9 +103,16 @@ TEST_F(PersonalPageTest, SavedSignInRoundTripAndRestore)
     for (const char* tabs : {"选择夹_Bilibili", "选择夹_个人页面"})
         next_kit.fake(tabs).set_current_page(0);
     Tips next_tips{next_kit, icon_dir()};
-    PersonalPage next{next_kit,     next_tips,        next_client,
-                      next_account, site_.base_url(), {saved_file(), icon_dir(), skin_dir()}};
+    Workers next_workers;
+    PersonalPage next{next_kit,
+                      next_tips,
+                      next_workers,
+                      next_client,
+                      next_account,
+                      site_.base_url(),
+                      {saved_file(), icon_dir(), skin_dir()}};
     next.restore_saved_sign_in();
+    settle(next_kit, next);
     EXPECT_EQ(next_kit.fake("选择夹_个人页面").current_page(), 1);
     EXPECT_EQ(next_account.cookies, fake_site_cookies);
     EXPECT_EQ(next_kit.fake("分组框_弹出提示_copy1").text(), "自动登录成功");
@@ -121,6 +130,7 @@ TEST_F(PersonalPageTest, CorruptSavedSignInFailsAndChangesNothing)
         ASSERT_TRUE(write_file(saved_file(), bytes));
         const auto asked = site_.requests().size();
         page_.restore_saved_sign_in();
+        settle();
         EXPECT_EQ(new_tips(), std::vector<std::string>{"自动登录失败"});
         EXPECT_EQ(profile_page(), 0);
         EXPECT_EQ(site_.requests().size(), asked);
@@ -141,7 +151,7 @@ TEST_F(PersonalPageTest, RestoreOnlyFromTheFirstTabsAndAnExistingFile)
 
 TEST_F(PersonalPageTest, ClearingAsksFirstAndKeepsTheProgramSignedIn)
 {
-    ASSERT_TRUE(page_.sign_in_with_cookies(fake_site_cookies, false));
+    ASSERT_TRUE(sign_in(fake_site_cookies, false));
     kit_.fake("按钮_个人资料_保存信息").click();
     kit_.answer_yes_no(false);
     kit_.fake("按钮_个人资料_清除信息").click();

@@ -17,7 +17,7 @@ std::string poll_answer(int code)
 
 TEST_F(PersonalPageTest, ScriptedPollSignsInAndStopsTheTimer)
 {
-    kit_.fake(qr_picture).click();
+    click_qr();
     ASSERT_TRUE(polling());
     EXPECT_FALSE(hint_shown());
     // The picture scans to the address the passport gave, with the key that is polled.
@@ -69,7 +69,7 @@ TEST_F(PersonalPageTest, PollAnswersByTheirCode)
     for (const auto& c : cases) {
         kit_.fake(qr_box).set_text("扫码登录");
         site_.answer_with(poll_path, c.answer);
-        kit_.fake(qr_picture).click();
+        click_qr();
         tick();
         EXPECT_EQ(title(), c.title) << c.answer;
         EXPECT_EQ(polling(), c.polling) << c.answer;
@@ -82,13 +82,13 @@ TEST_F(PersonalPageTest, PollAnswersByTheirCode)
 TEST_F(PersonalPageTest, AClickAfterExpiryFetchesANewKeyAndPollsIt)
 {
     site_.set_qr_scan_states({QrScanState::Expired});
-    kit_.fake(qr_picture).click();
+    click_qr();
     tick();
     ASSERT_EQ(title(), "二维码已过期，点击图片刷新");
     const std::string first = kit_.fake(qr_picture).picture();
 
     site_.set_qr_scan_states({QrScanState::NotScanned});
-    kit_.fake(qr_picture).click();
+    click_qr();
     EXPECT_TRUE(polling());
     EXPECT_NE(kit_.fake(qr_picture).picture(), first);
     tick();
@@ -100,9 +100,22 @@ TEST_F(PersonalPageTest, AClickAfterExpiryFetchesANewKeyAndPollsIt)
               polls.back().params.find("qrcode_key")->second);
 }
 
+TEST_F(PersonalPageTest, ATickWhileAPollIsOnItsWaySendsNoSecondPoll)
+{
+    click_qr();
+    ASSERT_TRUE(kit_.fire_timer("Tarnel", "二维码状态监控"));
+    // The poll has reached the site; its answer waits for the window to take it.
+    ASSERT_TRUE(wait_until([this] { return site_.requests_to(poll_path).size() == 1; }));
+    ASSERT_TRUE(kit_.fire_timer("Tarnel", "二维码状态监控"));
+    settle();
+    EXPECT_EQ(site_.requests_to(poll_path).size(), 1u);
+    EXPECT_EQ(title(), "等待扫描二维码");
+    EXPECT_TRUE(polling());
+}
+
 TEST_F(PersonalPageTest, LeavingThePageResetsAtTheNextTick)
 {
-    kit_.fake(qr_picture).click();
+    click_qr();
     tick();
     ASSERT_TRUE(polling());
     kit_.fake("选择夹_页面").set_current_page(3);
@@ -115,7 +128,7 @@ TEST_F(PersonalPageTest, LeavingThePageResetsAtTheNextTick)
 TEST_F(PersonalPageTest, FailedNewCodeLeavesNoTimerRunning)
 {
     site_.answer_with(generate_path, R"({"code":-412,"message":"请求被拦截"})");
-    kit_.fake(qr_picture).click();
+    click_qr();
     EXPECT_FALSE(polling());
     EXPECT_FALSE(qr_shown());
     EXPECT_TRUE(hint_shown());
