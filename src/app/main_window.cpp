@@ -13,6 +13,7 @@
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
+#include "wallpaper/wallpaper_page.h"
 
 #include <vector>
 
@@ -87,6 +88,8 @@ void MainWindow::open()
     app_.tips().show_outcome(engine_ready, "迅雷引擎初始成功", "迅雷引擎初始失败");
     create_pages();
     create_music_and_wallpaper_lists();
+    // The first wallpaper page loads in the background from the start.
+    wallpaper_page_->start_load();
 }
 
 void MainWindow::create_pages()
@@ -116,6 +119,9 @@ void MainWindow::create_pages()
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
+    wallpaper_page_ = std::make_unique<WallpaperPage>(
+        kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,
+        WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"});
 }
 
 void MainWindow::apply_skins()
@@ -138,14 +144,6 @@ void MainWindow::create_music_and_wallpaper_lists()
     music.insert_column("作者", 200);
     music.insert_column("下载地址", 0);
 
-    IconListView& wallpapers = kit.icon_list("列表框_壁纸");
-    wallpapers.lock_update();
-    wallpapers.set_cell_layout({CellLayout::picture({5, 5, 240, 170}),
-                                CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
-                                CellLayout::text({5, 5, 70, 24})},
-                               250, 180);
-    wallpapers.unlock_update();
-
     // Their pages add the commands; until then the menus only show their items.
     MenuCommands& menus = *menu_commands_;
     menus.create(PopupMenu::Music, "列表框_音乐解析",
@@ -153,16 +151,6 @@ void MainWindow::create_music_and_wallpaper_lists()
                   {"下载此音乐", "Music/Menu/Down.png", {}},
                   MenuEntry::separator(),
                   {"继续加载", "Music/Menu/Page2.png", {}}});
-    menus.create(PopupMenu::Wallpaper, "列表框_壁纸",
-                 {{"预览壁纸", "Wallpaper/Menu/Preview.png", {}},
-                  {"取消预览", "Wallpaper/Menu/Cancel.png", {}},
-                  {"下载壁纸", "Wallpaper/Menu/Down.png", {}},
-                  MenuEntry::separator(),
-                  {"设定当前壁纸", "Wallpaper/Menu/Employ.png", {}},
-                  {"打开壁纸目录", "Wallpaper/Menu/Open.png", {}},
-                  MenuEntry::separator(),
-                  {"上一页", "Wallpaper/Menu/Page1.png", {}},
-                  {"下一页", "Wallpaper/Menu/Page2.png", {}}});
 }
 
 void MainWindow::create_navigation()
@@ -185,6 +173,8 @@ void MainWindow::navigate(int page)
     pages_.set_current_page(page);
     if (page == 1 && personal_page_)
         personal_page_->restore_saved_sign_in();
+    if (page == 3 && wallpaper_page_)
+        wallpaper_page_->visit();
 }
 
 bool MainWindow::may_close()
@@ -198,6 +188,6 @@ void MainWindow::close()
 {
     UiKit& kit = app_.kit();
     kit.kill_timer(window_name, "二维码状态监控");
-    if (kit.window_exists("Preview"))
-        kit.destroy_window("Preview");
+    if (wallpaper_page_)
+        wallpaper_page_->actions().close_preview();
 }

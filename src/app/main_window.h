@@ -15,6 +15,7 @@ class TabsView;
 class ToolbarView;
 class VideoParsePage;
 class VideoSiteTabs;
+class WallpaperPage;
 
 // The main window "Tarnel": applies its skins, creates its pages with the services each one uses
 // (each page sets up its own lists and pop-up menu), and switches the five pages from the
@@ -37,6 +38,7 @@ public:
     VideoParsePage* video_parse_page() { return video_parse_page_.get(); }
     CoverPage* cover_page() { return cover_page_.get(); }
     PersonalPage* personal_page() { return personal_page_.get(); }
+    WallpaperPage* wallpaper_page() { return wallpaper_page_.get(); }
     // The download history; finished downloads are added to it.
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<PersonalPage> personal_page_;
+    std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
 };

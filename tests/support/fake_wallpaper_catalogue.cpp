@@ -96,6 +96,12 @@ std::string FakeWallpaperCatalogue::endpoints_ini() const
     return "[Hosts]\nwallpaper_content=" + base_url() + "\nwallpaper_main=" + base_url() + "\n";
 }
 
+void FakeWallpaperCatalogue::set_wallpaper_count(int count)
+{
+    const std::lock_guard lock(mutex_);
+    wallpaper_count_ = count;
+}
+
 void FakeWallpaperCatalogue::set_picture_url(int wallpaper, std::string url)
 {
     const std::lock_guard lock(mutex_);
@@ -211,9 +217,14 @@ void FakeWallpaperCatalogue::serve_thumbnail(int wallpaper, std::string& body, i
 std::string FakeWallpaperCatalogue::list_answer(int start, int count) const
 {
     const std::string base = base_url();
+    int total = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        total = wallpaper_count_;
+    }
     QJsonArray data;
     for (int wallpaper = std::max(start, 1);
-         wallpaper < std::max(start, 1) + count && wallpaper <= wallpaper_count_; ++wallpaper) {
+         wallpaper < std::max(start, 1) + count && wallpaper <= total; ++wallpaper) {
         const std::string& recorded =
             recorded_members_[static_cast<std::size_t>(wallpaper - 1) % recorded_members_.size()];
         QJsonObject member = QJsonDocument::fromJson(QByteArray::fromStdString(recorded)).object();
@@ -236,7 +247,7 @@ std::string FakeWallpaperCatalogue::list_answer(int start, int count) const
     QJsonObject answer{{"errno", "0"},
                        {"errmsg", "正常"},
                        {"consume", "3"},
-                       {"total", QString::number(wallpaper_count_)},
+                       {"total", QString::number(total)},
                        {"data", data}};
     return QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
 }

@@ -46,6 +46,8 @@ public:
     // The "Configuration/Endpoints.ini" lines that point the program here.
     std::string endpoints_ini() const;
 
+    // The catalogue holds `count` wallpapers from now on.
+    void set_wallpaper_count(int count);
     // The "url" of wallpaper n (1-based) in the lists is `url` from now on.
     void set_picture_url(int wallpaper, std::string url);
     // The thumbnail of wallpaper n answers 404 from now on.
@@ -68,13 +70,13 @@ private:
     void serve_thumbnail(int wallpaper, std::string& body, int& status);
 
     std::unique_ptr<TestHttpServer> server_;
-    int wallpaper_count_;
     std::string categories_answer_;
     std::vector<std::string> recorded_members_;
 
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::vector<CatalogueRequest> requests_;
+    int wallpaper_count_;
     std::map<int, std::string> urls_;
     std::set<int> failed_thumbnails_;
     std::set<int> held_thumbnails_;

@@ -1,0 +1,18 @@
+#include "wallpaper/wallpaper_picture.h"
+
+#include "net/web_fetch.h"
+#include "platform/picture_check.h"
+
+std::string fetch_wallpaper_picture(const std::string& address, std::size_t max_bytes,
+                                    std::stop_token stop)
+{
+    if (address.empty())
+        return {};
+    WebRequest request{address};
+    request.max_bytes = max_bytes;
+    request.stop = std::move(stop);
+    WebResponse response = web_fetch(request);
+    if (!response.ok() || !is_picture(response.body))
+        return {};
+    return std::move(response.body);
+}
