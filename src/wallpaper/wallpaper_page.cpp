@@ -80,7 +80,7 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
             grid.add_rows({std::move(tile)});
         });
         std::string thumbnail = picture_thumbnail(
-            fetch_wallpaper_picture(wallpaper.img_1024_768, answer_byte_limit, run.stop()),
+            fetch_wallpaper_bytes(wallpaper.img_1024_768, answer_byte_limit, run.stop()),
             thumbnail_width, thumbnail_height);
         if (!thumbnail.empty())
             run.show([&grid, row = i - 1, thumbnail = std::move(thumbnail)] {
