@@ -9,6 +9,7 @@
 #include "services/tips.h"
 #include "services/workers.h"
 #include "videosite/video_site_client.h"
+#include "wallpaper/wallpaper_catalog.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ public:
     SiteAccount& site_account() { return site_account_; }
     const VideoSiteClient& video_site() const { return video_site_; }
     VideoSiteClient& video_site() { return video_site_; }
+    const WallpaperCatalog& wallpaper_catalog() const { return wallpaper_catalog_; }
     // The download engine of the run directory's "libxldl.so"; it outlives the download list.
     DownloadEngine& download_engine() { return download_engine_; }
     // The audio library of the run directory's "lib/libbass.so", loaded at its first use.
@@ -72,6 +74,7 @@ private:
     std::vector<HomeItem> picture_text_items_;
     SiteAccount site_account_;
     VideoSiteClient video_site_;
+    WallpaperCatalog wallpaper_catalog_{endpoints_.wallpaper_content, endpoints_.wallpaper_main};
     DownloadEngine download_engine_{run_dir_ + "/libxldl.so"};
     AudioEngine audio_engine_{run_dir_ + "/lib/libbass.so"};
     std::unique_ptr<Tips> tips_;

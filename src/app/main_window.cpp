@@ -15,6 +15,7 @@
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
+#include "wallpaper/wallpaper_page.h"
 
 #include <vector>
 
@@ -90,7 +91,8 @@ void MainWindow::open()
     const bool engine_ready = engine.init();
     app_.tips().show_outcome(engine_ready, "迅雷引擎初始成功", "迅雷引擎初始失败");
     create_pages();
-    create_wallpaper_lists();
+    // The first wallpaper page loads in the background from the start.
+    wallpaper_page_->start_load();
 }
 
 void MainWindow::create_pages()
@@ -135,6 +137,9 @@ void MainWindow::create_pages()
     music_page_ = std::make_unique<MusicPage>(kit, tips, app_.workers(), *menu_commands_,
                                               *preview_player_, *download_list_,
                                               MusicPlaces{app_.endpoints().music, paths.music_dir});
+    wallpaper_page_ = std::make_unique<WallpaperPage>(
+        kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,
+        WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"});
 }
 
 void MainWindow::apply_skins()
@@ -146,31 +151,6 @@ void MainWindow::apply_skins()
         for (const char* control : use.controls)
             kit.control(control).set_skin(skin);
     }
-}
-
-void MainWindow::create_wallpaper_lists()
-{
-    UiKit& kit = app_.kit();
-    IconListView& wallpapers = kit.icon_list("列表框_壁纸");
-    wallpapers.lock_update();
-    wallpapers.set_cell_layout({CellLayout::picture({5, 5, 240, 170}),
-                                CellLayout::color_block({5, 5, 70, 24}, 0xFF000000),
-                                CellLayout::text({5, 5, 70, 24})},
-                               250, 180);
-    wallpapers.unlock_update();
-
-    // Its page adds the commands; until then the menu only shows its items.
-    MenuCommands& menus = *menu_commands_;
-    menus.create(PopupMenu::Wallpaper, wallpapers,
-                 {{"预览壁纸", "Wallpaper/Menu/Preview.png", {}},
-                  {"取消预览", "Wallpaper/Menu/Cancel.png", {}},
-                  {"下载壁纸", "Wallpaper/Menu/Down.png", {}},
-                  MenuEntry::separator(),
-                  {"设定当前壁纸", "Wallpaper/Menu/Employ.png", {}},
-                  {"打开壁纸目录", "Wallpaper/Menu/Open.png", {}},
-                  MenuEntry::separator(),
-                  {"上一页", "Wallpaper/Menu/Page1.png", {}},
-                  {"下一页", "Wallpaper/Menu/Page2.png", {}}});
 }
 
 void MainWindow::create_navigation()
@@ -196,6 +176,8 @@ void MainWindow::navigate(int page)
     // The audio library starts on the first visit of the music page that succeeds.
     if (page == music_page_index && preview_player_)
         preview_player_->init_audio();
+    if (page == 3 && wallpaper_page_)
+        wallpaper_page_->visit();
 }
 
 bool MainWindow::may_close()
@@ -209,6 +191,6 @@ void MainWindow::close()
 {
     UiKit& kit = app_.kit();
     kit.kill_timer(window_name, "二维码状态监控");
-    if (kit.window_exists("Preview"))
-        kit.destroy_window("Preview");
+    if (wallpaper_page_)
+        wallpaper_page_->actions().close_preview();
 }

@@ -17,6 +17,7 @@ class TabsView;
 class ToolbarView;
 class VideoParsePage;
 class VideoSiteTabs;
+class WallpaperPage;
 
 // The main window "Tarnel": applies its skins, creates its pages with the services each one uses
 // (each page sets up its own lists and pop-up menu), and switches the five pages from the
@@ -41,6 +42,7 @@ public:
     MusicPage* music_page() { return music_page_.get(); }
     PreviewPlayer* preview_player() { return preview_player_.get(); }
     PersonalPage* personal_page() { return personal_page_.get(); }
+    WallpaperPage* wallpaper_page() { return wallpaper_page_.get(); }
     // The download history; finished downloads are added to it.
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
@@ -48,8 +50,6 @@ public:
 
 private:
     void apply_skins();
-    // The lists of the wallpaper and profile pages, which have no page of their own yet.
-    void create_wallpaper_lists();
     void create_navigation();
     void create_pages();
     // Asked when the user closes the window: unfinished downloads ask first whether to quit.
@@ -67,6 +67,7 @@ private:
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<PersonalPage> personal_page_;
+    std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;

@@ -117,7 +117,7 @@ void MusicPage::create_boxes()
 
 void MusicPage::create_menu(MenuCommands& menus)
 {
-    menus.create(PopupMenu::Music, music_list,
+    menus.create(PopupMenu::Music, list_,
                  {{"试听音乐", "Music/Menu/Music.png",
                    [this] {
                        const int row = list_.current_row();

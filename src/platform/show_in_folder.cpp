@@ -1,6 +1,7 @@
 #include "platform/show_in_folder.h"
 
 #include "platform/child_process.h"
+#include "platform/file_uri.h"
 #include "platform/shell.h"
 
 #include <filesystem>
@@ -8,28 +9,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file URI with every byte except the unreserved ones and "/" percent-encoded. Commas are
-// encoded too, since dbus-send splits array arguments at them.
-std::string file_uri(const std::string& path)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                           byte == '_' || byte == '~' || byte == '/';
-        if (plain) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += hex[byte >> 4];
-            uri += hex[byte & 0x0F];
-        }
-    }
-    return uri;
-}
 
 std::vector<std::string> show_items_arguments(const std::string& path)
 {

@@ -13,10 +13,11 @@ Endpoints default_endpoints()
     defaults.video_web = "https://www.bilibili.com";
     defaults.video_comment = "https://comment.bilibili.com";
     defaults.passport = "https://passport.bilibili.com";
-    // No public address is known for these services: they stay unreachable until configured.
+    // No public address is known for this service: it stays unreachable until configured.
     defaults.music = "https://music.invalid";
-    defaults.wallpaper_content = "http://wallpaper-content.invalid";
-    defaults.wallpaper_main = "http://wallpaper-main.invalid";
+    // The public wallpaper catalogue: its category list and its wallpaper lists.
+    defaults.wallpaper_content = "http://cdn.apc.360.cn";
+    defaults.wallpaper_main = "http://wallpaper.apc.360.cn";
     return defaults;
 }
 

@@ -21,9 +21,12 @@ FakePrograms::~FakePrograms()
     ::setenv("PATH", old_path_.c_str(), 1);
 }
 
-std::string FakePrograms::add(const std::string& name, int exit_code) const
+std::string FakePrograms::add(const std::string& name, int exit_code,
+                              const std::string& output) const
 {
     const std::string base = (dir_ / name).string();
+    if (!output.empty())
+        std::ofstream(base + ".out") << output;
     // Both files are written under side names of their own run and moved into place, so a
     // reader never sees half of one and runs that overlap do not take each other's files.
     const std::string own = ".$$"; // the shell puts its process id in place of "$$"
@@ -34,7 +37,8 @@ std::string FakePrograms::add(const std::string& name, int exit_code) const
                         << "/bin/ls /proc/self/fd > '" << base << ".fds'" << own << "\n"
                         << "/bin/mv '" << base << ".args'" << own << " '" << base << ".args'\n"
                         << "/bin/mv '" << base << ".fds'" << own << " '" << base << ".fds'\n"
-                        << "exit " << exit_code << "\n";
+                        << (output.empty() ? "" : "/bin/cat '" + base + ".out'\n") << "exit "
+                        << exit_code << "\n";
     fs::permissions(base, fs::perms::owner_all);
     return base;
 }

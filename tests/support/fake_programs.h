@@ -19,8 +19,8 @@ public:
     FakePrograms(const FakePrograms&) = delete;
     FakePrograms& operator=(const FakePrograms&) = delete;
 
-    // Adds the stand-in `name`; its full path.
-    std::string add(const std::string& name, int exit_code) const;
+    // Adds the stand-in `name`, which also prints `output`; its full path.
+    std::string add(const std::string& name, int exit_code, const std::string& output = {}) const;
 
     // Whether `name` has run (both its files are written).
     bool ran(const std::string& name) const;

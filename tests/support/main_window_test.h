@@ -31,6 +31,8 @@
 class MainWindowTest : public testing::Test
 {
 protected:
+    static constexpr const char* closed_host = "http://127.0.0.1:1";
+
     MainWindowTest()
     {
         ensure_qt_application();
@@ -65,7 +67,11 @@ protected:
     {
         std::filesystem::create_directories(run_.path() / "Configuration");
         const auto ini = (run_.path() / "Configuration" / "Endpoints.ini").string();
-        std::ofstream(ini) << "[Hosts]\ncontent=" << content_base << "\n";
+        // The wallpaper page loads from its catalogue at start: a closed port on this machine
+        // stands in for the public hosts unless a test points them at its own catalogue.
+        std::ofstream(ini) << "[Hosts]\ncontent=" << content_base << "\n"
+                           << "wallpaper_content=" << closed_host << "\n"
+                           << "wallpaper_main=" << closed_host << "\n";
         app_ = std::make_unique<Application>(*kit_, run_.path().string(),
                                              chosen_endpoints(load_endpoints(ini)));
         return *app_;

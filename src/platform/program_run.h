@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a finished program left: whether it exited with status 0, and its standard output.
+struct ProgramRun
+{
+    bool succeeded = false;
+    std::string output;
+};
+
+// Runs a program from an argument vector (never through a shell; a program without "/" is
+// looked up on the search path) and waits for it on the calling thread, so call it on a worker.
+// Its standard input and error are /dev/null and it receives no other descriptor of this
+// process. A program that cannot be started, or that runs longer than `time_limit_ms` (it is then
+// killed), does not succeed.
+ProgramRun run_program(const std::vector<std::string>& arguments, int time_limit_ms = 15000);

@@ -1,0 +1,233 @@
+#include "wallpaper/wallpaper_page.h"
+
+#include "kit/window_kit.h"
+#include "net/web_fetch.h"
+#include "platform/picture_thumbnail.h"
+#include "services/menu_commands.h"
+#include "services/workers.h"
+#include "wallpaper/wallpaper_picture.h"
+
+#include <charconv>
+#include <mutex>
+
+namespace {
+
+constexpr const char* categories_box = "组合框_壁纸解析_分类";
+constexpr const char* grid = "列表框_壁纸";
+constexpr const char* status_label = "标签_壁纸加载状态";
+
+// The newest wallpapers, the combo box's first entry, which comes with the window.
+constexpr int latest_category = -1;
+constexpr int category_item_height = 32;
+
+// The cells of a tile: the thumbnail, the band behind the resolution, the resolution.
+constexpr int thumbnail_cell = 0;
+constexpr int band_cell = 1;
+constexpr int thumbnail_width = 240;
+constexpr int thumbnail_height = 170;
+// A translucent dark band: black at alpha 60.
+constexpr Argb band_color = 0x3C000000;
+constexpr Argb resolution_color = 0xFFF5F5F5;
+constexpr int menu_wait_ms = 100;
+
+// The whole-number percentage of `done` wallpapers out of a full page.
+int page_percent(int done)
+{
+    return (200 * done + wallpaper_page_size) / (2 * wallpaper_page_size);
+}
+
+// One page to load on a worker, with everything the load needs taken on the window thread.
+struct PageRequest
+{
+    WallpaperCatalog catalog;
+    int category = latest_category;
+    int start = 1;
+    std::mutex* loader_lock = nullptr;
+    LabelView* status = nullptr;
+    IconListView* grid = nullptr;
+    std::vector<Wallpaper>* shown = nullptr;
+};
+
+ListRow tile_of(const Wallpaper& wallpaper)
+{
+    return {{"", "", wallpaper.resolution}, 0, {{band_cell, band_color}}, {}};
+}
+
+// Runs on the worker, under the loader lock: asks the catalogue for the page, then (when it has
+// wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails.
+WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
+{
+    const std::lock_guard loading(*request.loader_lock);
+    LabelView& status = *request.status;
+    IconListView& grid = *request.grid;
+    run.show([&status] { status.set_text("正在读取列表"); });
+    const WallpaperCatalog catalog = request.catalog.with_stop(run.stop());
+    std::vector<Wallpaper> page;
+    const int found =
+        request.category == latest_category
+            ? catalog.latest(request.start, wallpaper_page_size, page)
+            : catalog.by_category(request.category, request.start, wallpaper_page_size, page);
+    if (found < 1)
+        return {0};
+    run.show([&grid, shown = request.shown, page] {
+        grid.clear_rows();
+        *shown = page;
+    });
+    for (int i = 1; i <= found && !run.stopped(); ++i) {
+        const Wallpaper& wallpaper = page[static_cast<std::size_t>(i - 1)];
+        run.show([&status, &grid, i, tile = tile_of(wallpaper)]() mutable {
+            status.set_text("正在加载 " + std::to_string(page_percent(i)) + "%");
+            grid.add_rows({std::move(tile)});
+        });
+        std::string thumbnail = picture_thumbnail(
+            fetch_wallpaper_bytes(wallpaper.img_1024_768, answer_byte_limit, run.stop()),
+            thumbnail_width, thumbnail_height);
+        if (!thumbnail.empty())
+            run.show([&grid, row = i - 1, thumbnail = std::move(thumbnail)] {
+                grid.set_cell_picture(row, thumbnail_cell, thumbnail);
+            });
+    }
+    return {found};
+}
+
+} // namespace
+
+WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
+                             const WallpaperCatalog& catalog, MenuCommands& menus,
+                             WallpaperFolders folders)
+    : kit_(kit), workers_(workers), catalog_(catalog),
+      categories_box_(kit.combo_box(categories_box)), grid_(kit.icon_list(grid)),
+      status_(kit.label(status_label)), actions_(kit, tips, workers, std::move(folders)),
+      page_load_(workers, kit), category_load_(workers, kit)
+{
+    create_tile_layout();
+    create_menu(menus);
+    categories_box_.on_selection_changed([this](int) {
+        start_ = 1;
+        start_load();
+    });
+}
+
+void WallpaperPage::visit()
+{
+    if (categories_box_.item_count() >= 2) {
+        categories_box_.set_current_index(0);
+        return;
+    }
+    category_load_.start(
+        [catalog = catalog_](const LoadRun& run) {
+            std::vector<WallpaperCategory> found;
+            catalog.with_stop(run.stop()).categories(found);
+            return found;
+        },
+        [this](std::vector<WallpaperCategory> found) { show_categories(std::move(found)); });
+}
+
+void WallpaperPage::show_categories(std::vector<WallpaperCategory> categories)
+{
+    // A visit made while the first fetch ran may have filled the box already.
+    if (categories_box_.item_count() < 2) {
+        categories_ = std::move(categories);
+        for (const WallpaperCategory& category : categories_)
+            categories_box_.insert_item(category.name, std::to_string(category.id),
+                                        category_item_height);
+        if (!categories_.empty())
+            start_ = 1;
+    }
+    categories_box_.set_current_index(0);
+}
+
+void WallpaperPage::start_load()
+{
+    categories_box_.set_enabled(false);
+    PageRequest request{catalog_, chosen_category(), start_, &workers_.loader_lock(), &status_,
+                        &grid_,   &wallpapers_};
+    page_load_.start([request](const LoadRun& run) { return load_page(request, run); },
+                     [this](WallpaperPageLoad load) { finish_load(load); });
+}
+
+void WallpaperPage::finish_load(WallpaperPageLoad load)
+{
+    // A page past the end takes its step back; the first page has none to take back.
+    if (load.found < 1 && start_ > wallpaper_page_size)
+        start_ -= wallpaper_page_size;
+    status_.set_text(load.found < 1 ? page_text() + " 已加载到最底" : page_text());
+    grid_.redraw();
+    categories_box_.set_enabled(true);
+}
+
+std::string WallpaperPage::page_text() const
+{
+    return "当前 第 " + std::to_string(start_ / wallpaper_page_size + 1) + " 页";
+}
+
+void WallpaperPage::previous_page()
+{
+    if (start_ - wallpaper_page_size <= 0)
+        return;
+    start_ -= wallpaper_page_size;
+    start_load();
+}
+
+void WallpaperPage::next_page()
+{
+    start_ += wallpaper_page_size;
+    start_load();
+}
+
+int WallpaperPage::chosen_category() const
+{
+    const int index = categories_box_.current_index();
+    const std::string data = index > 0 ? categories_box_.item_data(index) : std::string();
+    int category = latest_category;
+    std::from_chars(data.data(), data.data() + data.size(), category);
+    return category;
+}
+
+const Wallpaper* WallpaperPage::selected() const
+{
+    const int row = grid_.current_row();
+    if (row < 0 || row >= static_cast<int>(wallpapers_.size()))
+        return nullptr;
+    return &wallpapers_[static_cast<std::size_t>(row)];
+}
+
+void WallpaperPage::create_tile_layout()
+{
+    grid_.lock_update();
+    grid_.set_cell_layout(
+        {CellLayout::picture({5, 5, thumbnail_width, thumbnail_height}),
+         CellLayout::color_block({5, 5, 70, 24}, band_color),
+         CellLayout::text({5, 5, 70, 24}, KitFont::Normal, resolution_color, true)},
+        250, 180);
+    grid_.unlock_update();
+}
+
+void WallpaperPage::create_menu(MenuCommands& menus)
+{
+    const auto on_selected = [this](void (WallpaperActions::*action)(const Wallpaper&)) {
+        return [this, action] {
+            if (const Wallpaper* wallpaper = selected())
+                (actions_.*action)(*wallpaper);
+        };
+    };
+    menus.create(
+        PopupMenu::Wallpaper, grid_,
+        {{"预览壁纸", "Wallpaper/Menu/Preview.png", on_selected(&WallpaperActions::preview)},
+         {"取消预览", "Wallpaper/Menu/Cancel.png", [this] { actions_.close_preview(); }},
+         {"下载壁纸", "Wallpaper/Menu/Down.png", on_selected(&WallpaperActions::download)},
+         MenuEntry::separator(),
+         {"设定当前壁纸", "Wallpaper/Menu/Employ.png",
+          on_selected(&WallpaperActions::set_as_desktop)},
+         {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
+         MenuEntry::separator(),
+         {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},
+         {"下一页", "Wallpaper/Menu/Page2.png", [this] { next_page(); }}});
+    // The tile is made current first; the short wait lets its selection show before the menu.
+    grid_.on_right_click([this](int row) {
+        if (row < 0)
+            return;
+        kit_.wait_pumping(menu_wait_ms);
+        kit_.popup_menu(static_cast<int>(PopupMenu::Wallpaper));
+    });
+}

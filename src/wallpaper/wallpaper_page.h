@@ -1,0 +1,73 @@
+#pragma once
+
+#include "services/loader.h"
+#include "wallpaper/wallpaper_actions.h"
+#include "wallpaper/wallpaper_catalog.h"
+
+#include <string>
+#include <vector>
+
+class ComboBoxView;
+class IconListView;
+class LabelView;
+class MenuCommands;
+class Tips;
+class UiKit;
+class Workers;
+
+// What a page load hands to the window at its end: how many wallpapers the catalogue gave (0
+// when it gave none, and the grid kept its page).
+struct WallpaperPageLoad
+{
+    int found = 0;
+};
+
+// The wallpaper page: the catalogue as a grid of 27 thumbnails a page, the newest wallpapers or
+// those of the category chosen in the combo box. Each page is loaded on a worker thread under the
+// loader lock, tile by tile with a progress text; the grid's pop-up menu previews, downloads and
+// sets the selected wallpaper and moves between pages.
+class WallpaperPage
+{
+public:
+    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers.
+    WallpaperPage(UiKit& kit, Tips& tips, Workers& workers, const WallpaperCatalog& catalog,
+                  MenuCommands& menus, WallpaperFolders folders);
+
+    // The navigation's visit of the page: the categories are fetched into the combo box while
+    // it holds none of them yet (on a worker), and its first entry is selected.
+    void visit();
+    // Loads the page at the current start on a worker; a load still running is stopped.
+    void start_load();
+    // The menu's paging: back one page when there is one (else nothing), forward one page.
+    void previous_page();
+    void next_page();
+
+    // The catalogue offset of the page shown: 1 for the first page, in steps of 27.
+    int start() const { return start_; }
+    const std::vector<Wallpaper>& wallpapers() const { return wallpapers_; }
+    WallpaperActions& actions() { return actions_; }
+
+private:
+    void create_tile_layout();
+    void create_menu(MenuCommands& menus);
+    void show_categories(std::vector<WallpaperCategory> categories);
+    void finish_load(WallpaperPageLoad load);
+    // The catalogue category of the combo box's current entry; -1 for the newest wallpapers.
+    int chosen_category() const;
+    // The wallpaper of the grid's selected tile; null when none is selected.
+    const Wallpaper* selected() const;
+    std::string page_text() const;
+
+    UiKit& kit_;
+    Workers& workers_;
+    const WallpaperCatalog& catalog_;
+    ComboBoxView& categories_box_;
+    IconListView& grid_;
+    LabelView& status_;
+    WallpaperActions actions_;
+    int start_ = 1;
+    std::vector<Wallpaper> wallpapers_;
+    std::vector<WallpaperCategory> categories_;
+    Loader page_load_;
+    Loader category_load_;
+};

@@ -1,0 +1,23 @@
+#include "wallpaper/wallpaper_picture.h"
+
+#include "net/web_fetch.h"
+#include "platform/picture_check.h"
+
+std::string fetch_wallpaper_bytes(const std::string& address, std::size_t max_bytes,
+                                  std::stop_token stop)
+{
+    if (address.empty())
+        return {};
+    WebRequest request{address};
+    request.max_bytes = max_bytes;
+    request.stop = std::move(stop);
+    WebResponse response = web_fetch(request);
+    return response.ok() ? std::move(response.body) : std::string();
+}
+
+std::string fetch_wallpaper_picture(const std::string& address, std::size_t max_bytes,
+                                    std::stop_token stop)
+{
+    std::string body = fetch_wallpaper_bytes(address, max_bytes, std::move(stop));
+    return is_picture(body) ? body : std::string();
+}
