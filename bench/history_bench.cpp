@@ -6,9 +6,11 @@
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "services/tips.h"
+#include "services/workers.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTreeView>
@@ -171,12 +173,16 @@ int main(int argc, char** argv)
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
         QtUiKit kit;
+        Workers workers;
         prepare_window(kit);
         Tips tips(kit, icon_dir);
         std::unique_ptr<HistoryList> history;
+        // The entries are read on a worker; the list is filled when they are handed over.
         fill = std::min(fill, seconds_of([&] {
-                            history = std::make_unique<HistoryList>(kit, tips, run_dir.string(),
-                                                                    icon_dir);
+                            history = std::make_unique<HistoryList>(kit, tips, workers,
+                                                                    run_dir.string(), icon_dir);
+                            while (!history->listed())
+                                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
                         }));
         rows = kit.row_list(list).row_count();
         QTreeView* tree = nullptr;

@@ -105,7 +105,8 @@ void MainWindow::create_pages()
         kit, paths.icon_dir, read_file(paths.kernel_skin_dir + "Menu.ex").value_or(""));
     video_site_tabs_ = std::make_unique<VideoSiteTabs>(kit);
 
-    history_list_ = std::make_unique<HistoryList>(kit, tips, app_.run_dir(), paths.icon_dir);
+    history_list_ =
+        std::make_unique<HistoryList>(kit, tips, app_.workers(), app_.run_dir(), paths.icon_dir);
     home_page_ =
         std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
     home_page_->show();

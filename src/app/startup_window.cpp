@@ -52,9 +52,9 @@ void StartupWindow::run_stages()
     kit.kill_timer(window_name, stage_timer);
     animate_dots();
 
-    const auto show_status = [this, &kit](const std::string& text) {
+    const auto show_status = [this](const std::string& text) {
         status_.set_text(text);
-        kit.process_events();
+        let_window_answer();
     };
     const std::string picture_folder = home_picture_folder(app_.run_dir());
     auto carousel = run_home_stage(HomeList::Carousel, app_.content(), picture_folder, show_status);
@@ -71,14 +71,21 @@ void StartupWindow::run_stages()
 
 void StartupWindow::animate_dots()
 {
-    UiKit& kit = app_.kit();
     std::string dots;
     for (int pass = 0; pass < dot_passes; ++pass) {
-        kit.process_events();
+        let_window_answer();
         dots += '.';
         status_.set_text("正在初始化程序" + dots);
         if (dots.size() > max_dots)
             dots.clear();
-        kit.wait_pumping(dot_interval_ms);
+        let_window_answer(dot_interval_ms);
     }
+}
+
+void StartupWindow::let_window_answer(int wait_ms)
+{
+    if (wait_ms > 0)
+        app_.kit().wait_pumping(wait_ms);
+    else
+        app_.kit().process_events();
 }

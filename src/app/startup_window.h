@@ -17,6 +17,9 @@ public:
 private:
     void run_stages();
     void animate_dots();
+    // The one pumped wait of the start-up: the stages run on the window thread, and between their
+    // steps the window handles its events (for `wait_ms` more when given).
+    void let_window_answer(int wait_ms = 0);
 
     Application& app_;
     LabelView& status_;

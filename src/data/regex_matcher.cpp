@@ -56,7 +56,7 @@ Owned<pcre2_code> compile(const std::string& pattern, bool case_sensitive, bool 
 }
 
 // Offset of the character after the one starting at `at` in valid UTF-8 text.
-std::size_t next_character(const std::string& text, std::size_t at)
+std::size_t next_character(std::string_view text, std::size_t at)
 {
     ++at;
     while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
@@ -70,18 +70,40 @@ bool RegexMatcher::execute(std::string_view pattern, std::string_view subject, b
                            bool multiline, bool global, bool translate_quote)
 {
     subject_.assign(subject);
-    return run(pattern, case_sensitive, multiline, global, translate_quote);
+    return run_keeping(pattern, case_sensitive, multiline, global, translate_quote);
 }
 
 bool RegexMatcher::execute_taking(std::string_view pattern, std::string&& subject,
                                   bool case_sensitive, bool multiline, bool global)
 {
     subject_ = std::move(subject);
-    return run(pattern, case_sensitive, multiline, global, false);
+    return run_keeping(pattern, case_sensitive, multiline, global, false);
 }
 
-bool RegexMatcher::run(std::string_view pattern, bool case_sensitive, bool multiline, bool global,
-                       bool translate_quote)
+bool RegexMatcher::scan(std::string_view pattern, std::string_view subject,
+                        const std::function<bool(const Match&)>& visit)
+{
+    subject_.clear();
+    return run(pattern, subject, false, true, true, false, [&](const std::size_t* offsets) {
+        return visit(Match(subject, offsets, group_count_));
+    });
+}
+
+bool RegexMatcher::run_keeping(std::string_view pattern, bool case_sensitive, bool multiline,
+                               bool global, bool translate_quote)
+{
+    // The matches go straight into the kept list, whose room a matcher used again keeps.
+    return run(pattern, subject_, case_sensitive, multiline, global, translate_quote,
+               [this](const std::size_t* offsets) {
+                   match_offsets_.insert(match_offsets_.end(), offsets,
+                                         offsets + slots_per_match());
+                   return true;
+               });
+}
+
+bool RegexMatcher::run(std::string_view pattern, std::string_view subject, bool case_sensitive,
+                       bool multiline, bool global, bool translate_quote,
+                       const std::function<bool(const std::size_t* offsets)>& on_match)
 {
     group_count_ = 0;
     match_offsets_.clear();
@@ -102,27 +124,25 @@ bool RegexMatcher::run(std::string_view pattern, bool case_sensitive, bool multi
     pcre2_set_match_limit(context.get(), match_limit);
     pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
 
-    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject_.data());
-    const std::size_t slots = 2 * (static_cast<std::size_t>(captures) + 1);
-    // The matches go straight into the kept list, whose room a matcher used again keeps.
-    std::vector<std::size_t>& offsets = match_offsets_;
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    group_count_ = static_cast<int>(captures);
     std::uint32_t utf_check = 0;
     std::size_t start = 0;
     while (true) {
-        const int result = pcre2_match(code.get(), text, subject_.size(), start, utf_check,
+        const int result = pcre2_match(code.get(), text, subject.size(), start, utf_check,
                                        data.get(), context.get());
         if (result == PCRE2_ERROR_NOMATCH)
             break;
         if (result < 0) {
-            offsets.clear();
+            group_count_ = 0;
+            match_offsets_.clear();
             return false;
         }
         // The first call has validated the whole subject; checking it again on every later
         // call would make a long subject with many matches quadratic.
         utf_check = PCRE2_NO_UTF_CHECK;
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-        offsets.insert(offsets.end(), ovector, ovector + slots);
-        if (!global)
+        if (!on_match(ovector) || !global)
             break;
         const std::size_t match_start = ovector[0];
         const std::size_t match_end = ovector[1];
@@ -132,11 +152,10 @@ bool RegexMatcher::run(std::string_view pattern, bool case_sensitive, bool multi
         }
         // An empty match: move on by one character so the next search cannot find it again.
         const std::size_t from = std::max(match_end, start);
-        if (from >= subject_.size())
+        if (from >= subject.size())
             break;
-        start = next_character(subject_, from);
+        start = next_character(subject, from);
     }
-    group_count_ = static_cast<int>(captures);
     return true;
 }
 
@@ -158,6 +177,17 @@ std::string RegexMatcher::submatch_text(int n, int g, int* position) const
 std::string_view RegexMatcher::submatch_view(int n, int g) const
 {
     return g < 1 ? std::string_view() : slice(n, g, nullptr);
+}
+
+std::string_view RegexMatcher::Match::group(int g) const
+{
+    if (g < 0 || g > group_count_)
+        return {};
+    const std::size_t start = offsets_[2 * static_cast<std::size_t>(g)];
+    const std::size_t end = offsets_[2 * static_cast<std::size_t>(g) + 1];
+    if (start == PCRE2_UNSET || end == PCRE2_UNSET || end < start)
+        return {};
+    return subject_.substr(start, end - start);
 }
 
 std::string_view RegexMatcher::slice(int n, int g, int* position) const

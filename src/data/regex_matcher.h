@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,23 @@
 class RegexMatcher
 {
 public:
+    // One match as `scan` hands it over: its capture groups seen in the subject.
+    class Match
+    {
+    public:
+        Match(std::string_view subject, const std::size_t* offsets, int group_count)
+            : subject_(subject), offsets_(offsets), group_count_(group_count)
+        {}
+        // Text of capture group `g` (0: the whole match); empty when there is no such group or
+        // it took no part in the match.
+        std::string_view group(int g) const;
+
+    private:
+        std::string_view subject_;
+        const std::size_t* offsets_;
+        int group_count_;
+    };
+
     // Runs `pattern` over `subject`. "." always matches line breaks as well. With `global` every
     // non-overlapping match is kept, otherwise only the first. With `translate_quote` every
     // "#引号" in the pattern stands for a double quote. True when the pattern compiled and ran,
@@ -23,6 +41,12 @@ public:
     // As `execute` (without the quote marker), taking `subject` over instead of copying it.
     bool execute_taking(std::string_view pattern, std::string&& subject,
                         bool case_sensitive = false, bool multiline = true, bool global = true);
+
+    // As `execute` with every match, but hands each match to `visit` as it is found and keeps
+    // neither the subject nor the matches (match_count() is then 0); `visit` returns false to
+    // stop. For readers that turn many matches into something else and need none afterwards.
+    bool scan(std::string_view pattern, std::string_view subject,
+              const std::function<bool(const Match&)>& visit);
 
     // The subject of the last `execute`.
     const std::string& subject() const { return subject_; }
@@ -42,8 +66,13 @@ public:
     std::string_view submatch_view(int n, int g) const;
 
 private:
-    bool run(std::string_view pattern, bool case_sensitive, bool multiline, bool global,
-             bool translate_quote);
+    // Runs the pattern over `subject`, handing each match's offsets to `on_match`, which
+    // returns false to stop.
+    bool run(std::string_view pattern, std::string_view subject, bool case_sensitive,
+             bool multiline, bool global, bool translate_quote,
+             const std::function<bool(const std::size_t* offsets)>& on_match);
+    bool run_keeping(std::string_view pattern, bool case_sensitive, bool multiline, bool global,
+                     bool translate_quote);
     std::size_t slots_per_match() const { return 2 * (static_cast<std::size_t>(group_count_) + 1); }
     std::string_view slice(int n, int g, int* position) const;
 

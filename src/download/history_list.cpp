@@ -16,6 +16,23 @@ constexpr Argb grey = 0xFF808080;
 
 enum Column { name_column, size_column, date_column, open_column, delete_column };
 
+// The row that shows `entry`: its texts and data cells, grey size and date, its pictures. The
+// pictures are added one by one: a braced list would copy both icons once more.
+ListRow row_of(const HistoryEntry& entry, const HistoryList::RowIcons& icons)
+{
+    ListRow row;
+    row.cells = {entry.name, entry.size,      entry.date, "", "", std::to_string(entry.type),
+                 entry.path, entry.extension, ""};
+    row.height = row_height;
+    row.colors = {{size_column, grey}, {date_column, grey}};
+    row.pictures.reserve(3);
+    row.pictures.push_back({open_column, icons.open});
+    row.pictures.push_back({delete_column, icons.remove});
+    if (!entry.picture.empty())
+        row.pictures.push_back({name_column, entry.picture});
+    return row;
+}
+
 bool is_directory(const std::string& path)
 {
     std::error_code error;
@@ -51,19 +68,15 @@ void HistoryList::create_columns()
         list_.insert_column("", 0);
 }
 
-HistoryList::HistoryList(UiKit& kit, Tips& tips, const std::string& run_dir,
+HistoryList::HistoryList(UiKit& kit, Tips& tips, Workers& workers, const std::string& run_dir,
                          const std::string& icon_dir)
     : list_(kit.column_list(history_list)), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
-      open_icon_(read_file(icon_dir + "History list/Opne.png").value_or("")),
-      delete_icon_(read_file(icon_dir + "History list/Delete.png").value_or(""))
+      icons_{read_file(icon_dir + "History list/Opne.png").value_or(""),
+             read_file(icon_dir + "History list/Delete.png").value_or("")},
+      loader_(workers, kit)
 {
     create_columns();
-    std::vector<ListRow> rows;
-    store_.for_each_entry(
-        [this, &rows](const HistoryEntry& entry) { rows.push_back(row_of(entry)); });
-    list_.lock_update();
-    list_.add_rows(std::move(rows));
-    list_.unlock_update();
+    load(run_dir + "/HistoricalTask.db");
 
     list_.on_cell_click([this](int row, int cell) {
         if (cell == open_column)
@@ -79,27 +92,46 @@ HistoryList::~HistoryList()
     list_.on_cell_click(nullptr);
 }
 
+// The entries recorded so far are read on a worker from a store of its own; entries recorded
+// from now on are listed by add_history_entry, after them.
+void HistoryList::load(const std::string& file)
+{
+    if (!store_.is_open())
+        return;
+    loading_ = true;
+    loader_.start(
+        [file, last = store_.last_id(), icons = icons_](const LoadRun& run) {
+            std::vector<ListRow> rows;
+            HistoryStore(file).for_each_entry(
+                [&rows, &icons](const HistoryEntry& entry) {
+                    rows.push_back(row_of(entry, icons));
+                },
+                last, run.stop());
+            return rows;
+        },
+        [this](std::vector<ListRow> rows) { list_loaded(std::move(rows)); });
+}
+
+void HistoryList::list_loaded(std::vector<ListRow> rows)
+{
+    rows.insert(rows.end(), std::make_move_iterator(waiting_.begin()),
+                std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
+    loading_ = false;
+    list_.lock_update();
+    list_.add_rows(std::move(rows));
+    list_.unlock_update();
+}
+
 int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
 {
     if (store && !store_.record(entry))
         return -1;
-    return list_.add_rows({row_of(entry)});
-}
-
-ListRow HistoryList::row_of(const HistoryEntry& entry) const
-{
-    // The pictures are added one by one: a braced list would copy both icons once more.
-    ListRow row;
-    row.cells = {entry.name, entry.size,      entry.date, "", "", std::to_string(entry.type),
-                 entry.path, entry.extension, ""};
-    row.height = row_height;
-    row.colors = {{size_column, grey}, {date_column, grey}};
-    row.pictures.reserve(3);
-    row.pictures.push_back({open_column, open_icon_});
-    row.pictures.push_back({delete_column, delete_icon_});
-    if (!entry.picture.empty())
-        row.pictures.push_back({name_column, entry.picture});
-    return row;
+    if (loading_) {
+        waiting_.push_back(row_of(entry, icons_));
+        return -1;
+    }
+    return list_.add_rows({row_of(entry, icons_)});
 }
 
 // Rows are matched to their entry by name and date, the first such entry in record order.

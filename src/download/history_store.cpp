@@ -8,6 +8,9 @@ constexpr const char* create_table_sql =
     "CREATE TABLE Task (id INTEGER PRIMARY KEY, name TEXT(500), icon BLOB, type INTEGER, size "
     "TEXT(100), date TEXT(100), path TEXT(5000), other TEXT(5000))";
 
+// A write waits this long for a read on another connection to end before it fails.
+constexpr int busy_wait_ms = 5000;
+
 constexpr const char* select_columns =
     "SELECT id, name, icon, type, size, date, path, other FROM Task ";
 
@@ -80,9 +83,12 @@ std::string history_date_text(std::time_t moment)
 
 HistoryStore::HistoryStore(const std::string& file)
 {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        !prepare_table()) {
+    const bool opened =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK;
+    if (opened)
+        sqlite3_busy_timeout(db_, busy_wait_ms);
+    if (!opened || !prepare_table()) {
         // sqlite3_open_v2 hands out a handle even when it fails; it must still be closed.
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -107,11 +113,19 @@ bool HistoryStore::prepare_table()
     return sqlite3_exec(db_, create_table_sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void HistoryStore::for_each_entry(const std::function<void(const HistoryEntry&)>& visit) const
+void HistoryStore::for_each_entry(const std::function<void(const HistoryEntry&)>& visit,
+                                  std::int64_t last, std::stop_token stop) const
 {
-    Statement select(db_, std::string(select_columns) + "ORDER BY id");
-    while (select.step() == SQLITE_ROW)
+    Statement select(db_, std::string(select_columns) + "WHERE id <= ?1 ORDER BY id");
+    select.bind(1, last);
+    while (!stop.stop_requested() && select.step() == SQLITE_ROW)
         visit(select.entry());
+}
+
+std::int64_t HistoryStore::last_id() const
+{
+    Statement newest(db_, "SELECT max(id) FROM Task");
+    return newest.step() == SQLITE_ROW ? newest.integer(0) : 0;
 }
 
 std::vector<HistoryEntry> HistoryStore::entries() const

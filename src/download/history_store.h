@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ std::string history_date_text(std::time_t moment);
 // its values as parameters, so any name (quotes included) is stored and found as it is.
 //
 // A file that cannot be opened or created leaves the store closed: it lists nothing, and
-// recording, finding and deleting do nothing. Use it from one thread.
+// recording, finding and deleting do nothing. Use it from one thread; another store on the same
+// file may read it on another thread, and a write waits for such a read to end.
 class HistoryStore
 {
 public:
@@ -42,9 +45,14 @@ public:
 
     bool is_open() const { return db_ != nullptr; }
 
-    // Hands every entry to `visit` in the order it was recorded (row-id order), one at a time,
-    // so a long history is never held in memory twice.
-    void for_each_entry(const std::function<void(const HistoryEntry&)>& visit) const;
+    // Hands every entry up to id `last` to `visit` in the order it was recorded (row-id order),
+    // one at a time, so a long history is never held in memory twice; stops early once `stop`
+    // is requested.
+    void for_each_entry(const std::function<void(const HistoryEntry&)>& visit,
+                        std::int64_t last = std::numeric_limits<std::int64_t>::max(),
+                        std::stop_token stop = {}) const;
+    // The id of the newest entry; 0 when there is none.
+    std::int64_t last_id() const;
     // Every entry at once, in the same order.
     std::vector<HistoryEntry> entries() const;
     // Stores the entry (its id is ignored); the new id, or nothing when it was not stored.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,17 @@ struct CellLayout
     static CellLayout data() { return {CellKind::Data, {}, KitFont::Normal, 0, false, {}}; }
 };
 
+// A picture already decoded and scaled for its cell, made by UiKit::prepare_picture on a worker
+// so the window only draws it. What it holds is the kit's own.
+class PreparedPicture
+{
+public:
+    virtual ~PreparedPicture() = default;
+};
+
 // A row handed to add_rows: its cell texts, its height (0 keeps the list's default), and the
-// cells that get a text colour or a picture as they are added.
+// cells that get a text colour or a picture as they are added. A picture given with its prepared
+// form is drawn from that; otherwise its bytes are decoded when it is first drawn.
 struct ListRow
 {
     struct CellColor
@@ -101,6 +111,7 @@ struct ListRow
     {
         int cell = 0;
         std::string bytes;
+        std::shared_ptr<const PreparedPicture> prepared = nullptr;
     };
 
     std::vector<std::string> cells;

@@ -49,6 +49,13 @@ public:
     // once; called on any thread. Work posted once the user-interface side has ended never runs.
     virtual void post(std::function<void()> work) = 0;
 
+    // Decodes a picture's bytes and scales it to fit `width` × `height`, keeping its proportions,
+    // for a row handed over later (ListRow::CellPicture::prepared); null when the bytes are no
+    // picture. Unlike the other operations it runs on the calling thread and never waits for the
+    // window, so workers prepare their pictures themselves.
+    virtual std::shared_ptr<const PreparedPicture> prepare_picture(const std::string& bytes,
+                                                                   int width, int height) const = 0;
+
     // The typed views of named controls, made at the first lookup of a name and kept by the kit
     // as long as it lives. `control` is any control, a window included.
     virtual ControlView& control(const std::string& name) = 0;

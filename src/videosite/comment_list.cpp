@@ -3,6 +3,7 @@
 #include "data/regex_matcher.h"
 #include "data/text_helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -39,17 +40,26 @@ Argb comment_color(std::string_view decimal)
     return 0xFF000000u | static_cast<Argb>(value & 0xFFFFFFu);
 }
 
-// The row of comment `n`: its moment, its text in its colour and its sending time. The cells
+// At most one comment per "d" element of the file: room for the rows, counted before matching.
+std::size_t element_count(std::string_view file)
+{
+    std::size_t count = 0;
+    for (auto at = file.find("<d "); at != std::string_view::npos; at = file.find("<d ", at + 3))
+        ++count;
+    return count;
+}
+
+// The row of one comment: its moment, its text in its colour and its sending time. The cells
 // are moved in one by one, since a braced list would copy each text once more.
-ListRow comment_row(const RegexMatcher& comments, int n)
+ListRow comment_row(const RegexMatcher::Match& comment)
 {
     ListRow row;
     row.cells.reserve(3);
-    row.cells.push_back(duration_text(whole_seconds(comments.submatch_view(n, 1))));
-    row.cells.emplace_back(comments.submatch_view(n, 4));
-    row.cells.push_back(unix_time_text(comments.submatch_view(n, 3)));
+    row.cells.push_back(duration_text(whole_seconds(comment.group(1))));
+    row.cells.emplace_back(comment.group(4));
+    row.cells.push_back(unix_time_text(comment.group(3)));
     row.height = comment_row_height;
-    row.colors.push_back({text_column, comment_color(comments.submatch_view(n, 2))});
+    row.colors.push_back({text_column, comment_color(comment.group(2))});
     return row;
 }
 
@@ -59,16 +69,21 @@ CommentList list_comments(std::string comment_file)
 {
     if (comment_file.size() > max_comment_file_bytes)
         return {};
+    CommentList list;
+    list.rows.reserve(std::min(element_count(comment_file), std::size_t{max_listed_comments} + 1));
     RegexMatcher comments;
-    // A file the pattern cannot run on (not UTF-8, runaway backtracking) lists nothing.
-    const int count = comments.execute_taking(comment_pattern, std::move(comment_file))
-                          ? comments.match_count()
-                          : 0;
-    if (count > max_listed_comments)
+    // Each match becomes its row at once; the matches themselves are not kept.
+    const bool ran =
+        comments.scan(comment_pattern, comment_file, [&list](const RegexMatcher::Match& comment) {
+            list.rows.push_back(comment_row(comment));
+            return list.count() <= max_listed_comments;
+        });
+    // A file the pattern cannot run on (not UTF-8, runaway backtracking) or with too many
+    // comments lists nothing.
+    if (!ran || list.count() > max_listed_comments)
         return {};
-    CommentList list{comments.subject(), {}};
-    list.rows.reserve(static_cast<std::size_t>(count));
-    for (int n = count; n >= 1; --n)
-        list.rows.push_back(comment_row(comments, n));
+    // The file's last comment comes first.
+    std::reverse(list.rows.begin(), list.rows.end());
+    list.file = std::move(comment_file);
     return list;
 }

@@ -30,7 +30,9 @@ constexpr const char* progress_bar = "进度条_搜索进度";
 constexpr const char* keyword_hint = "请输入关键字";
 constexpr int page_size = 20;
 
-// Cells of a result tile.
+// Cells of a result tile, and the boxes of its pictures.
+constexpr KitRect cover_box{3, 3, 185, 110};
+constexpr int icon_side = 16;
 constexpr int cover_cell = 0;
 constexpr int play_icon_cell = 2;
 constexpr int time_icon_cell = 4;
@@ -98,19 +100,26 @@ struct PageRequest
     std::mutex* loader_lock;
     ProgressBarView* progress;
     LabelView* page_indicator;
+    const UiKit* kit;
 };
 
+// A picture of a tile, decoded and scaled here on the worker so the window only draws it.
+ListRow::CellPicture tile_picture(const UiKit& kit, int cell, std::string bytes, int width,
+                                  int height)
+{
+    auto prepared = kit.prepare_picture(bytes, width, height);
+    return {cell, std::move(bytes), std::move(prepared)};
+}
+
 // The tile of one result, with its cover and the three small icons.
-ListRow tile_of(const SearchItem& item, std::string cover, const std::vector<std::string>& icons)
+ListRow tile_of(const SearchItem& item, ListRow::CellPicture cover,
+                const std::vector<ListRow::CellPicture>& icons)
 {
     return {{"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
              date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid},
             0,
             {},
-            {{cover_cell, std::move(cover)},
-             {play_icon_cell, icons[0]},
-             {time_icon_cell, icons[1]},
-             {author_icon_cell, icons[2]}}};
+            {std::move(cover), icons[0], icons[1], icons[2]}};
 }
 
 // Runs on the worker, under the loader lock: asks the site for the page, then fetches the cover
@@ -122,10 +131,15 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
-    const std::vector<std::string> icons{
-        read_file(request.icon_dir + "Search/List/Play.png").value_or(""),
-        read_file(request.icon_dir + "Search/List/Time.png").value_or(""),
-        read_file(request.icon_dir + "Search/List/Author.png").value_or("")};
+    const UiKit& kit = *request.kit;
+    const auto icon = [&](int cell, const char* file) {
+        return tile_picture(kit, cell, read_file(request.icon_dir + file).value_or(""), icon_side,
+                            icon_side);
+    };
+    // Each icon is prepared once; the tiles share it.
+    const std::vector<ListRow::CellPicture> icons{icon(play_icon_cell, "Search/List/Play.png"),
+                                                  icon(time_icon_cell, "Search/List/Time.png"),
+                                                  icon(author_icon_cell, "Search/List/Author.png")};
     ProgressBarView& progress = *request.progress;
     LabelView& indicator = *request.page_indicator;
     const int found = static_cast<int>(items.size());
@@ -136,7 +150,10 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
             indicator.set_text("正在加载 " + std::to_string(percent(i, found)) + "%");
         });
         const SearchItem& item = items[static_cast<std::size_t>(i - 1)];
-        page.tiles.push_back(tile_of(item, fetch_picture(item.pic, run.stop()), icons));
+        ListRow::CellPicture cover =
+            tile_picture(kit, cover_cell, fetch_picture(item.pic, run.stop()), cover_box.width,
+                         cover_box.height);
+        page.tiles.push_back(tile_of(item, std::move(cover), icons));
     }
     return page;
 }
@@ -196,8 +213,8 @@ void SearchPage::start_load(int page)
     page_box_.set_text(std::to_string(page));
     page_indicator_.set_text("正在加载...");
     results_.clear_rows();
-    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,       site_.for_worker(),
-                        &workers_.loader_lock(), &progress_, &page_indicator_};
+    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,        site_.for_worker(),
+                        &workers_.loader_lock(), &progress_, &page_indicator_, &kit_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });
 }
@@ -229,10 +246,10 @@ void SearchPage::create_tile_layout()
 {
     results_.lock_update();
     results_.set_cell_layout(
-        {CellLayout::picture({3, 3, 185, 110}), CellLayout::text({3, 118, 184, 32}),
-         CellLayout::picture({5, 161, 16, 16}), CellLayout::text({20, 160, 90, 24}),
-         CellLayout::picture({95, 161, 16, 16}), CellLayout::text({115, 160, 90, 24}),
-         CellLayout::picture({5, 188, 16, 16}), CellLayout::text({20, 187, 180, 24}),
+        {CellLayout::picture(cover_box), CellLayout::text({3, 118, 184, 32}),
+         CellLayout::picture({5, 161, icon_side, icon_side}), CellLayout::text({20, 160, 90, 24}),
+         CellLayout::picture({95, 161, icon_side, icon_side}), CellLayout::text({115, 160, 90, 24}),
+         CellLayout::picture({5, 188, icon_side, icon_side}), CellLayout::text({20, 187, 180, 24}),
          CellLayout::data(), CellLayout::data()},
         191, 214);
     results_.unlock_update();

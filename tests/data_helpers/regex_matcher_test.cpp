@@ -124,6 +124,36 @@ TEST(RegexMatcher, CommentPatternReadsARealCommentFile)
     }
 }
 
+TEST(RegexMatcher, ScanHandsOverTheSameMatchesAndStopsWhenAsked)
+{
+    const std::string subject = "a1 b22 c c333 d";
+    const char* pattern = R"((\w)(\d+)?)";
+    RegexMatcher kept;
+    ASSERT_TRUE(kept.execute(pattern, subject));
+    std::vector<std::vector<std::string>> seen;
+    RegexMatcher scanner;
+    ASSERT_TRUE(scanner.scan(pattern, subject, [&seen](const RegexMatcher::Match& match) {
+        seen.push_back({std::string(match.group(0)), std::string(match.group(1)),
+                        std::string(match.group(2)), std::string(match.group(3))});
+        return true;
+    }));
+    ASSERT_EQ(static_cast<int>(seen.size()), kept.match_count());
+    for (int n = 1; n <= kept.match_count(); ++n) {
+        const auto& groups = seen[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(groups[0], kept.match_text(n)) << n;
+        EXPECT_EQ(groups[1], kept.submatch_text(n, 1)) << n;
+        EXPECT_EQ(groups[2], kept.submatch_text(n, 2)) << n;
+        EXPECT_EQ(groups[3], "") << n; // no such group
+    }
+    EXPECT_EQ(scanner.match_count(), 0);
+
+    int visits = 0;
+    EXPECT_TRUE(scanner.scan(pattern, subject,
+                             [&visits](const RegexMatcher::Match&) { return ++visits < 2; }));
+    EXPECT_EQ(visits, 2);
+    EXPECT_FALSE(scanner.scan(pattern, "\xff", [](const RegexMatcher::Match&) { return true; }));
+}
+
 TEST(RegexMatcher, UpdateRowPatternReadsSixCells)
 {
     const std::string page = "<table><tr>\r\n      <td>a.png</td>\r\n      <td>\\Skin\\Image\\</td>"

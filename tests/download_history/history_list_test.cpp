@@ -2,9 +2,11 @@
 #include "data/file_paths.h"
 #include "download/history_list.h"
 #include "services/tips.h"
+#include "services/workers.h"
 #include "support/fake_kit.h"
 #include "support/main_window_test.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,9 +29,16 @@ protected:
         return read_file(icon_dir() + relative).value_or("");
     }
 
+    // Opens the list and runs the window's side of its start: the recorded entries, read on a
+    // worker, are listed when their hand-over runs.
     HistoryList& open_history()
     {
-        history_ = std::make_unique<HistoryList>(*kit_, tips_, run_.path().string(), icon_dir());
+        history_ =
+            std::make_unique<HistoryList>(*kit_, tips_, workers_, run_.path().string(), icon_dir());
+        EXPECT_TRUE(wait_until([this] {
+            kit_->run_posted();
+            return history_->listed();
+        }));
         return *history_;
     }
 
@@ -73,6 +82,7 @@ protected:
     }
 
     TempDir run_;
+    Workers workers_;
     std::unique_ptr<FakeKit> kit_ = std::make_unique<FakeKit>();
     Tips tips_{*kit_, icon_dir()};
     std::unique_ptr<HistoryList> history_;
@@ -146,6 +156,28 @@ TEST_F(HistoryListTest, ClickingTheDeleteIconRemovesTheEntryAndItsRowButNotTheFi
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(restart().add_history_entry(entry("next", "2021/09/03 00:00:00"), true), 1);
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"last", "next"}));
+}
+
+TEST_F(HistoryListTest, RecordedEntriesAreReadOffTheWindowThreadAndNewOnesFollowThem)
+{
+    {
+        HistoryStore store(db_file());
+        store.record(entry("first", "2021/09/01 10:00:00"));
+        store.record(entry("second", "2021/09/01 10:00:01"));
+    }
+    HistoryList history(*kit_, tips_, workers_, run_.path().string(), icon_dir());
+    // Nothing is listed until the window runs the hand-over of the read.
+    EXPECT_FALSE(history.listed());
+    EXPECT_EQ(rows().row_count(), 0);
+    EXPECT_EQ(history.add_history_entry(entry("third", "2021/09/02 00:00:00"), true), -1);
+    ASSERT_TRUE(wait_until([&] {
+        kit_->run_posted();
+        return history.listed();
+    }));
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(kit_->fake(list).update_locks(), 0);
+    EXPECT_EQ(history.add_history_entry(entry("fourth", "2021/09/02 00:00:01"), true), 3);
+    EXPECT_EQ(HistoryStore(db_file()).entries().size(), 4U);
 }
 
 TEST_F(HistoryListTest, ARowWhoseEntryIsGoneStaysWhenDeleted)

@@ -12,6 +12,7 @@
 TEST_F(MainWindowTest, AHistoryEntryThatCannotBeShownGetsAFailureTip)
 {
     HistoryList& history = *open_main_window({}, {}).main_window()->history_list();
+    ASSERT_TRUE(wait_until([&] { return history.listed(); }, 5000));
     QWidget* window = top_level("Tarnel");
     ASSERT_NE(window, nullptr);
     HistoryEntry entry;

@@ -122,6 +122,8 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     kit_.reset();
     kit_ = std::make_unique<QtUiKit>();
     open_main_window({}, {});
+    // The recorded history is read on a worker and listed when the window gets it.
+    EXPECT_TRUE(wait_until([this] { return !history_rows().empty(); }, 5000));
     EXPECT_EQ(history_rows(), Texts{title});
 }
 

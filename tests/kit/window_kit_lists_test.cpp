@@ -1,12 +1,15 @@
 // Column lists, icon lists and toolbars of the Qt window kit.
 #include "kit/qt/icon_list.h"
 #include "kit/qt/icon_list_model.h"
+#include "kit/qt/prepared_picture.h"
 #include "kit_fixture.h"
 
 #include <QHeaderView>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -242,6 +245,31 @@ TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
     EXPECT_EQ(pixels_of(list, picture, Qt::green), 100 * 50);
     EXPECT_EQ(list->rows().cell(1, 0)->drawn.size(), QSize(100, 50));
     EXPECT_EQ(pixels_of(list, picture.adjusted(0, 25, 0, -25), Qt::green), 100 * 50);
+}
+
+TEST_F(KitLists, PicturesPreparedOnAWorkerAreReadyBeforeTheirFirstDrawing)
+{
+    make_download_list();
+    const std::string wide = png_bytes(300, 150);
+    std::shared_ptr<const PreparedPicture> prepared;
+    std::shared_ptr<const PreparedPicture> refused;
+    std::thread([&] {
+        prepared = kit().prepare_picture(wide, 100, 100);
+        refused = kit().prepare_picture("not a picture", 100, 100);
+    }).join();
+    ASSERT_NE(prepared_image(prepared), nullptr);
+    EXPECT_EQ(prepared_image(prepared)->size(), QSize(100, 50));
+    EXPECT_EQ(refused, nullptr);
+
+    ListRow row;
+    row.pictures.push_back({0, wide, prepared});
+    IconListView& downloads = kit().icon_list("列表框_下载列表");
+    ASSERT_EQ(downloads.add_rows({row}), 0);
+    auto* list = widget<IconList>("列表框_下载列表");
+    // The window has nothing to decode: the cell holds the prepared picture from the start.
+    EXPECT_EQ(list->rows().cell(0, 0)->drawn.size(), QSize(100, 50));
+    EXPECT_EQ(downloads.cell_picture(0, 0), wide);
+    EXPECT_EQ(pixels_of(list, list->cell_rect(0, 0), Qt::green), 100 * 50);
 }
 
 TEST_F(KitLists, ButtonCellsReportTheirRowAndCellAndLeaveTheCurrentRow)

@@ -59,6 +59,12 @@ public:
     void wait_pumping(int milliseconds) override;
     void process_events() override;
     void post(std::function<void()> work) override;
+    // Nothing is drawn, so nothing is prepared: rows keep only their picture bytes.
+    std::shared_ptr<const PreparedPicture> prepare_picture(const std::string&, int,
+                                                           int) const override
+    {
+        return nullptr;
+    }
 
     ControlView& control(const std::string& name) override { return fake(name); }
     LabelView& label(const std::string& name) override { return fake(name); }

@@ -2,6 +2,7 @@
 
 #include "kit/qt/control_style.h"
 #include "kit/qt/lazy_picture_icon.h"
+#include "kit/qt/prepared_picture.h"
 
 #include <QSize>
 #include <algorithm>
@@ -59,7 +60,7 @@ QVariant ColumnListModel::data(const QModelIndex& index, int role) const
         return column == 0 && row_at(row).height > 0 ? QVariant(QSize(0, row_at(row).height))
                                                      : QVariant();
     case check_role:
-        return column == 0 ? QVariant(row_at(row).checked) : QVariant();
+        return column == 0 ? QVariant(state_at(row).checked) : QVariant();
     default:
         return {};
     }
@@ -113,47 +114,50 @@ int ColumnListModel::append(std::vector<ListRow> rows)
     if (rows.empty()) {
         return -1;
     }
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    rows_.reserve(rows_.size() + rows.size());
-    for (ListRow& given : rows) {
-        rows_.push_back(make_row(std::move(given)));
+    const std::size_t first = rows_.size();
+    beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + rows.size()) - 1);
+    states_.resize(first + rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        keep(rows[row], states_[first + row],
+             first + row > 0 ? &states_[first + row - 1] : nullptr);
+    }
+    if (rows_.empty()) {
+        rows_ = std::move(rows);
+    } else {
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+                     std::make_move_iterator(rows.end()));
     }
     endInsertRows();
-    return first;
+    return static_cast<int>(first);
 }
 
 // The row keeps what it was given; colours and pictures of cells the list does not have are
 // dropped, as set_color and set_picture drop them.
-ColumnListModel::Row ColumnListModel::make_row(ListRow&& given) const
+void ColumnListModel::keep(ListRow& given, RowState& state, const RowState* above) const
 {
     const int columns = columnCount();
-    Row row;
-    row.texts = std::move(given.cells);
-    row.height = given.height;
-    row.colors = std::move(given.colors);
-    std::erase_if(row.colors, [columns](const ListRow::CellColor& color) {
+    std::erase_if(given.colors, [columns](const ListRow::CellColor& color) {
         return color.cell < 0 || color.cell >= columns;
     });
     for (ListRow::CellPicture& picture : given.pictures) {
         if (picture.cell >= 0 && picture.cell < columns && !picture.bytes.empty()) {
-            row.pictures.push_back(
-                {picture.cell, shared_picture(std::move(picture.bytes), picture.cell), {}});
+            const QImage* prepared = prepared_image(picture.prepared);
+            state.pictures.push_back({picture.cell,
+                                      shared_picture(std::move(picture.bytes), picture.cell, above),
+                                      prepared ? QIcon(QPixmap::fromImage(*prepared)) : QIcon()});
         }
     }
-    return row;
+    given.pictures.clear();
 }
 
 // Rows one under the other often show the same picture (a list's row icons); they share the
 // bytes of the row above instead of each keeping a copy.
-std::shared_ptr<const std::string> ColumnListModel::shared_picture(std::string&& bytes,
-                                                                   int cell) const
+std::shared_ptr<const std::string> ColumnListModel::shared_picture(std::string&& bytes, int cell,
+                                                                   const RowState* above)
 {
-    if (!rows_.empty()) {
-        const Picture* above = entry_of(rows_.back().pictures, cell);
-        if (above && *above->bytes == bytes) {
-            return above->bytes;
-        }
+    const Picture* same = above ? entry_of(above->pictures, cell) : nullptr;
+    if (same && *same->bytes == bytes) {
+        return same->bytes;
     }
     return std::make_shared<const std::string>(std::move(bytes));
 }
@@ -165,6 +169,7 @@ void ColumnListModel::remove(int row)
     }
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
+    states_.erase(states_.begin() + row);
     endRemoveRows();
 }
 
@@ -172,6 +177,7 @@ void ColumnListModel::clear()
 {
     beginResetModel();
     rows_.clear();
+    states_.clear();
     endResetModel();
 }
 
@@ -182,7 +188,7 @@ bool ColumnListModel::valid(int row, int column) const
 
 const ColumnListModel::Picture* ColumnListModel::picture_of(int row, int column) const
 {
-    return valid(row, column) ? entry_of(row_at(row).pictures, column) : nullptr;
+    return valid(row, column) ? entry_of(state_at(row).pictures, column) : nullptr;
 }
 
 void ColumnListModel::changed(int row, int column, int role)
@@ -196,7 +202,7 @@ std::string ColumnListModel::text(int row, int column) const
     if (!valid(row, column)) {
         return {};
     }
-    const std::vector<std::string>& texts = row_at(row).texts;
+    const std::vector<std::string>& texts = row_at(row).cells;
     return static_cast<std::size_t>(column) < texts.size() ? texts[static_cast<std::size_t>(column)]
                                                            : std::string();
 }
@@ -206,7 +212,7 @@ void ColumnListModel::set_text(int row, int column, const std::string& text)
     if (!valid(row, column)) {
         return;
     }
-    std::vector<std::string>& texts = row_at(row).texts;
+    std::vector<std::string>& texts = row_at(row).cells;
     if (static_cast<std::size_t>(column) >= texts.size()) {
         texts.resize(static_cast<std::size_t>(column) + 1);
     }
@@ -225,7 +231,7 @@ void ColumnListModel::set_picture(int row, int column, const std::string& bytes)
     if (!valid(row, column)) {
         return;
     }
-    std::vector<Picture>& pictures = row_at(row).pictures;
+    std::vector<Picture>& pictures = state_at(row).pictures;
     std::erase_if(pictures, [column](const Picture& picture) { return picture.cell == column; });
     if (!bytes.empty()) {
         pictures.push_back({column, std::make_shared<const std::string>(bytes), {}});
@@ -249,13 +255,13 @@ void ColumnListModel::set_color(int row, int column, Argb color)
 
 bool ColumnListModel::checked(int row) const
 {
-    return row >= 0 && row < rowCount() && row_at(row).checked;
+    return row >= 0 && row < rowCount() && state_at(row).checked;
 }
 
 void ColumnListModel::set_checked(int row, bool checked)
 {
     if (row >= 0 && row < rowCount()) {
-        row_at(row).checked = checked;
+        state_at(row).checked = checked;
         changed(row, 0, check_role);
     }
 }

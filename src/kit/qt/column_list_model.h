@@ -10,8 +10,9 @@
 #include <vector>
 
 // The rows of a column list, kept as the program gave them: every cell's text, picture bytes and
-// text colour, every row's height and check. Texts are converted when a cell is drawn; a picture
-// is decoded only when its cell is first drawn, and the decoded picture is kept with the cell.
+// text colour, every row's height and check. The rows handed over are kept as they are (a whole
+// batch given to an empty list is taken over without a copy); texts are converted when a cell is
+// drawn; a picture is decoded only when its cell is first drawn and is then kept with the cell.
 class ColumnListModel : public QAbstractTableModel
 {
 public:
@@ -51,24 +52,26 @@ private:
         std::shared_ptr<const std::string> bytes;
         mutable QIcon icon; // made from the bytes when first asked for
     };
-    // Texts and colours stay as the program gave them and are converted when a cell is drawn.
-    struct Row
+    // What a row has beside the ListRow it was given: its pictures and its check.
+    struct RowState
     {
-        std::vector<std::string> texts;
-        std::vector<ListRow::CellColor> colors;
         std::vector<Picture> pictures;
-        int height = 0;
         bool checked = false;
     };
 
-    Row make_row(ListRow&& given) const;
-    std::shared_ptr<const std::string> shared_picture(std::string&& bytes, int cell) const;
+    void keep(ListRow& given, RowState& state, const RowState* above) const;
+    static std::shared_ptr<const std::string> shared_picture(std::string&& bytes, int cell,
+                                                             const RowState* above);
     bool valid(int row, int column) const;
-    const Row& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    Row& row_at(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    const ListRow& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    ListRow& row_at(int row) { return rows_[static_cast<std::size_t>(row)]; }
+    const RowState& state_at(int row) const { return states_[static_cast<std::size_t>(row)]; }
+    RowState& state_at(int row) { return states_[static_cast<std::size_t>(row)]; }
     const Picture* picture_of(int row, int column) const;
     void changed(int row, int column, int role);
 
     std::vector<QString> titles_;
-    std::vector<Row> rows_;
+    // The rows as given, their pictures moved out into `states_`, which runs beside them.
+    std::vector<ListRow> rows_;
+    std::vector<RowState> states_;
 };

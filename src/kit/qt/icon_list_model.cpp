@@ -1,5 +1,7 @@
 #include "kit/qt/icon_list_model.h"
 
+#include "kit/qt/prepared_picture.h"
+
 int IconListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -53,8 +55,11 @@ IconListModel::Row IconListModel::make_row(ListRow&& given) const
     }
     for (ListRow::CellPicture& picture : given.pictures) {
         if (has(picture.cell) && !picture.bytes.empty()) {
-            row[static_cast<std::size_t>(picture.cell)].picture =
-                std::make_shared<const std::string>(std::move(picture.bytes));
+            Cell& shown = row[static_cast<std::size_t>(picture.cell)];
+            shown.picture = std::make_shared<const std::string>(std::move(picture.bytes));
+            if (const QImage* prepared = prepared_image(picture.prepared)) {
+                shown.drawn = QPixmap::fromImage(*prepared);
+            }
         }
     }
     return row;

@@ -11,7 +11,8 @@
 
 // The tiles of an icon list, kept as the program gave them: each row has one cell per cell of the
 // layout, holding its text, text or fill colour, picture bytes, progress value and checked look.
-// A picture is decoded when its cell is first drawn and kept, at the size drawn, with the cell.
+// A picture is decoded when its cell is first drawn and kept, at the size drawn, with the cell;
+// one handed over prepared is kept as it came.
 class IconListModel : public QAbstractListModel
 {
 public:

@@ -3,6 +3,7 @@
 #include "kit/qt/control_events.h"
 #include "kit/qt/motion_task.h"
 #include "kit/qt/picture_view.h"
+#include "kit/qt/prepared_picture.h"
 #include "kit/qt/tip_box.h"
 #include "kit/qt/window_animation.h"
 #include "kit/qt/window_set.h"
@@ -145,6 +146,12 @@ void QtUiKit::process_events()
 void QtUiKit::post(std::function<void()> work)
 {
     gui_.post(std::move(work));
+}
+
+std::shared_ptr<const PreparedPicture> QtUiKit::prepare_picture(const std::string& bytes, int width,
+                                                                int height) const
+{
+    return ::prepare_picture(bytes, QSize(width, height));
 }
 
 // Views of named controls.

@@ -43,6 +43,8 @@ public:
     void wait_pumping(int milliseconds) override;
     void process_events() override;
     void post(std::function<void()> work) override;
+    std::shared_ptr<const PreparedPicture> prepare_picture(const std::string& bytes, int width,
+                                                           int height) const override;
 
     ControlView& control(const std::string& name) override;
     LabelView& label(const std::string& name) override;
