@@ -55,19 +55,9 @@ std::string two_decimals(double value)
 
 DownloadEngine::DownloadEngine() : DownloadEngine(run_directory() + "/libxldl.so") {}
 
-DownloadEngine::DownloadEngine(std::string library_path) : library_path_(std::move(library_path)) {}
-
-void* DownloadEngine::resolve(Entry which)
-{
-    const std::lock_guard lock(mutex_);
-    if (!library_)
-        library_.emplace(library_path_);
-    if (!looked_up_[which]) {
-        looked_up_[which] = true;
-        entries_[which] = library_->symbol(entry_names[which]);
-    }
-    return entries_[which];
-}
+DownloadEngine::DownloadEngine(std::string library_path)
+    : entry_points_(std::move(library_path), entry_names)
+{}
 
 bool DownloadEngine::init()
 {

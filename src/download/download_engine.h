@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/shared_library.h"
+#include "platform/entry_points.h"
 
-#include <array>
 #include <cstdint>
-#include <mutex>
-#include <optional>
 #include <string>
 
 // One download as the program describes it to the engine.
@@ -134,13 +131,8 @@ private:
     // The entry point as the given function type, or null.
     template <typename Function> Function entry(Entry which)
     {
-        return reinterpret_cast<Function>(resolve(which));
+        return reinterpret_cast<Function>(entry_points_.resolve(which));
     }
-    void* resolve(Entry which);
 
-    std::string library_path_;
-    std::mutex mutex_;
-    std::optional<SharedLibrary> library_;
-    std::array<void*, entry_count> entries_{};
-    std::array<bool, entry_count> looked_up_{};
+    EntryPoints entry_points_;
 };

@@ -63,19 +63,9 @@ std::uint64_t position_or_zero(std::uint64_t value)
 
 AudioEngine::AudioEngine() : AudioEngine(run_directory() + "/lib/libbass.so") {}
 
-AudioEngine::AudioEngine(std::string library_path) : library_path_(std::move(library_path)) {}
-
-void* AudioEngine::resolve(Entry which)
-{
-    const std::lock_guard lock(mutex_);
-    if (!library_)
-        library_.emplace(library_path_);
-    if (!looked_up_[which]) {
-        looked_up_[which] = true;
-        entries_[which] = library_->symbol(entry_names[which]);
-    }
-    return entries_[which];
-}
+AudioEngine::AudioEngine(std::string library_path)
+    : entry_points_(std::move(library_path), entry_names)
+{}
 
 std::uint32_t AudioEngine::remember(std::uint32_t handle)
 {
@@ -94,7 +84,7 @@ bool AudioEngine::init(int device, std::uint32_t frequency)
 {
     // Every entry point the player uses must be there, or the library counts as not started.
     for (int which = 0; which < entry_count; ++which)
-        if (!resolve(static_cast<Entry>(which)))
+        if (!entry_points_.resolve(static_cast<std::size_t>(which)))
             return false;
     const auto function = entry<InitFn>(bass_init);
     return function(device, frequency, 0, nullptr, nullptr) != 0 || error_code() == already_started;

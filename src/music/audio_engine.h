@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/shared_library.h"
+#include "platform/entry_points.h"
 
-#include <array>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string>
 
 // The program's gateway to the audio library (the BASS_* entry points). The library is loaded by
@@ -73,15 +71,11 @@ private:
 
     template <typename Function> Function entry(Entry which)
     {
-        return reinterpret_cast<Function>(resolve(which));
+        return reinterpret_cast<Function>(entry_points_.resolve(which));
     }
-    void* resolve(Entry which);
     std::uint32_t remember(std::uint32_t handle);
 
-    std::string library_path_;
+    EntryPoints entry_points_;
     mutable std::mutex mutex_;
-    std::optional<SharedLibrary> library_;
-    std::array<void*, entry_count> entries_{};
-    std::array<bool, entry_count> looked_up_{};
     std::uint32_t last_stream_ = 0;
 };

@@ -15,16 +15,20 @@ namespace {
 // How often an ended child is looked for: short next to what a person notices.
 constexpr int child_poll_ms = 50;
 
-// Standard streams on /dev/null, every other descriptor closed, then the working directory.
-void set_file_actions(posix_spawn_file_actions_t& files, const std::string& working_dir)
+// Standard input and error on /dev/null, output on /dev/null or the given descriptor, every
+// other descriptor closed, then the working directory.
+void set_file_actions(posix_spawn_file_actions_t& files, const ChildStart& start)
 {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    if (start.output_fd >= 0)
+        posix_spawn_file_actions_adddup2(&files, start.output_fd, 1);
+    else
+        posix_spawn_file_actions_adddup2(&files, 2, 1);
     posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    if (!working_dir.empty())
-        posix_spawn_file_actions_addchdir_np(&files, working_dir.c_str());
+    if (!start.working_dir.empty())
+        posix_spawn_file_actions_addchdir_np(&files, start.working_dir.c_str());
 }
 
 // Default signal handling and an empty signal mask, whatever this process set for itself.
@@ -55,7 +59,7 @@ pid_t start_child(const ChildStart& start)
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t files;
-    set_file_actions(files, start.working_dir);
+    set_file_actions(files, start);
     posix_spawnattr_t attributes;
     set_attributes(attributes, start.own_session);
     pid_t process = -1;

@@ -14,11 +14,14 @@ struct ChildStart
     std::string working_dir;
     // In a session of its own, so it outlives this process and its terminal.
     bool own_session = false;
+    // Where its standard output goes; -1: /dev/null. Its standard error is /dev/null either way.
+    int output_fd = -1;
 };
 
-// Starts a program from an argument vector, never through a shell. Its standard input, output
-// and error are /dev/null, and it receives no other descriptor of this process, whether or not
-// that descriptor was opened close-on-exec. The process id, or -1 when it could not be started.
+// Starts a program from an argument vector, never through a shell. Its standard input and error
+// are /dev/null, its output goes where `start` says, and it receives no other descriptor of this
+// process, whether or not that descriptor was opened close-on-exec. The process id, or -1 when it
+// could not be started.
 pid_t start_child(const ChildStart& start);
 
 // Reaps child `pid` once it has ended and then calls `on_end(succeeded)`, succeeded being true
