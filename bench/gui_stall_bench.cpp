@@ -8,6 +8,7 @@
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
+#include "offscreen_application.h"
 #include "services/endpoints.h"
 #include "services/tips.h"
 #include "support/test_certificates.h"
@@ -160,20 +161,11 @@ double longest_stall(const std::function<void()>& start, const std::function<boo
     return longest;
 }
 
-// The offscreen platform warns at every fading notification; the figures are what counts.
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
-    QApplication qt(argc, argv);
+    OffscreenApplication qt(argc, argv);
     char run_template[] = "/tmp/tarnel_gui_stall_bench_XXXXXX";
     const std::string run_dir = mkdtemp(run_template);
     const std::string history_dir = run_dir + "/history";

@@ -8,6 +8,7 @@
 #include "kit/qt/qt_ui_kit.h"
 #include "music/audio_engine.h"
 #include "music/preview_player.h"
+#include "offscreen_application.h"
 #include "services/endpoints.h"
 #include "support/test_audio.h"
 
@@ -193,20 +194,11 @@ double mpv_time_to_start(const std::string& url, const std::string& socket_path)
     return elapsed;
 }
 
-// The offscreen platform warns at every fading notification; the figures are what counts.
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtWarningMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
-    QApplication qt(argc, argv);
+    OffscreenApplication qt(argc, argv);
     char run_template[] = "/tmp/tarnel_music_start_bench_XXXXXX";
     const std::string run_dir = mkdtemp(run_template);
     fs::create_directories(run_dir + "/lib");

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "kit/qt/qt_ui_kit.h"
+#include "offscreen_application.h"
 #include "services/app_paths.h"
 #include "services/endpoints.h"
 #include "support/fake_wallpaper_catalogue.h"
@@ -29,8 +30,6 @@ constexpr int runs = 5;
 constexpr const char* categories_box = "组合框_壁纸解析_分类";
 constexpr const char* status_label = "标签_壁纸加载状态";
 constexpr const char* grid = "列表框_壁纸";
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Runs the event loop until `done` holds; false after a minute without it.
 bool pump_until(const std::function<bool()>& done)
@@ -62,9 +61,7 @@ double best_ms(const std::function<void()>& work)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
-    QApplication qt(argc, argv);
+    OffscreenApplication qt(argc, argv);
     char run_template[] = "/tmp/tarnel_wallpaper_bench_XXXXXX";
     const std::string run_dir = mkdtemp(run_template);
 
