@@ -4,6 +4,7 @@
 #include "kit/window_kit.h"
 #include "net/web_fetch.h"
 #include "platform/desktop_wallpaper.h"
+#include "platform/picture_check.h"
 #include "platform/shell.h"
 #include "platform/show_in_folder.h"
 #include "services/tips.h"
@@ -59,6 +60,11 @@ void WallpaperActions::preview(const Wallpaper& wallpaper)
 void WallpaperActions::open_preview(const std::string& picture)
 {
     close_preview();
+    // A picture that did not arrive, or is no picture, has nothing to show.
+    if (!is_picture(picture)) {
+        tips_.show_failure("壁纸预览失败");
+        return;
+    }
     const KitRect main = kit_.window_rect(main_window);
     const int x = main.left + main.width / 2;
     const int y = main.top + main.height / 2;

@@ -97,6 +97,16 @@ TEST_F(WallpaperMenuTest, AFailedDownloadWritesNothingAndSaysSo)
     EXPECT_TRUE(files_in(wallpaper_dir()).empty());
 }
 
+TEST_F(WallpaperMenuTest, APreviewWhosePictureFailsOpensNothingAndSaysSo)
+{
+    catalogue_.set_picture_url(1, catalogue_.base_url() + "/full/none.jpg");
+    open();
+    choose(0);
+    menu(preview);
+    EXPECT_EQ(tips_after_waiting(), Texts{"壁纸预览失败"});
+    EXPECT_FALSE(page().actions().preview_open());
+}
+
 TEST_F(WallpaperMenuTest, SettingTheWallpaperReportsWhatTheDesktopDid)
 {
     const ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", "GNOME");
