@@ -908,8 +908,8 @@ def video_site_page():
 def music_page():
     search = group("分组框_音乐解析_搜索", (10, 0, 788, 96), "音乐搜索",
                    combo("组合框_音乐解析_解析接口", (16, 44, 130, 36)),
-                   combo("组合框_音乐解析_解析类型", (156, 44, 120, 36),
-                         ["音乐名称", "音乐ID", "音乐地址"]),
+                   # The page fills both boxes with their items and the values they stand for.
+                   combo("组合框_音乐解析_解析类型", (156, 44, 120, 36)),
                    hint_edit("编辑框_音乐解析_Input", (286, 44, 360, 36), "音乐地址/音乐名称/音乐ID"),
                    button("按钮_音乐解析_解析", (656, 44, 116, 36), "搜索"))
     playing = picture("图片框_跳动", (596, 44, 36, 24), "")

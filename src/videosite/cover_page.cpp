@@ -4,7 +4,7 @@
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
-#include "platform/shell.h"
+#include "platform/show_in_folder.h"
 #include "services/tips.h"
 #include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
@@ -111,8 +111,8 @@ void CoverPage::show_lookup(const Lookup& lookup)
 
 std::string CoverPage::title_folder() const
 {
-    // Named as the video folder of the same title is.
-    return cover_dir_ + title_folder_name(title_.text()) + "/";
+    // The title with what a file name cannot hold in its full-width form, as one path segment.
+    return cover_dir_ + segment_name(title_.text()) + "/";
 }
 
 std::string CoverPage::cover_file() const
@@ -131,14 +131,17 @@ void CoverPage::save()
     tips_.show_outcome(saved, "封面保存完成", "封面保存失败");
 }
 
-std::string CoverPage::folder_to_open() const
-{
-    std::error_code error;
-    const std::string folder = title_folder();
-    return std::filesystem::is_directory(folder, error) ? folder : cover_dir_;
-}
-
 void CoverPage::open_folder()
 {
-    shell_open(folder_to_open(), tips_.tip_on_failure(folder_open_failed_text));
+    // The file manager shows the saved cover, else the title's folder, else the cover folder.
+    const std::string folder = title_folder();
+    const std::string file = cover_file();
+    std::error_code error;
+    auto tip = tips_.tip_on_failure(folder_open_failed_text);
+    if (!save_button_.tag().empty() && std::filesystem::is_regular_file(file, error))
+        show_in_folder(file, std::move(tip));
+    else if (std::filesystem::is_directory(folder, error))
+        show_in_folder(folder, std::move(tip));
+    else
+        show_in_folder(cover_dir_, std::move(tip));
 }

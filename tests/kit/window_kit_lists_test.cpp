@@ -231,6 +231,12 @@ TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
     EXPECT_EQ(title.topLeft() - list->visualRect(list->model()->index(1, 0)).topLeft(),
               QPoint(120, 10));
     EXPECT_GT(pixels_of(list, title, QColor(128, 128, 128)), 0);
+    // A bar fills from the left: at 42 % its middle row differs between the left and right ends.
+    const QRect plain = list->cell_rect(1, 3);
+    const QImage drawn = list->viewport()->grab().toImage();
+    const int middle = plain.center().y();
+    EXPECT_NE(drawn.pixel(plain.left() + plain.width() / 10, middle),
+              drawn.pixel(plain.right() - plain.width() / 10, middle));
     // A bar wears its skin: the red chunk fills the bar up to its value.
     downloads.set_cell_value(1, 2, 50);
     const QRect bar = list->cell_rect(1, 2);

@@ -120,10 +120,9 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     main_window().video_site_tabs().show(3);
     save_screenshot(window_, "cover_page");
 
-    // "…" is no letter: the folder is named as the video folder of the title is.
-    const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐_";
+    // A file name can hold "…": the folder is named by the title as it stands.
+    const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐…";
     const auto file = folder / "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
-    EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
     // Saving twice writes the same file again.
     for (int save = 0; save < 2; ++save) {
         click("按钮_封面解析_保存");
@@ -133,7 +132,6 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     EXPECT_EQ(written_files(),
               std::set<std::string>{file.lexically_relative(run_.path()).string()});
     EXPECT_EQ(page().cover_file(), file.string());
-    EXPECT_EQ(page().folder_to_open(), folder.string() + "/");
 }
 
 TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
@@ -147,13 +145,13 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
         std::string file;
     };
     const Case cases[] = {
-        // The folder is named as the video folder of the same title is.
-        {"brackets", "【MV】洛天依", "cover.jpg", "_MV_洛天依", "cover.jpg"},
-        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC_DC__Live", "cover.jpg"},
-        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a_b__c_", "cover.jpg"},
+        // What a file name cannot hold takes its full-width form; the rest stays as it is.
+        {"brackets", "【MV】洛天依", "cover.jpg", "【MV】洛天依", "cover.jpg"},
+        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC／DC： Live", "cover.jpg"},
+        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a＼b＊＂c＂", "cover.jpg"},
         {"dot", ".", "cover.jpg", "_", "cover.jpg"},
-        {"dot dot", "..", "cover.jpg", "__", "cover.jpg"},
-        {"climbing", "../../outside", "cover.jpg", "______outside", "cover.jpg"},
+        {"dot dot", "..", "cover.jpg", "_", "cover.jpg"},
+        {"climbing", "../../outside", "cover.jpg", "..／..／outside", "cover.jpg"},
         {"dot dot cover name", "封面", "..", "封面", "_"},
     };
     std::set<std::string> expected;
@@ -228,7 +226,6 @@ TEST_F(CoverPageTest, SavingWithNothingParsedWritesNothing)
     EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"});
     EXPECT_EQ(written_files(), std::set<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(cover_dir() / "_"));
-    EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
 }
 
 } // namespace
