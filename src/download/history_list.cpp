@@ -73,7 +73,7 @@ HistoryList::HistoryList(UiKit& kit, Tips& tips, Workers& workers, const std::st
     : list_(kit.column_list(history_list)), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
       icons_{read_file(icon_dir + "History list/Opne.png").value_or(""),
              read_file(icon_dir + "History list/Delete.png").value_or("")},
-      loader_(workers, kit)
+      loader_(workers, kit, WorkService::Local)
 {
     create_columns();
     load(run_dir + "/HistoricalTask.db");

@@ -62,7 +62,7 @@ CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Worker
       cover_(kit.picture_box(cover_picture)), description_(kit.edit_box(description_box)),
       upload_time_(kit.label(upload_time_label)), title_(kit.label(title_label)),
       avatar_(kit.picture_box(avatar_picture)), author_(kit.label(author_label)),
-      save_button_(kit.button(save_button)), loader_(workers, kit)
+      save_button_(kit.button(save_button)), loader_(workers, kit, WorkService::VideoSite)
 {
     parse_button_.on_click([this] { parse(); });
     address_input_.on_key_up([this](int key) {

@@ -99,8 +99,10 @@ PersonalPage::PersonalPage(UiKit& kit, Tips& tips, Workers& workers, const Video
       moral_bar_(kit.progress_bar("进度条_个人资料_节操")),
       profile_(kit.group_box("分组框_个人资料")),
       log_kind_(kit.combo_box("组合框_个人资料_日志类型")),
-      log_list_(kit.column_list("列表框_个人资料_日志")), qr_loader_(workers, kit),
-      account_loader_(workers, kit), log_loader_(workers, kit)
+      log_list_(kit.column_list("列表框_个人资料_日志")),
+      qr_loader_(workers, kit, WorkService::VideoSite),
+      account_loader_(workers, kit, WorkService::VideoSite),
+      log_loader_(workers, kit, WorkService::VideoSite)
 {
     for (int width : {100, 160, 40, 140})
         log_list_.insert_column("", width);

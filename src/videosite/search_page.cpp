@@ -14,7 +14,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -97,7 +96,6 @@ struct PageRequest
     SearchQuery query;
     std::string icon_dir;
     VideoSiteClient site;
-    std::mutex* loader_lock;
     ProgressBarView* progress;
     LabelView* page_indicator;
     const UiKit* kit;
@@ -122,11 +120,10 @@ ListRow tile_of(const SearchItem& item, ListRow::CellPicture cover,
             {std::move(cover), icons[0], icons[1], icons[2]}};
 }
 
-// Runs on the worker, under the loader lock: asks the site for the page, then fetches the cover
+// Runs on the worker: asks the site for the page, then fetches the cover
 // of every result, moving the progress bar on the window as it goes.
 SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
-    const std::lock_guard loading(*request.loader_lock);
     SearchResultPage page{request.query, {}};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
@@ -162,12 +159,11 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
 
 SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
                        MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over)
-    : kit_(kit), tips_(tips), workers_(workers), site_(site), icon_dir_(std::move(icon_dir)),
-      hand_over_(hand_over), keyword_box_(kit.edit_box(keyword_box)),
-      search_button_(kit.button(search_button)), results_(kit.icon_list(results)),
-      page_indicator_(kit.label(page_indicator)), page_box_(kit.edit_box(page_box)),
-      jump_button_(kit.button(jump_button)), progress_(kit.progress_bar(progress_bar)),
-      loader_(workers, kit)
+    : kit_(kit), tips_(tips), site_(site), icon_dir_(std::move(icon_dir)), hand_over_(hand_over),
+      keyword_box_(kit.edit_box(keyword_box)), search_button_(kit.button(search_button)),
+      results_(kit.icon_list(results)), page_indicator_(kit.label(page_indicator)),
+      page_box_(kit.edit_box(page_box)), jump_button_(kit.button(jump_button)),
+      progress_(kit.progress_bar(progress_bar)), loader_(workers, kit, WorkService::VideoSite)
 {
     create_tile_layout();
     search_button_.on_click([this] { search(); });
@@ -213,8 +209,8 @@ void SearchPage::start_load(int page)
     page_box_.set_text(std::to_string(page));
     page_indicator_.set_text("正在加载...");
     results_.clear_rows();
-    PageRequest request{keyword_box_.text(),     query_,     icon_dir_,        site_.for_worker(),
-                        &workers_.loader_lock(), &progress_, &page_indicator_, &kit_};
+    PageRequest request{keyword_box_.text(), query_,           icon_dir_, site_.for_worker(),
+                        &progress_,          &page_indicator_, &kit_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });
 }

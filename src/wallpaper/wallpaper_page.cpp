@@ -8,7 +8,6 @@
 #include "wallpaper/wallpaper_picture.h"
 
 #include <charconv>
-#include <mutex>
 
 namespace {
 
@@ -42,7 +41,6 @@ struct PageRequest
     WallpaperCatalog catalog;
     int category = latest_category;
     int start = 1;
-    std::mutex* loader_lock = nullptr;
     LabelView* status = nullptr;
     IconListView* grid = nullptr;
     std::vector<Wallpaper>* shown = nullptr;
@@ -53,11 +51,10 @@ ListRow tile_of(const Wallpaper& wallpaper)
     return {{"", "", wallpaper.resolution}, 0, {{band_cell, band_color}}, {}};
 }
 
-// Runs on the worker, under the loader lock: asks the catalogue for the page, then (when it has
+// Runs on the worker: asks the catalogue for the page, then (when it has
 // wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails.
 WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 {
-    const std::lock_guard loading(*request.loader_lock);
     LabelView& status = *request.status;
     IconListView& grid = *request.grid;
     run.show([&status] { status.set_text("正在读取列表"); });
@@ -95,10 +92,11 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              const WallpaperCatalog& catalog, MenuCommands& menus,
                              WallpaperFolders folders)
-    : kit_(kit), workers_(workers), catalog_(catalog),
-      categories_box_(kit.combo_box(categories_box)), grid_(kit.icon_list(grid)),
-      status_(kit.label(status_label)), actions_(kit, tips, workers, std::move(folders)),
-      page_load_(workers, kit), category_load_(workers, kit)
+    : kit_(kit), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
+      grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
+      actions_(kit, tips, workers, std::move(folders)),
+      page_load_(workers, kit, WorkService::WallpaperCatalog),
+      category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
     create_tile_layout();
     create_menu(menus);
@@ -140,8 +138,7 @@ void WallpaperPage::show_categories(std::vector<WallpaperCategory> categories)
 void WallpaperPage::start_load()
 {
     categories_box_.set_enabled(false);
-    PageRequest request{catalog_, chosen_category(), start_, &workers_.loader_lock(), &status_,
-                        &grid_,   &wallpapers_};
+    PageRequest request{catalog_, chosen_category(), start_, &status_, &grid_, &wallpapers_};
     page_load_.start([request](const LoadRun& run) { return load_page(request, run); },
                      [this](WallpaperPageLoad load) { finish_load(load); });
 }

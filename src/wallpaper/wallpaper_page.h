@@ -59,7 +59,6 @@ private:
     std::string page_text() const;
 
     UiKit& kit_;
-    Workers& workers_;
     const WallpaperCatalog& catalog_;
     ComboBoxView& categories_box_;
     IconListView& grid_;
