@@ -108,10 +108,10 @@ WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
 
 void WallpaperPage::visit()
 {
-    if (categories_box_.item_count() >= 2) {
-        categories_box_.set_current_index(0);
+    // Once the categories are listed a visit changes nothing: the box keeps the category the
+    // grid shows.
+    if (categories_box_.item_count() >= 2)
         return;
-    }
     category_load_.start(
         [catalog = catalog_](const LoadRun& run) {
             std::vector<WallpaperCategory> found;
