@@ -92,9 +92,8 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              const WallpaperCatalog& catalog, MenuCommands& menus,
                              WallpaperFolders folders)
-    : kit_(kit), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
-      grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
-      actions_(kit, tips, workers, std::move(folders)),
+    : catalog_(catalog), categories_box_(kit.combo_box(categories_box)), grid_(kit.icon_list(grid)),
+      status_(kit.label(status_label)), actions_(kit, tips, workers, std::move(folders)),
       page_load_(workers, kit, WorkService::WallpaperCatalog),
       category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
@@ -219,12 +218,7 @@ void WallpaperPage::create_menu(MenuCommands& menus)
          {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
          MenuEntry::separator(),
          {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},
-         {"下一页", "Wallpaper/Menu/Page2.png", [this] { next_page(); }}});
-    // The tile is made current first; the short wait lets its selection show before the menu.
-    grid_.on_right_click([this](int row) {
-        if (row < 0)
-            return;
-        kit_.wait_pumping(menu_wait_ms);
-        kit_.popup_menu(static_cast<int>(PopupMenu::Wallpaper));
-    });
+         {"下一页", "Wallpaper/Menu/Page2.png", [this] { next_page(); }}},
+        // The tile is made current first; the short wait lets its selection show before the menu.
+        MenuPopup{.rows_only = true, .settle_ms = menu_wait_ms});
 }

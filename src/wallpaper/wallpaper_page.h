@@ -58,7 +58,6 @@ private:
     const Wallpaper* selected() const;
     std::string page_text() const;
 
-    UiKit& kit_;
     const WallpaperCatalog& catalog_;
     ComboBoxView& categories_box_;
     IconListView& grid_;

@@ -122,9 +122,24 @@ public:
 [[maybe_unused]] testing::Environment* const qt_environment =
     testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Loads the definitions with Qt's item widgets in place of the kit's lists (whose rows come from
+// the program), so the demo content below can fill them directly.
+class DemoUiLoader : public QUiLoader
+{
+public:
+    QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override
+    {
+        if (class_name == QLatin1String("ColumnList"))
+            return QUiLoader::createWidget("QTreeWidget", parent, name);
+        if (class_name == QLatin1String("IconList"))
+            return QUiLoader::createWidget("QListWidget", parent, name);
+        return QUiLoader::createWidget(class_name, parent, name);
+    }
+};
+
 std::unique_ptr<QWidget> load_window(const QString& name)
 {
-    QUiLoader loader;
+    DemoUiLoader loader;
     QFile file(":/windows/" + name + ".ui");
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
