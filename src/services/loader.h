@@ -40,8 +40,8 @@ private:
 class Loader
 {
 public:
-    Loader(Workers& workers, UiKit& kit, WorkService service)
-        : workers_(workers), kit_(kit), service_(service)
+    Loader(const Workers& workers, UiKit& kit, WorkService service)
+        : queue_(workers.queue(service)), kit_(kit)
     {}
     ~Loader() { stop(); }
     Loader(const Loader&) = delete;
@@ -62,9 +62,8 @@ private:
     using Work = std::function<std::function<void()>(const LoadRun& run)>;
     void launch(Work work);
 
-    Workers& workers_;
+    WorkQueue queue_;
     UiKit& kit_;
-    WorkService service_;
     std::stop_source current_;
     RequestId current_id_ = 0;
 };

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -15,6 +12,28 @@
 enum class WorkService { VideoSite, Music, WallpaperCatalog, Content, Local };
 
 using RequestId = std::uint64_t;
+using WorkJob = std::function<void(std::stop_token stop)>;
+
+struct WorkPoolState;
+
+// The queue of one service in the pool, as a page's loader holds it. It stays safe to use after
+// the pool has gone: then it queues nothing and cancels nothing.
+class WorkQueue
+{
+public:
+    // Queues `job` for `owner`; 0 when the pool is stopping and the job was not queued.
+    RequestId submit(const void* owner, WorkJob job) const;
+    void cancel(RequestId id) const;
+
+private:
+    friend class Workers;
+    WorkQueue(std::shared_ptr<WorkPoolState> pool, WorkService service)
+        : pool_(std::move(pool)), service_(service)
+    {}
+
+    std::shared_ptr<WorkPoolState> pool_;
+    WorkService service_;
+};
 
 // A small pool of threads shared by one work queue per service. A job is queued with the owner
 // it belongs to (a page's loader) and gets an id; each service runs at most a few jobs at once
@@ -24,14 +43,13 @@ using RequestId = std::uint64_t;
 class Workers
 {
 public:
-    using Job = std::function<void(std::stop_token stop)>;
-
     explicit Workers(int threads = default_threads);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    RequestId submit(WorkService service, const void* owner, Job job);
+    WorkQueue queue(WorkService service) const { return {state_, service}; }
+    RequestId submit(WorkService service, const void* owner, WorkJob job);
     void cancel(RequestId id);
     void cancel_owner(const void* owner);
     // How many jobs of `service` may run at the same time (at least 1).
@@ -40,32 +58,6 @@ public:
     static constexpr int default_threads = 8;
 
 private:
-    struct Pending
-    {
-        RequestId id;
-        const void* owner;
-        Job job;
-    };
-    struct Running
-    {
-        const void* owner;
-        std::stop_source stop;
-    };
-    struct Queue
-    {
-        std::deque<Pending> pending;
-        std::map<RequestId, Running> running;
-        int parallel = 4;
-    };
-
-    void serve();
-    // The next job a thread may start, from the first service with room; false when none.
-    bool take_next(Pending& job, std::stop_token& stop, Queue*& queue);
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool exiting_ = false;
-    RequestId last_id_ = 0;
-    std::map<WorkService, Queue> queues_;
+    std::shared_ptr<WorkPoolState> state_;
     std::vector<std::thread> threads_;
 };

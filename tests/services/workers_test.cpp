@@ -16,7 +16,7 @@ namespace {
 class GatedJobs
 {
 public:
-    Workers::Job job(int number)
+    WorkJob job(int number)
     {
         return [this, number](std::stop_token stop) {
             std::unique_lock guard(lock_);
@@ -73,17 +73,27 @@ private:
 
 TEST(Workers, AServiceRunsAtMostItsBoundAtOnceAndStartsTheRestInOrder)
 {
-    GatedJobs jobs;
-    Workers workers(8);
-    workers.set_parallel(WorkService::Music, 2);
-    for (int number = 1; number <= 5; ++number)
-        workers.submit(WorkService::Music, nullptr, jobs.job(number));
-    ASSERT_TRUE(wait_until([&] { return jobs.started().size() == 2; }));
-    EXPECT_EQ(jobs.started(), (std::vector<int>{1, 2}));
-    jobs.open();
-    ASSERT_TRUE(wait_until([&] { return jobs.finished() == 5; }));
-    EXPECT_EQ(jobs.started(), (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(jobs.peak(), 2);
+    for (const int bound : {1, 2}) {
+        GatedJobs jobs;
+        Workers workers(8);
+        workers.set_parallel(WorkService::Music, bound);
+        for (int number = 1; number <= 5; ++number)
+            workers.submit(WorkService::Music, nullptr, jobs.job(number));
+        ASSERT_TRUE(wait_until([&] { return jobs.started().size() == std::size_t(bound); }));
+        // The first jobs queued are the ones running.
+        std::vector<int> first = jobs.started();
+        std::sort(first.begin(), first.end());
+        const std::vector<int> expected_first =
+            bound == 1 ? std::vector<int>{1} : std::vector<int>{1, 2};
+        EXPECT_EQ(first, expected_first) << bound;
+        jobs.open();
+        ASSERT_TRUE(wait_until([&] { return jobs.finished() == 5; })) << bound;
+        EXPECT_EQ(jobs.peak(), bound);
+        // One at a time, they run exactly in the order they were queued.
+        if (bound == 1) {
+            EXPECT_EQ(jobs.started(), (std::vector<int>{1, 2, 3, 4, 5}));
+        }
+    }
 }
 
 TEST(Workers, AFullServiceLeavesTheOthersTheirThreads)
