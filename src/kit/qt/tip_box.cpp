@@ -14,7 +14,7 @@ namespace tip_box {
 namespace {
 
 // Room left and right of a tip's text.
-constexpr int text_margin = 16;
+constexpr int text_margin = 8;
 
 } // namespace
 
