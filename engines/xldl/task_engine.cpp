@@ -1,6 +1,7 @@
 #include "task_engine.h"
 
 #include "aria2_session.h"
+#include "broken_pipes.h"
 #include "partial_files.h"
 #include "task_options.h"
 #include "trust_bundle.h"
@@ -30,6 +31,7 @@ bool TaskEngine::start()
     const std::lock_guard life(life_mutex_);
     if (thread_.joinable())
         return true;
+    ignore_broken_pipes();
     aria2::KeyVals options;
     std::string extra_ca;
     {
