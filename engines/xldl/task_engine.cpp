@@ -2,6 +2,7 @@
 
 #include "aria2_session.h"
 #include "broken_pipes.h"
+#include "disk_count.h"
 #include "partial_files.h"
 #include "task_options.h"
 #include "trust_bundle.h"
@@ -18,6 +19,15 @@ namespace {
 
 // How often transfer figures are read from aria2 while it works; state changes are read at once.
 constexpr auto refresh_period = std::chrono::milliseconds(100);
+
+// A failed task started again: it keeps its counts, since its file stays to be continued.
+TaskProgress starting_again(const TaskProgress& failed)
+{
+    TaskProgress progress;
+    progress.total_bytes = failed.total_bytes;
+    progress.done_bytes = failed.done_bytes;
+    return progress;
+}
 
 } // namespace
 
@@ -110,7 +120,7 @@ bool TaskEngine::start_task(std::int32_t handle)
             return false;
         TaskView& view = found->second;
         if (view.progress.phase == TaskPhase::failed) {
-            view.progress = TaskProgress{};
+            view.progress = starting_again(view.progress);
             view.restart = true;
         }
         view.want_running = true;
@@ -261,7 +271,7 @@ bool TaskEngine::apply(Aria2Session& session, Work& work, std::deque<Command>& c
         if (auto* add = std::get_if<AddTask>(&command)) {
             Download& download = downloads[add->handle];
             download.params = std::move(add->params);
-            partial_files::claim(download.params);
+            download.owns_file = partial_files::claim(download.params);
             download.gid = session.add(download.params, true);
             if (download.gid == 0)
                 download.progress = {TaskPhase::failed, xl::fail_bad_address};
@@ -302,7 +312,7 @@ bool TaskEngine::reconcile(Aria2Session& session, Downloads& downloads,
             download.running = intent.running;
             download.progress = download.gid == 0
                                     ? TaskProgress{TaskPhase::failed, xl::fail_bad_address}
-                                    : TaskProgress{};
+                                    : starting_again(download.progress);
             acted = true;
             continue;
         }
@@ -329,9 +339,12 @@ bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
     readings.reserve(downloads.size());
     for (auto& [handle, download] : downloads) {
         if (download.gid != 0 && !download.progress.finished()) {
-            const auto progress = session.progress(download.gid);
-            download.progress =
-                progress ? *progress : TaskProgress{TaskPhase::failed, xl::fail_cancelled};
+            const auto reading = session.progress(download.gid);
+            const std::int64_t on_disk =
+                download.owns_file ? partial_files::size_on_disk(download.params) : 0;
+            download.progress = counted_from_disk(
+                download.progress,
+                reading ? *reading : TaskProgress{TaskPhase::failed, xl::fail_cancelled}, on_disk);
             if (download.progress.phase == TaskPhase::complete)
                 partial_files::release(download.params);
         }

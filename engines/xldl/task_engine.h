@@ -105,6 +105,8 @@ private:
         aria2::A2Gid gid = 0;
         // Unpaused in aria2.
         bool running = false;
+        // The target is this download's file, not a finished one it must leave alone.
+        bool owns_file = false;
         TaskProgress progress;
     };
     using Downloads = std::map<std::int32_t, Download>;
