@@ -45,6 +45,7 @@ void download_from_a_handshake_breaker()
         const TaskStatus end =
             download_to_end(engine, server.url(), dir.path().string() + "/", name);
         EXPECT_EQ(DownloadEngine::state_text(end), "错误") << name;
+        EXPECT_EQ(DownloadEngine::fail_text(end), "安全连接失败") << name;
     }
     EXPECT_GE(server.handshakes_broken(), 3);
 }
