@@ -57,8 +57,9 @@ std::pair<int, std::string> run_in_a_child(const std::string& test_name)
     TempDir dir;
     const std::string output = (dir / "child.txt").string();
     std::vector<std::string> environment = {std::string(child_marker) + "=1"};
+    // GoogleTest's own settings (an output file, shards) belong to this run alone.
     for (char** entry = environ; *entry; ++entry)
-        if (!std::string(*entry).starts_with("GTEST_OUTPUT="))
+        if (!std::string(*entry).starts_with("GTEST_"))
             environment.emplace_back(*entry);
     std::vector<char*> env;
     for (std::string& entry : environment)
