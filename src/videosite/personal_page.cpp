@@ -195,6 +195,9 @@ void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
         reset_qr();
     } else if (answer.kind == QrPollAnswer::Kind::Unreadable) {
         reset_qr();
+    } else if (answer.kind == QrPollAnswer::Kind::UnknownState) {
+        qr_box_.set_text("未知错误");
+        reset_qr();
     } else if (answer.state == qr_state_not_scanned) {
         qr_box_.set_text("等待扫描二维码");
     } else if (answer.state == qr_state_scanned) {
@@ -207,10 +210,10 @@ void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
         qr_box_.set_text("正在获取用户数据");
         sign_in_with_cookies(passport_cookies_, false, [this](bool signed_in) {
             qr_box_.set_text(signed_in ? "登陆成功" : "扫码登录");
+            // The spent code's picture would only invite a scan that can no longer sign in.
+            if (!signed_in)
+                reset_qr();
         });
-    } else {
-        qr_box_.set_text("未知错误");
-        reset_qr();
     }
     const bool on_this_page = main_pages_.current_page() == 1 && site_tabs_.current_page() == 0;
     if (!on_this_page && methods_.current_page() == 0)
