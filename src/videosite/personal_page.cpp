@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -371,12 +370,19 @@ void PersonalPage::restore_saved_sign_in()
 {
     if (pages_.current_page() != 0 || site_tabs_.current_page() != 0)
         return;
-    std::error_code error;
-    if (!std::filesystem::exists(files_.saved_sign_in, error))
-        return;
-    // A file with a wrong header or a corrupt stream holds no cookies: the sign-in fails.
-    sign_in_with_cookies(load_sign_in(files_.saved_sign_in), true,
-                         [this](bool signed_in) { pages_.set_current_page(signed_in ? 1 : 0); });
+    signing_in_ = true;
+    // The file is read on a worker: whatever it holds, the window does not wait for it.
+    account_loader_.start(
+        [path = files_.saved_sign_in](const LoadRun&) { return load_sign_in(path); },
+        [this](const std::optional<std::string>& cookies) {
+            signing_in_ = false;
+            if (!cookies)
+                return;
+            // A refused or corrupt file holds no cookies: the sign-in fails.
+            sign_in_with_cookies(*cookies, true, [this](bool signed_in) {
+                pages_.set_current_page(signed_in ? 1 : 0);
+            });
+        });
 }
 
 void PersonalPage::save_sign_in_file()
