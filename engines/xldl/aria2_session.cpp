@@ -103,9 +103,14 @@ std::optional<TaskProgress> Aria2Session::progress(aria2::A2Gid gid)
     progress.phase = phase_of(status);
     if (status == aria2::DOWNLOAD_REMOVED)
         progress.fail_code = xl::fail_cancelled;
-    else if (status == aria2::DOWNLOAD_ERROR)
-        progress.fail_code = fail_code_for(handle->getErrorCode());
     progress.total_bytes = handle->getTotalLength();
+    if (status == aria2::DOWNLOAD_ERROR) {
+        const auto fail_code = fail_code_for(handle->getErrorCode(), progress.total_bytes > 0);
+        if (fail_code)
+            progress.fail_code = *fail_code;
+        else
+            progress.phase = TaskPhase::checking;
+    }
     progress.done_bytes = handle->getCompletedLength();
     // aria2 keeps the last speed of a download that no longer transfers.
     progress.speed = status == aria2::DOWNLOAD_ACTIVE ? handle->getDownloadSpeed() : 0;

@@ -35,7 +35,7 @@ std::filesystem::path target_of(const TaskParams& params)
     return std::filesystem::path(params.save_dir) / params.file_name;
 }
 
-void claim(const TaskParams& params)
+bool claim(const TaskParams& params)
 {
     const std::filesystem::path file = target_of(params);
     std::error_code error;
@@ -44,9 +44,20 @@ void claim(const TaskParams& params)
         remove_unfinished(file);
     // A finished file of the same name is left alone: aria2 refuses to overwrite it.
     if (!unfinished && std::filesystem::exists(file, error))
-        return;
+        return false;
     std::filesystem::create_directories(file.parent_path(), error);
     std::ofstream(note_of(file), std::ios::binary | std::ios::trunc) << params.url;
+    return true;
+}
+
+std::int64_t size_on_disk(const TaskParams& params)
+{
+    std::error_code error;
+    const std::filesystem::path file = target_of(params);
+    if (params.file_name.empty() || !std::filesystem::is_regular_file(file, error))
+        return 0;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0 : static_cast<std::int64_t>(size);
 }
 
 void release(const TaskParams& params)

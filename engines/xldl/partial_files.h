@@ -2,6 +2,7 @@
 
 #include "task_params.h"
 
+#include <cstdint>
 #include <filesystem>
 
 // The files of an unfinished download beside the file itself: aria2's control file
@@ -13,8 +14,12 @@ std::filesystem::path target_of(const TaskParams& params);
 
 // Prepares the target for a new download: a partly written file whose note names another address
 // (or that has no note) is removed with its control file, so the download starts clean; then the
-// note names this download's address.
-void claim(const TaskParams& params);
+// note names this download's address. False when the target is a finished file, which the
+// download must not touch.
+bool claim(const TaskParams& params);
+
+// The size of the target as it is on disk; 0 when it is missing or not a regular file.
+std::int64_t size_on_disk(const TaskParams& params);
 
 // Removes the note of a download that finished.
 void release(const TaskParams& params);

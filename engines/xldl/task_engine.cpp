@@ -1,6 +1,8 @@
 #include "task_engine.h"
 
 #include "aria2_session.h"
+#include "broken_pipes.h"
+#include "disk_count.h"
 #include "partial_files.h"
 #include "task_options.h"
 #include "trust_bundle.h"
@@ -11,12 +13,25 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 // How often transfer figures are read from aria2 while it works; state changes are read at once.
 constexpr auto refresh_period = std::chrono::milliseconds(100);
+// How long a look at a host that never answered a download may take; past it, the host counts as
+// unreachable.
+constexpr auto check_limit = std::chrono::seconds(5);
+
+// A failed task started again: it keeps its counts, since its file stays to be continued.
+TaskProgress starting_again(const TaskProgress& failed)
+{
+    TaskProgress progress;
+    progress.total_bytes = failed.total_bytes;
+    progress.done_bytes = failed.done_bytes;
+    return progress;
+}
 
 } // namespace
 
@@ -30,6 +45,7 @@ bool TaskEngine::start()
     const std::lock_guard life(life_mutex_);
     if (thread_.joinable())
         return true;
+    ignore_broken_pipes();
     aria2::KeyVals options;
     std::string extra_ca;
     {
@@ -52,7 +68,7 @@ bool TaskEngine::start()
         opened.set_value(ready);
         if (!ready)
             return;
-        serve(session);
+        serve(session, trust ? trust->path() : std::string());
         session.close();
     });
     if (!result.get()) {
@@ -108,7 +124,7 @@ bool TaskEngine::start_task(std::int32_t handle)
             return false;
         TaskView& view = found->second;
         if (view.progress.phase == TaskPhase::failed) {
-            view.progress = TaskProgress{};
+            view.progress = starting_again(view.progress);
             view.restart = true;
         }
         view.want_running = true;
@@ -200,9 +216,10 @@ void TaskEngine::set_user_agent(const std::string& user_agent)
     user_agent_ = user_agent;
 }
 
-void TaskEngine::serve(Aria2Session& session)
+void TaskEngine::serve(Aria2Session& session, const std::string& ca_file)
 {
     Work work;
+    work.ca_file = ca_file;
     Downloads& downloads = work.downloads;
     std::map<std::int32_t, Intent> intents;
     std::deque<Command> commands;
@@ -221,7 +238,7 @@ void TaskEngine::serve(Aria2Session& session)
                   std::chrono::steady_clock::now() - last_refresh >= refresh_period;
         }
         if (due) {
-            busy = refresh(session, downloads);
+            busy = refresh(session, work);
             last_refresh = std::chrono::steady_clock::now();
         }
         // A start that waits for a pause to finish is tried again on the next pass.
@@ -259,7 +276,7 @@ bool TaskEngine::apply(Aria2Session& session, Work& work, std::deque<Command>& c
         if (auto* add = std::get_if<AddTask>(&command)) {
             Download& download = downloads[add->handle];
             download.params = std::move(add->params);
-            partial_files::claim(download.params);
+            download.owns_file = partial_files::claim(download.params);
             download.gid = session.add(download.params, true);
             if (download.gid == 0)
                 download.progress = {TaskPhase::failed, xl::fail_bad_address};
@@ -267,11 +284,13 @@ bool TaskEngine::apply(Aria2Session& session, Work& work, std::deque<Command>& c
             const auto found = downloads.find(remove->handle);
             if (found == downloads.end())
                 continue;
-            if (!found->second.progress.finished() && found->second.gid != 0) {
+            if (!found->second.progress.ended() && found->second.gid != 0) {
                 session.remove(found->second.gid);
                 work.retiring.push_back(
                     {found->second.gid, partial_files::target_of(found->second.params)});
             }
+            if (found->second.check.valid())
+                work.abandoned_checks.push_back(std::move(found->second.check));
             downloads.erase(found);
         } else if (auto* option = std::get_if<SetOption>(&command)) {
             session.set_option(option->name, option->value);
@@ -300,7 +319,7 @@ bool TaskEngine::reconcile(Aria2Session& session, Downloads& downloads,
             download.running = intent.running;
             download.progress = download.gid == 0
                                     ? TaskProgress{TaskPhase::failed, xl::fail_bad_address}
-                                    : TaskProgress{};
+                                    : starting_again(download.progress);
             acted = true;
             continue;
         }
@@ -320,20 +339,18 @@ bool TaskEngine::reconcile(Aria2Session& session, Downloads& downloads,
     return acted;
 }
 
-bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
+bool TaskEngine::refresh(Aria2Session& session, Work& work)
 {
     bool busy = session.has_active_downloads();
     std::vector<std::pair<std::int32_t, TaskProgress>> readings;
-    readings.reserve(downloads.size());
-    for (auto& [handle, download] : downloads) {
-        if (download.gid != 0 && !download.progress.finished()) {
-            const auto progress = session.progress(download.gid);
-            download.progress =
-                progress ? *progress : TaskProgress{TaskPhase::failed, xl::fail_cancelled};
-            if (download.progress.phase == TaskPhase::complete)
-                partial_files::release(download.params);
-        }
-        busy = busy || download.progress.phase == TaskPhase::waiting;
+    readings.reserve(work.downloads.size());
+    for (auto& [handle, download] : work.downloads) {
+        if (download.check.valid())
+            take_check(download);
+        else if (download.gid != 0 && !download.progress.finished())
+            read_download(session, download, work.ca_file);
+        busy = busy || download.progress.phase == TaskPhase::waiting ||
+               download.progress.phase == TaskPhase::checking;
         readings.emplace_back(handle, download.progress);
     }
     const std::lock_guard lock(mutex_);
@@ -346,15 +363,49 @@ bool TaskEngine::refresh(Aria2Session& session, Downloads& downloads)
     return busy;
 }
 
+void TaskEngine::read_download(Aria2Session& session, Download& download,
+                               const std::string& ca_file)
+{
+    const auto reading = session.progress(download.gid);
+    const std::int64_t on_disk =
+        download.owns_file ? partial_files::size_on_disk(download.params) : 0;
+    download.progress = counted_from_disk(
+        download.progress, reading ? *reading : TaskProgress{TaskPhase::failed, xl::fail_cancelled},
+        on_disk);
+    if (download.progress.phase == TaskPhase::complete)
+        partial_files::release(download.params);
+    if (download.progress.phase != TaskPhase::checking)
+        return;
+    try {
+        download.check =
+            std::async(std::launch::async, check_peer, download.params.url, ca_file, check_limit);
+    } catch (const std::system_error&) {
+        // No thread to look with: the failure keeps the reason aria2's code alone gives.
+        download.progress.phase = TaskPhase::failed;
+        download.progress.fail_code = fail_code_for(PeerCheck::unreachable);
+    }
+}
+
+void TaskEngine::take_check(Download& download)
+{
+    if (download.check.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    download.progress.phase = TaskPhase::failed;
+    download.progress.fail_code = fail_code_for(download.check.get());
+}
+
 bool TaskEngine::settle(Aria2Session& session, Work& work)
 {
     std::erase_if(work.retiring, [&](const Retiring& retiring) {
         const auto progress = session.progress(retiring.gid);
-        return !progress || progress->finished();
+        return !progress || progress->ended();
+    });
+    std::erase_if(work.abandoned_checks, [](const std::future<PeerCheck>& check) {
+        return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     const auto writing = [&](const std::filesystem::path& file) {
         for (const auto& [handle, download] : work.downloads)
-            if (!download.progress.finished() && partial_files::target_of(download.params) == file)
+            if (!download.progress.ended() && partial_files::target_of(download.params) == file)
                 return true;
         return false;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peer_check.h"
 #include "task_params.h"
 #include "task_view.h"
 
@@ -105,19 +106,27 @@ private:
         aria2::A2Gid gid = 0;
         // Unpaused in aria2.
         bool running = false;
+        // The target is this download's file, not a finished one it must leave alone.
+        bool owns_file = false;
         TaskProgress progress;
+        // The look at the host of a download that failed before it answered.
+        std::future<PeerCheck> check;
     };
     using Downloads = std::map<std::int32_t, Download>;
 
     // The engine thread's downloads and the work that waits on aria2.
     struct Work
     {
+        // The CA file aria2 verifies hosts with; empty for the system's.
+        std::string ca_file;
         Downloads downloads;
         std::vector<Retiring> retiring;
         std::vector<DeleteFiles> deletions;
+        // Looks at hosts for deleted tasks, left to end on their own.
+        std::vector<std::future<PeerCheck>> abandoned_checks;
     };
 
-    void serve(Aria2Session& session);
+    void serve(Aria2Session& session, const std::string& ca_file);
     // Waits until there is work; false when the engine is to stop.
     bool take_work(bool busy, std::deque<Command>& commands,
                    std::map<std::int32_t, Intent>& intents);
@@ -128,7 +137,12 @@ private:
                    std::map<std::int32_t, Intent>& intents, bool& unsettled);
     // Reads every unfinished download from aria2 and publishes the readings; returns whether
     // aria2 has work to do.
-    bool refresh(Aria2Session& session, Downloads& downloads);
+    bool refresh(Aria2Session& session, Work& work);
+    // Reads a download from aria2; a failure aria2 cannot explain starts a look at its host.
+    static void read_download(Aria2Session& session, Download& download,
+                              const std::string& ca_file);
+    // Fails a download with what the look at its host found, once the look has ended.
+    static void take_check(Download& download);
     // Forgets retired downloads that aria2 has ended and carries out the file deletions they no
     // longer hold up; returns whether some still wait.
     static bool settle(Aria2Session& session, Work& work);

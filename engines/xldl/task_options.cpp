@@ -8,8 +8,6 @@ namespace {
 
 // Ranges of one file fetched at once; files smaller than two ranges use fewer connections.
 constexpr const char* connections_per_file = "4";
-// aria2's smallest range size, so files of a few megabytes are still split.
-constexpr const char* min_range_size = "1M";
 
 // aria2 writes into the folder it is given; a trailing "/" is harmless but dropped for clarity.
 std::string folder_of(std::string dir)
@@ -28,6 +26,9 @@ aria2::KeyVals session_options()
         {"no-conf", "true"},
         {"summary-interval", "0"},
         {"file-allocation", "none"},
+        // Without a write cache the bytes counted are the bytes on disk, and a paused or
+        // interrupted download keeps all it received.
+        {"disk-cache", "0"},
         {"check-certificate", "true"},
         // A download is the file at its address: no torrent, metalink or peer traffic.
         {"follow-torrent", "false"},
@@ -54,7 +55,7 @@ aria2::KeyVals task_options(const TaskParams& params)
         {"auto-file-renaming", params.no_auto_rename ? "false" : "true"},
         {"split", connections_per_file},
         {"max-connection-per-server", connections_per_file},
-        {"min-split-size", min_range_size},
+        {"min-split-size", std::to_string(min_range_bytes)},
     };
     if (!params.file_name.empty())
         options.emplace_back("out", params.file_name);

@@ -32,10 +32,12 @@ std::int32_t state_of(const TaskView& view)
     case TaskPhase::failed:
         return xl::state_error;
     case TaskPhase::active:
+    case TaskPhase::checking:
     case TaskPhase::waiting:
         if (!view.want_running)
             return xl::state_stopping;
-        return view.progress.phase == TaskPhase::active ? xl::state_downloading : xl::state_pending;
+        return view.progress.phase == TaskPhase::waiting ? xl::state_pending
+                                                         : xl::state_downloading;
     case TaskPhase::pending:
     case TaskPhase::paused:
         break;
@@ -43,26 +45,31 @@ std::int32_t state_of(const TaskView& view)
     return view.want_running ? xl::state_pending : xl::state_stopped;
 }
 
-std::int32_t fail_code_for(int aria2_error)
+std::optional<std::int32_t> fail_code_for(int aria2_error, bool answered)
 {
     switch (aria2_error) {
+    case 1: // every try failed: refused, reset or cut connections, failed TLS handshakes
+    case 6: // network problem
+        if (!answered)
+            return std::nullopt;
+        return xl::fail_connection_cut;
     case 2: // time-out
     case 5: // too slow
         return xl::fail_timeout;
-    case 3:  // resource not found
-    case 4:  // too many "not found" answers
+    case 3: // 404
+    case 4: // too many "not found" answers
+        return xl::fail_not_found;
+    case 22: // an answer other than success, a redirect, 401, 404 or 503 (403 among them)
+    case 24: // HTTP authorisation failed
+        return xl::fail_request_refused;
     case 20: // bad metalink
     case 21: // FTP command failed
-    case 22: // unexpected HTTP answer
     case 23: // too many redirects
-    case 24: // HTTP authorisation failed
     case 25: // bad bencode
     case 26: // bad torrent
     case 27: // bad magnet link
     case 28: // bad address or option
         return xl::fail_bad_address;
-    case 1:  // every try failed: refused or cut connections, a redirect to another scheme
-    case 6:  // network problem
     case 8:  // the server cannot continue a partial file
     case 19: // name resolution failed
     case 29: // server overloaded
@@ -90,6 +97,23 @@ std::int32_t fail_code_for(int aria2_error)
     default:
         return xl::fail_unknown;
     }
+}
+
+std::int32_t fail_code_for(PeerCheck check)
+{
+    switch (check) {
+    case PeerCheck::refused:
+        return xl::fail_connection_refused;
+    case PeerCheck::untrusted_certificate:
+        return xl::fail_untrusted_certificate;
+    case PeerCheck::handshake_failed:
+        return xl::fail_tls_handshake;
+    case PeerCheck::reachable:
+        return xl::fail_connection_cut;
+    case PeerCheck::unreachable:
+        break;
+    }
+    return xl::fail_no_ip;
 }
 
 void write_task_info(const TaskView& view, std::uint8_t* record)

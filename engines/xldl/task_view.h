@@ -1,6 +1,9 @@
 #pragma once
 
+#include "peer_check.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Where a task stands as the engine thread last saw it in aria2.
@@ -11,6 +14,8 @@ enum class TaskPhase {
     waiting,
     active,
     paused,
+    // aria2 gave up on a host that never answered; the engine looks at the host to tell why.
+    checking,
     complete,
     failed,
 };
@@ -27,6 +32,8 @@ struct TaskProgress
     std::int32_t connections = 0;
 
     bool finished() const { return phase == TaskPhase::complete || phase == TaskPhase::failed; }
+    // aria2 no longer runs the download.
+    bool ended() const { return finished() || phase == TaskPhase::checking; }
 };
 
 // What a status query answers for one task: the engine thread's last reading joined with what
@@ -45,8 +52,13 @@ struct TaskView
 // The record's state for the view: a task the caller stopped but aria2 still runs is stopping.
 std::int32_t state_of(const TaskView& view);
 
-// The record's failure code for one of aria2's error codes.
-std::int32_t fail_code_for(int aria2_error);
+// The record's failure code for one of aria2's error codes, given whether the host answered the
+// download; nothing for a network failure before any answer, whose cause only a look at the host
+// tells (see peer_check.h).
+std::optional<std::int32_t> fail_code_for(int aria2_error, bool answered);
+
+// The record's failure code for what a look at a host that never answered found.
+std::int32_t fail_code_for(PeerCheck check);
 
 // Fills a zeroed task-information record. The progress reaches 1.0 only for a complete task:
 // a fraction of a large file that rounds to 1.0 in float would pass for a finished download.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Tarnel needs a graphical display: DISPLAY is not set.\n");
         return 1;
     }
+    // A peer that resets a connection must fail only that transfer, never end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication qt_application(argc, argv);
     init_web_requests();
     const std::string run_dir = run_directory();

@@ -119,6 +119,12 @@ int JsonDoc::get_int(std::string_view path) const
     }
 }
 
+JsonKind JsonDoc::kind(std::string_view path) const
+{
+    const JsonNode* node = find(path);
+    return node == nullptr ? JsonKind::null : node->kind;
+}
+
 int JsonDoc::count(std::string_view path) const
 {
     const JsonNode* node = find(path);

@@ -39,6 +39,10 @@ public:
     // Elements of an array or members of an object; else 0.
     int count(std::string_view path) const;
 
+    // The kind of the value at the path, so a caller can tell the number 0 from the text "0";
+    // null when there is none.
+    JsonKind kind(std::string_view path) const;
+
     // Makes the node at the path null, creating missing object members on the way. The empty path
     // makes the root null.
     void set_null(std::string_view path);

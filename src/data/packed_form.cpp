@@ -75,12 +75,12 @@ std::string pack(std::string_view bytes)
     return deflate_into(packed, bytes) ? packed : std::string();
 }
 
-std::string unpack(std::string_view packed)
+std::string unpack(std::string_view packed, std::size_t largest)
 {
     if (packed.size() < header_size || packed.substr(0, magic.size()) != magic)
         return {};
     const std::size_t expected = read_le32(packed.substr(magic.size()));
-    if (expected == 0)
+    if (expected == 0 || expected > largest)
         return {};
     std::string bytes;
     if (!inflate_exactly(packed.substr(header_size), expected, bytes))

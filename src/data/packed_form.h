@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +14,10 @@
 std::string pack(std::string_view bytes);
 
 // The bytes held by a packed form. Empty unless `packed` starts with the header and its zlib
-// stream inflates completely to exactly the stated length.
-std::string unpack(std::string_view packed);
+// stream inflates completely to exactly the stated length, which must not exceed `largest`:
+// inflating stops as soon as the stream yields more than that.
+std::string unpack(std::string_view packed,
+                   std::size_t largest = std::numeric_limits<std::uint32_t>::max());
 
 // The segments of a byte string separated by seven 0x07 bytes (the skins of "ProgressbarEx.ex",
 // skin n being segment n). Empty input has no segments.

@@ -223,12 +223,24 @@ std::string DownloadEngine::fail_text(const TaskStatus& status)
         return "磁盘空间不足";
     case xl::fail_bad_address:
         return "无效的下载地址";
+    case xl::fail_not_found:
+        return "文件不存在(404)";
+    case xl::fail_request_refused:
+        return "服务器拒绝请求";
     case xl::fail_proxy_type:
         return "代理类型未知";
     case xl::fail_proxy_auth:
         return "代理认证失败";
     case xl::fail_no_ip:
         return "Http下载中无ip可用";
+    case xl::fail_connection_refused:
+        return "连接被拒绝";
+    case xl::fail_connection_cut:
+        return "连接中断";
+    case xl::fail_tls_handshake:
+        return "安全连接失败";
+    case xl::fail_untrusted_certificate:
+        return "证书不受信任";
     case xl::fail_timeout:
         return "任务超时";
     case xl::fail_cancelled:

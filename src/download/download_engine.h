@@ -31,7 +31,10 @@ struct TaskStatus
     std::int32_t state = 0;
     std::int32_t fail_code = 0;
     std::string file_name;
+    // The length the server announced: 0 until it is known, then kept through pauses and retries.
     std::int64_t total_bytes = 0;
+    // Bytes of the file on disk, counted as they arrive; never taken back while the file holds
+    // them.
     std::int64_t done_bytes = 0;
     // Fraction done, 0.0 to 1.0; exactly 1.0 only for a complete task.
     float progress = 0.0f;

@@ -28,6 +28,13 @@ public:
     virtual void set_cell_text(int row, int cell, const std::string& text) = 0;
     virtual std::string cell_picture(int row, int cell) const = 0;
     virtual void set_cell_picture(int row, int cell, const std::string& bytes) = 0;
+    // Sets the picture of cell `picture.cell`; one given with its prepared form is drawn from
+    // that, so a worker can decode and scale a picture that arrives after its row. Lists that
+    // keep no prepared pictures decode the bytes when the cell is first drawn.
+    virtual void set_prepared_cell_picture(int row, const ListRow::CellPicture& picture)
+    {
+        set_cell_picture(row, picture.cell, picture.bytes);
+    }
     virtual void set_cell_color(int row, int cell, Argb color) = 0;
 
     // The row chosen by the user.

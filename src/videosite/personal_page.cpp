@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -197,6 +196,9 @@ void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
         reset_qr();
     } else if (answer.kind == QrPollAnswer::Kind::Unreadable) {
         reset_qr();
+    } else if (answer.kind == QrPollAnswer::Kind::UnknownState) {
+        qr_box_.set_text("未知错误");
+        reset_qr();
     } else if (answer.state == qr_state_not_scanned) {
         qr_box_.set_text("等待扫描二维码");
     } else if (answer.state == qr_state_scanned) {
@@ -209,10 +211,10 @@ void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
         qr_box_.set_text("正在获取用户数据");
         sign_in_with_cookies(passport_cookies_, false, [this](bool signed_in) {
             qr_box_.set_text(signed_in ? "登陆成功" : "扫码登录");
+            // The spent code's picture would only invite a scan that can no longer sign in.
+            if (!signed_in)
+                reset_qr();
         });
-    } else {
-        qr_box_.set_text("未知错误");
-        reset_qr();
     }
     const bool on_this_page = main_pages_.current_page() == 1 && site_tabs_.current_page() == 0;
     if (!on_this_page && methods_.current_page() == 0)
@@ -370,12 +372,19 @@ void PersonalPage::restore_saved_sign_in()
 {
     if (pages_.current_page() != 0 || site_tabs_.current_page() != 0)
         return;
-    std::error_code error;
-    if (!std::filesystem::exists(files_.saved_sign_in, error))
-        return;
-    // A file with a wrong header or a corrupt stream holds no cookies: the sign-in fails.
-    sign_in_with_cookies(load_sign_in(files_.saved_sign_in), true,
-                         [this](bool signed_in) { pages_.set_current_page(signed_in ? 1 : 0); });
+    signing_in_ = true;
+    // The file is read on a worker: whatever it holds, the window does not wait for it.
+    account_loader_.start(
+        [path = files_.saved_sign_in](const LoadRun&) { return load_sign_in(path); },
+        [this](const std::optional<std::string>& cookies) {
+            signing_in_ = false;
+            if (!cookies)
+                return;
+            // A refused or corrupt file holds no cookies: the sign-in fails.
+            sign_in_with_cookies(*cookies, true, [this](bool signed_in) {
+                pages_.set_current_page(signed_in ? 1 : 0);
+            });
+        });
 }
 
 void PersonalPage::save_sign_in_file()

@@ -4,6 +4,8 @@
 #include "data/wbi_signature.h"
 #include "net/web_fetch.h"
 
+#include <optional>
+
 namespace {
 
 // The body of a complete 2xx answer of `url`; `cookies` takes what the answer set.
@@ -15,6 +17,21 @@ std::string passport_get(const std::string& url, std::string& cookies, const std
     const WebResponse response = web_fetch(request);
     cookies = request.cookies;
     return response.ok() ? response.body : std::string();
+}
+
+// The state an answer reports, when it is one the site uses. Only an integer written exactly as
+// one of them counts: a text or a wider number read as 0 would sign in on a code nobody confirmed.
+std::optional<int> known_state(const JsonDoc& answer)
+{
+    if (answer.kind("data.code") != JsonKind::integer)
+        return std::nullopt;
+    const std::string literal = answer.get_text("data.code");
+    for (int state :
+         {qr_state_confirmed, qr_state_expired, qr_state_scanned, qr_state_not_scanned}) {
+        if (literal == std::to_string(state))
+            return state;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -41,9 +58,8 @@ QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& k
         return {};
     if (answer.get_int("code") != 0)
         return {QrPollAnswer::Kind::Refused, answer.get_text("message"), 0};
-    // A state that is missing must not read as 0, "confirmed".
-    if (answer.get_text("data.code").empty())
-        return {};
-    return {QrPollAnswer::Kind::State, answer.get_text("data.message"),
-            answer.get_int("data.code")};
+    const std::optional<int> state = known_state(answer);
+    if (!state)
+        return {QrPollAnswer::Kind::UnknownState, answer.get_text("data.message"), 0};
+    return {QrPollAnswer::Kind::State, answer.get_text("data.message"), *state};
 }

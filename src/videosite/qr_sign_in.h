@@ -27,6 +27,9 @@ struct QrPollAnswer
         // The code's state in `state`: 86101 not scanned, 86090 scanned, 86038 expired,
         // 0 confirmed (the answer then set the account's cookies).
         State,
+        // The envelope's "code" is 0 but the state is none of those numbers: missing, a text
+        // ("zero", "0"), another kind of value or a number the site does not use.
+        UnknownState,
     };
     Kind kind = Kind::Unreadable;
     std::string message;

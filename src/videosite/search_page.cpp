@@ -12,8 +12,12 @@
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_tabs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,6 +32,9 @@ constexpr const char* progress_bar = "进度条_搜索进度";
 
 constexpr const char* keyword_hint = "请输入关键字";
 constexpr int page_size = 20;
+// Covers fetched at once: enough that slow picture hosts fill a page soon, few enough not to
+// flood them.
+constexpr std::size_t cover_fetchers = 4;
 
 // Cells of a result tile, and the boxes of its pictures.
 constexpr KitRect cover_box{3, 3, 185, 110};
@@ -66,12 +73,6 @@ std::string date_only(const std::string& time_text)
     return date;
 }
 
-// The rounded percentage of `done` out of `total` (total > 0).
-int percent(int done, int total)
-{
-    return static_cast<int>((200LL * done + total) / (2LL * total));
-}
-
 std::string video_page_address(const std::string& web_base, const std::string& bvid)
 {
     return web_base + "/video/" + bvid;
@@ -96,8 +97,6 @@ struct PageRequest
     SearchQuery query;
     std::string icon_dir;
     VideoSiteClient site;
-    ProgressBarView* progress;
-    LabelView* page_indicator;
     const UiKit* kit;
 };
 
@@ -109,22 +108,20 @@ ListRow::CellPicture tile_picture(const UiKit& kit, int cell, std::string bytes,
     return {cell, std::move(bytes), std::move(prepared)};
 }
 
-// The tile of one result, with its cover and the three small icons.
-ListRow tile_of(const SearchItem& item, ListRow::CellPicture cover,
-                const std::vector<ListRow::CellPicture>& icons)
+// The tile of one result with the three small icons; its cover comes later.
+ListRow tile_of(const SearchItem& item, const std::vector<ListRow::CellPicture>& icons)
 {
     return {{"", item.title, "", count_text(leading_number<long long>(item.stats.play)), "",
              date_only(item.stats.pubdate), "", item.author.name, item.bvid, item.author.mid},
             0,
             {},
-            {std::move(cover), icons[0], icons[1], icons[2]}};
+            icons};
 }
 
-// Runs on the worker: asks the site for the page, then fetches the cover
-// of every result, moving the progress bar on the window as it goes.
+// Runs on the worker: asks the site for the page and makes its tiles.
 SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
-    SearchResultPage page{request.query, {}};
+    SearchResultPage page{request.query, {}, {}};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
@@ -137,22 +134,30 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
     const std::vector<ListRow::CellPicture> icons{icon(play_icon_cell, "Search/List/Play.png"),
                                                   icon(time_icon_cell, "Search/List/Time.png"),
                                                   icon(author_icon_cell, "Search/List/Author.png")};
-    ProgressBarView& progress = *request.progress;
-    LabelView& indicator = *request.page_indicator;
-    const int found = static_cast<int>(items.size());
-    run.show([&progress, found] { progress.set_maximum(found); });
-    for (int i = 1; i <= found && !run.stopped(); ++i) {
-        run.show([&progress, &indicator, i, found] {
-            progress.set_position(i);
-            indicator.set_text("正在加载 " + std::to_string(percent(i, found)) + "%");
-        });
-        const SearchItem& item = items[static_cast<std::size_t>(i - 1)];
-        ListRow::CellPicture cover =
-            tile_picture(kit, cover_cell, fetch_picture(item.pic, run.stop()), cover_box.width,
-                         cover_box.height);
-        page.tiles.push_back(tile_of(item, std::move(cover), icons));
+    for (const SearchItem& item : items) {
+        page.tiles.push_back(tile_of(item, icons));
+        page.covers.push_back(item.pic);
     }
     return page;
+}
+
+// Runs on the worker: fetches the covers `cover_fetchers` at a time, prepares each for its cell
+// there and hands it to `show` with its tile's index as soon as it is ready.
+void fetch_covers(const std::vector<std::string>& addresses, const UiKit& kit, const LoadRun& run,
+                  const std::function<void(int tile, ListRow::CellPicture cover)>& show)
+{
+    std::atomic<std::size_t> next{0};
+    const auto fetch_in_turn = [&] {
+        for (std::size_t tile = next++; tile < addresses.size() && !run.stopped(); tile = next++)
+            show(static_cast<int>(tile),
+                 tile_picture(kit, cover_cell, fetch_picture(addresses[tile], run.stop()),
+                              cover_box.width, cover_box.height));
+    };
+    // Joined as they go out of scope, so no fetch outlives the load.
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < std::min(cover_fetchers, addresses.size()); ++i)
+        helpers.emplace_back(fetch_in_turn);
+    fetch_in_turn();
 }
 
 } // namespace
@@ -163,7 +168,8 @@ SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSite
       keyword_box_(kit.edit_box(keyword_box)), search_button_(kit.button(search_button)),
       results_(kit.icon_list(results)), page_indicator_(kit.label(page_indicator)),
       page_box_(kit.edit_box(page_box)), jump_button_(kit.button(jump_button)),
-      progress_(kit.progress_bar(progress_bar)), loader_(workers, kit, WorkService::VideoSite)
+      progress_(kit.progress_bar(progress_bar)), loader_(workers, kit, WorkService::VideoSite),
+      cover_loader_(workers, kit, WorkService::VideoSite)
 {
     create_tile_layout();
     search_button_.on_click([this] { search(); });
@@ -202,6 +208,9 @@ void SearchPage::jump()
 
 void SearchPage::start_load(int page)
 {
+    ++search_id_;
+    cover_loader_.stop();
+    progress_.set_position(0);
     search_button_.set_enabled(false);
     jump_button_.set_enabled(false);
     query_.page = page;
@@ -209,8 +218,7 @@ void SearchPage::start_load(int page)
     page_box_.set_text(std::to_string(page));
     page_indicator_.set_text("正在加载...");
     results_.clear_rows();
-    PageRequest request{keyword_box_.text(), query_,           icon_dir_, site_.for_worker(),
-                        &progress_,          &page_indicator_, &kit_};
+    PageRequest request{keyword_box_.text(), query_, icon_dir_, site_.for_worker(), &kit_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });
 }
@@ -220,7 +228,6 @@ void SearchPage::show_results(SearchResultPage found)
     query_ = found.query;
     const bool any = !found.tiles.empty();
     results_.add_rows(std::move(found.tiles));
-    progress_.set_position(0);
     page_indicator_.set_text("第" + std::to_string(query_.page) + "页/共" +
                              std::to_string(query_.num_pages) + "页");
     // A failed search (or one that found nothing) says so instead of reporting success.
@@ -231,6 +238,42 @@ void SearchPage::show_results(SearchResultPage found)
     results_.redraw();
     search_button_.set_enabled(true);
     jump_button_.set_enabled(true);
+    fill_covers(std::move(found.covers));
+}
+
+void SearchPage::fill_covers(std::vector<std::string> addresses)
+{
+    covers_shown_ = 0;
+    progress_.set_maximum(static_cast<int>(addresses.size()));
+    if (addresses.empty())
+        return;
+    cover_loader_.start(
+        [addresses = std::move(addresses), kit = &kit_, this,
+         search = search_id_](const LoadRun& run) {
+            // The covers reach the window one by one; each update is dropped once this load has
+            // been stopped by a new search or the page's end.
+            fetch_covers(addresses, *kit, run,
+                         [this, &run, search](int tile, ListRow::CellPicture cover) {
+                             run.show([this, search, tile, cover = std::move(cover)] {
+                                 show_cover(search, tile, cover);
+                             });
+                         });
+            return search;
+        },
+        [this](int search) {
+            if (search == search_id_)
+                progress_.set_position(0);
+        });
+}
+
+void SearchPage::show_cover(int search, int tile, const ListRow::CellPicture& cover)
+{
+    // A cover of an earlier search would land in a tile of another video.
+    if (search != search_id_)
+        return;
+    if (!cover.bytes.empty())
+        results_.set_prepared_cell_picture(tile, cover);
+    progress_.set_position(++covers_shown_);
 }
 
 std::string SearchPage::current_tile_cell(int cell) const

@@ -17,8 +17,9 @@ class Workers;
 class UiKit;
 
 // Page 2 of the video-site tab: one page of 20 video results as tiles (cover, title, plays, date,
-// author), fetched with their covers on a worker thread under the loader lock and shown in one
-// batch, with a progress bar and a page indicator meanwhile; page jumps, and the commands of the
+// author). The answer is fetched on a worker thread under the loader lock and its tiles are shown
+// in one batch as soon as it is read; their covers are then fetched a few at a time on workers and
+// drawn as each arrives, with the progress bar counting them. Page jumps, and the commands of the
 // tiles' pop-up menu: paging, watching the video, opening the author's page, and handing the video
 // to the video, cover or comment page. Where the tile menu's "解析此…" commands hand a video over:
 // the tab they open and its page.
@@ -30,12 +31,13 @@ struct SearchHandOver
     CommentPage& comments;
 };
 
-// What a page load hands to the window: the query with the answer's counts, and the tiles with
-// their covers.
+// What a page load hands to the window: the query with the answer's counts, the tiles without
+// their covers, and the covers' addresses in the tiles' order.
 struct SearchResultPage
 {
     SearchQuery query;
     std::vector<ListRow> tiles;
+    std::vector<std::string> covers;
 };
 
 class SearchPage
@@ -59,6 +61,9 @@ public:
 
 private:
     void show_results(SearchResultPage found);
+    // Fetches the covers of the tiles just shown and draws each into its tile as it arrives.
+    void fill_covers(std::vector<std::string> addresses);
+    void show_cover(int search, int tile, const ListRow::CellPicture& cover);
     void create_tile_layout();
     void create_menu(MenuCommands& menus);
     std::string current_tile_cell(int cell) const;
@@ -76,5 +81,10 @@ private:
     EditBoxView& page_box_;
     ButtonView& jump_button_;
     ProgressBarView& progress_;
+    // Counts the loads started, so a cover of an earlier search never lands in a later one's tiles.
+    int search_id_ = 0;
+    int covers_shown_ = 0;
+    // Last, so fetches still running are stopped before the rest of the page goes away.
     Loader loader_;
+    Loader cover_loader_;
 };

@@ -73,9 +73,17 @@ enum FailCode : std::int32_t {
     // write failures.
     fail_disk_full = 9,
     fail_bad_address = 16,
+    // Not in the engine's table either, like the network failures below: what the host answered
+    // or how the connection failed, each told apart from "no usable address".
+    fail_not_found = 17,
+    fail_request_refused = 18,
     fail_proxy_type = 32,
     fail_proxy_auth = 33,
     fail_no_ip = 48,
+    fail_connection_refused = 49,
+    fail_connection_cut = 50,
+    fail_tls_handshake = 51,
+    fail_untrusted_certificate = 52,
     fail_timeout = 64,
     fail_cancelled = 65,
     fail_crashed = 66,

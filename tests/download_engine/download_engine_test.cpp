@@ -330,38 +330,6 @@ TEST_F(DownloadEngineTest, UninitForgetsTasksAndInitStartsAgain)
     EXPECT_TRUE(read_file(dir / "temp" / "after.bin") == server.content());
 }
 
-TEST_F(DownloadEngineTest, FailedDownloadsReportTheErrorStateWithTheirReason)
-{
-    RangeFileServer server(100000);
-    RangeFileServer cut_server(3 * megabyte);
-    cut_server.cut_at(megabyte + 4321);
-    fs::create_directories(dir / "temp");
-    std::ofstream(dir / "temp" / "clash.bin") << "an earlier file";
-    struct Case
-    {
-        std::string url;
-        const char* name;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {server.missing_url(), "missing.bin", "无效的下载地址"},
-        {cut_server.url(), "cut.bin", "Http下载中无ip可用"},
-        {"http://127.0.0.1:1/nobody-listens", "refused.bin", "Http下载中无ip可用"},
-        {server.url(), "clash.bin", "创建文件失败"},
-    };
-    for (const auto& c : cases) {
-        const int handle = create(request_for(c.url, dir, c.name));
-        ASSERT_GE(handle, 1) << c.name;
-        engine.start_task(handle);
-        const TaskStatus end = wait_for(engine, handle, finished);
-        EXPECT_EQ(DownloadEngine::state_text(end), "错误") << c.name;
-        EXPECT_EQ(DownloadEngine::fail_text(end), c.reason) << c.name;
-        EXPECT_LT(end.progress, 1.0f) << c.name;
-        EXPECT_FALSE(end.origin_usable) << c.name;
-    }
-    EXPECT_EQ(read_file(dir / "temp" / "clash.bin"), "an earlier file");
-}
-
 TEST_F(DownloadEngineTest, AFullDiskIsToldApart)
 {
     RangeFileServer server(3 * megabyte);

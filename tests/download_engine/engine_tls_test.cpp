@@ -65,6 +65,7 @@ TEST_F(EngineTls, ServerOfAnotherCaIsStillRefused)
     TempDir other;
     const TaskStatus status = download(make_test_certificates(other.path()), "unknown.bin");
     EXPECT_EQ(DownloadEngine::state_text(status), "错误");
+    EXPECT_EQ(DownloadEngine::fail_text(status), "证书不受信任");
     EXPECT_FALSE(fs::exists(dir / "unknown.bin"));
 }
 

@@ -276,6 +276,13 @@ TEST_F(KitLists, PicturesPreparedOnAWorkerAreReadyBeforeTheirFirstDrawing)
     EXPECT_EQ(list->rows().cell(0, 0)->drawn.size(), QSize(100, 50));
     EXPECT_EQ(downloads.cell_picture(0, 0), wide);
     EXPECT_EQ(pixels_of(list, list->cell_rect(0, 0), Qt::green), 100 * 50);
+
+    // A prepared picture that arrives after its row is drawn as it came as well.
+    ASSERT_EQ(downloads.insert_row(), 1);
+    downloads.set_prepared_cell_picture(1, {0, wide, prepared});
+    EXPECT_EQ(list->rows().cell(1, 0)->drawn.size(), QSize(100, 50));
+    EXPECT_EQ(downloads.cell_picture(1, 0), wide);
+    EXPECT_EQ(pixels_of(list, list->cell_rect(1, 0), Qt::green), 100 * 50);
 }
 
 TEST_F(KitLists, ButtonCellsReportTheirRowAndCellAndLeaveTheCurrentRow)

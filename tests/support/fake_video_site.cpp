@@ -251,6 +251,8 @@ FakeVideoSite::FakeVideoSite(const TestCertificates& certificates)
 
 FakeVideoSite::~FakeVideoSite()
 {
+    // Held answers would keep the server from stopping.
+    release_pictures();
     // The server's threads record requests into members declared after it: stop it first.
     server_.reset();
 }
@@ -295,6 +297,43 @@ void FakeVideoSite::set_qr_scan_states(std::vector<QrScanState> states)
     const std::lock_guard lock(mutex_);
     qr_states_ = states.empty() ? std::vector{QrScanState::NotScanned} : std::move(states);
     qr_polls_ = 0;
+}
+
+void FakeVideoSite::hold_pictures()
+{
+    const std::lock_guard lock(mutex_);
+    holding_pictures_ = true;
+}
+
+void FakeVideoSite::release_pictures()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        holding_pictures_ = false;
+    }
+    picture_gate_.notify_all();
+}
+
+int FakeVideoSite::pictures_held() const
+{
+    const std::lock_guard lock(mutex_);
+    return pictures_held_;
+}
+
+int FakeVideoSite::most_pictures_held() const
+{
+    const std::lock_guard lock(mutex_);
+    return most_pictures_held_;
+}
+
+void FakeVideoSite::pass_picture_gate()
+{
+    std::unique_lock lock(mutex_);
+    if (!holding_pictures_)
+        return;
+    most_pictures_held_ = std::max(most_pictures_held_, ++pictures_held_);
+    picture_gate_.wait(lock, [this] { return !holding_pictures_; });
+    --pictures_held_;
 }
 
 std::vector<SiteRequest> FakeVideoSite::requests() const
@@ -595,7 +634,8 @@ void FakeVideoSite::route()
                                  video ? "video/mp4" : "audio/mp4");
         }
     });
-    server.Get(R"(/bfs/.*)", [](const Request&, Response& response) {
+    server.Get(R"(/bfs/.*)", [this](const Request&, Response& response) {
+        pass_picture_gate();
         response.set_content(picture(), "image/jpeg");
     });
 }

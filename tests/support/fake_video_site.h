@@ -5,6 +5,7 @@
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
 
+#include <condition_variable>
 #include <httplib.h>
 #include <map>
 #include <memory>
@@ -99,6 +100,14 @@ public:
     // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
 
+    // Holds every answer of the picture hosts (/bfs/...) until release_pictures(), as a slow
+    // picture host would; the requests are recorded as they arrive.
+    void hold_pictures();
+    void release_pictures();
+    // The picture requests held now, and the most held at once so far.
+    int pictures_held() const;
+    int most_pictures_held() const;
+
     // Publishes new signing keys: requests signed with the old ones are refused from now on.
     void rotate_wbi_keys();
     // The signing keys published now (img_key, sub_key).
@@ -140,6 +149,8 @@ private:
     std::string streams_pointing_here(const std::string& answer);
     bool is_site_referer(const std::string& referer) const;
     std::string next_qr_answer(const std::string& key, bool& confirmed);
+    // Returns once pictures are not held.
+    void pass_picture_gate();
     std::string nav_answer(bool signed_in) const;
     // Why a signed request is refused ("" when it is not): a missing or wrong signature.
     std::string refusal_of_signature(const httplib::Request& request) const;
@@ -160,6 +171,10 @@ private:
     std::map<std::string, Override> overrides_;
     std::vector<QrScanState> qr_states_{QrScanState::NotScanned, QrScanState::Scanned,
                                         QrScanState::Confirmed};
+    std::condition_variable picture_gate_;
+    bool holding_pictures_ = false;
+    int pictures_held_ = 0;
+    int most_pictures_held_ = 0;
     std::size_t qr_polls_ = 0;
     std::string qr_key_;
     int qr_keys_made_ = 0;

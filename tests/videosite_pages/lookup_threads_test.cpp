@@ -34,16 +34,16 @@ protected:
     RawListener mute_{RawListener::Behaviour::Mute};
 };
 
-// A search answer of two videos whose covers are at `cover_host` ("//127.0.0.1:port").
+// A search answer of six videos whose covers are at `cover_host` ("//127.0.0.1:port").
 std::string search_answer_with_covers_at(const std::string& cover_host)
 {
     std::string videos;
-    for (const char* id : {"1", "2"}) {
+    for (const char* id : {"1", "2", "3", "4", "5", "6"}) {
         videos += std::string(videos.empty() ? "" : ",") + R"({"bvid":"BV1xx411c7m)" + id +
                   R"(","author":"作者","mid":1,"title":"视频","pic":")" + cover_host + "/" + id +
                   R"(.jpg","play":1,"pubdate":1594559234,"duration":"1:00"})";
     }
-    return R"({"code":0,"data":{"numPages":1,"numResults":2,"result":[{},{},{},{},{},{},{},{},)"
+    return R"({"code":0,"data":{"numPages":1,"numResults":6,"result":[{},{},{},{},{},{},{},{},)"
            R"({"result_type":"video","data":[)" +
            videos + "]}]}}";
 }
@@ -137,11 +137,12 @@ TEST_F(SitePagesTest, ClosingDuringASearchStopsItsCoverFetches)
     open();
     kit_->edit_box("编辑框_视频搜索_关键字").set_text("洛天依");
     click("按钮_视频搜索_搜索");
-    ASSERT_TRUE(wait_until([&] { return covers.requests_read() == 1; }, 20000));
+    // The covers are asked for four at a time.
+    ASSERT_TRUE(wait_until([&] { return covers.requests_read() == 4; }, 20000));
 
-    // The program's exit waits for its workers: it returns once the search has stopped, without
-    // asking for the second cover.
+    // The program's exit waits for its workers: it returns once the cover fetches have stopped,
+    // without asking for the last two covers.
     window()->close();
     app_.reset();
-    EXPECT_EQ(covers.requests_read(), 1);
+    EXPECT_EQ(covers.requests_read(), 4);
 }

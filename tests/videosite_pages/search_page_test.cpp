@@ -2,7 +2,10 @@
 #include "services/menu_commands.h"
 #include "site_pages_fixture.h"
 #include "support/fake_programs.h"
+#include "support/test_picture.h"
 #include "videosite/search_page.h"
+
+#include <functional>
 
 namespace {
 
@@ -14,6 +17,22 @@ constexpr const char* results = "列表框_视频搜索_结果";
 constexpr const char* page_indicator = "标签_页码显示";
 constexpr const char* progress_bar = "进度条_搜索进度";
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
+
+// A search answer of `count` videos, BV0000000001 on, whose covers are at `cover(n)` ("//host/…").
+std::string search_answer_of(int count, const std::function<std::string(int n)>& cover)
+{
+    std::string videos;
+    for (int n = 1; n <= count; ++n) {
+        char bvid[16];
+        std::snprintf(bvid, sizeof bvid, "BV%010d", n);
+        videos += std::string(videos.empty() ? "" : ",") + R"({"bvid":")" + bvid +
+                  R"(","author":"作者","mid":1,"title":"视频","pic":")" + cover(n) +
+                  R"(","play":1,"pubdate":1594559234,"duration":"1:00"})";
+    }
+    return R"({"code":0,"data":{"numPages":1,"numResults":)" + std::to_string(count) +
+           R"(,"result":[{},{},{},{},{},{},{},{},{"result_type":"video","data":[)" + videos +
+           "]}]}}";
+}
 
 // Items of pop-up menu 2.
 enum SearchMenuItem {
@@ -71,6 +90,40 @@ protected:
     {
         return kit_->row_list(results).cell_text(tile, index);
     }
+
+    std::string cover(int tile) const { return kit_->row_list(results).cell_picture(tile, 0); }
+
+    int covers_shown() const
+    {
+        int shown = 0;
+        for (int tile = 0; tile < kit_->row_list(results).row_count(); ++tile)
+            shown += cover(tile).empty() ? 0 : 1;
+        return shown;
+    }
+
+    // Waits until every tile shows its cover and the progress bar is back at 0.
+    bool covers_filled(int tiles)
+    {
+        return wait_until(
+            [&] {
+                return covers_shown() == tiles && kit_->progress_bar(progress_bar).position() == 0;
+            },
+            20000);
+    }
+
+    // The cover addresses of the site's picture host at `path` ("//127.0.0.1:port/path").
+    std::string picture_host(const std::string& path) const
+    {
+        return site_.base_url().substr(std::string("https:").size()) + path;
+    }
+
+    std::size_t picture_requests() const
+    {
+        std::size_t count = 0;
+        for (const auto& request : site_.requests())
+            count += request.path.rfind("/bfs/", 0) == 0 ? 1 : 0;
+        return count;
+    }
 };
 
 TEST_F(SearchPageTest, ResultsFillTheTiles)
@@ -79,6 +132,7 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     search("洛天依 live");
 
     ASSERT_EQ(kit_->row_list(results).row_count(), 3);
+    ASSERT_TRUE(covers_filled(3));
     using Cells = std::vector<std::string>;
     const auto text_cells = [this](int tile) {
         return Cells{cell(tile, 1), cell(tile, 3), cell(tile, 5),
@@ -89,7 +143,7 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
     EXPECT_EQ(cell(1, 1), "【4K/布料/水手服】洛天依 - GimmexGimme");
     const std::string icons = app.paths().icon_dir + "Search/List/";
     for (int tile = 0; tile < 3; ++tile) {
-        EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 0), FakeVideoSite::picture()) << tile;
+        EXPECT_EQ(cover(tile), FakeVideoSite::picture()) << tile;
         EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 2), read_file(icons + "Play.png"))
             << tile;
         EXPECT_EQ(kit_->row_list(results).cell_picture(tile, 4), read_file(icons + "Time.png"))
@@ -107,6 +161,62 @@ TEST_F(SearchPageTest, ResultsFillTheTiles)
               std::string(search_path) + "?keyword=%E6%B4%9B%E5%A4%A9%E4%BE%9D%20live&page=1"
                                          "&pagesize=20");
     EXPECT_EQ(app.main_window()->search_page()->query(), (SearchQuery{1, 20, 50, 1000}));
+}
+
+TEST_F(SearchPageTest, TilesShowAtOnceAndCoversFillInAFewAtATime)
+{
+    constexpr int videos = 20;
+    open();
+    site_.answer_with(search_path, search_answer_of(videos, [this](int n) {
+                          return picture_host("/bfs/archive/" + std::to_string(n) + ".jpg");
+                      }));
+    site_.hold_pictures();
+    search("洛天依");
+
+    // Every tile is shown while no cover has been answered.
+    ASSERT_EQ(kit_->row_list(results).row_count(), videos);
+    EXPECT_EQ(cell(videos - 1, 8), "BV0000000020");
+    EXPECT_EQ(kit_->label(page_indicator).text(), "第1页/共1页");
+    EXPECT_EQ(new_tips(), Texts{"搜索结果加载完成"});
+    ASSERT_TRUE(wait_until([this] { return site_.pictures_held() == 4; }, 10000));
+    EXPECT_EQ(covers_shown(), 0);
+
+    site_.release_pictures();
+    ASSERT_TRUE(covers_filled(videos));
+    for (int tile = 0; tile < videos; ++tile)
+        EXPECT_EQ(cover(tile), FakeVideoSite::picture()) << tile;
+    EXPECT_EQ(picture_requests(), static_cast<std::size_t>(videos));
+    EXPECT_EQ(site_.most_pictures_held(), 4);
+}
+
+TEST_F(SearchPageTest, ANewSearchWhileCoversLoadShowsOnlyItsOwnCovers)
+{
+    open();
+    site_.answer_with(search_path, search_answer_of(20, [this](int n) {
+                          return picture_host("/bfs/archive/" + std::to_string(n) + ".jpg");
+                      }));
+    site_.hold_pictures();
+    search("洛天依");
+    ASSERT_TRUE(wait_until([this] { return site_.pictures_held() == 4; }, 10000));
+
+    // The second search's covers are other pictures, answered at once.
+    const std::string other = test_picture(0x80);
+    const auto other_cover = [](int n) { return "/other/" + std::to_string(n) + ".png"; };
+    for (int n = 1; n <= 3; ++n)
+        site_.answer_with(other_cover(n), other, "image/png");
+    site_.answer_with(search_path,
+                      search_answer_of(3, [&](int n) { return picture_host(other_cover(n)); }));
+    search("洛天依");
+    ASSERT_EQ(kit_->row_list(results).row_count(), 3);
+    ASSERT_TRUE(covers_filled(3));
+
+    // The first search's held covers are answered now: it was stopped and asks for no more.
+    site_.release_pictures();
+    ASSERT_TRUE(wait_until([this] { return site_.pictures_held() == 0; }, 10000));
+    EXPECT_EQ(picture_requests(), 4u);
+    ASSERT_EQ(kit_->row_list(results).row_count(), 3);
+    for (int tile = 0; tile < 3; ++tile)
+        EXPECT_EQ(cover(tile), other) << tile;
 }
 
 TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)

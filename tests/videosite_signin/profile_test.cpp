@@ -141,6 +141,7 @@ TEST_F(PersonalPageTest, CorruptSavedSignInFailsAndChangesNothing)
 TEST_F(PersonalPageTest, RestoreOnlyFromTheFirstTabsAndAnExistingFile)
 {
     page_.restore_saved_sign_in();
+    settle();
     EXPECT_TRUE(new_tips().empty());
     ASSERT_TRUE(write_file(saved_file(), pack(fake_site_cookies)));
     kit_.fake("选择夹_Bilibili").set_current_page(2);

@@ -6,11 +6,17 @@ namespace {
 constexpr const char* generate_path = "/x/passport-login/web/qrcode/generate";
 constexpr const char* poll_path = "/x/passport-login/web/qrcode/poll";
 
-std::string poll_answer(int code)
+// A poll answer whose state is the JSON value `state`, written as it stands.
+std::string poll_answer(const std::string& state)
 {
     return R"({"code":0,"message":"0","ttl":1,"data":{"url":"","refresh_token":"","timestamp":0,)"
            R"("code":)" +
-           std::to_string(code) + R"(,"message":""}})";
+           state + R"(,"message":""}})";
+}
+
+std::string poll_answer(int code)
+{
+    return poll_answer(std::to_string(code));
 }
 
 } // namespace
@@ -55,16 +61,25 @@ TEST_F(PersonalPageTest, PollAnswersByTheirCode)
         std::string answer;
         const char* title;
         bool polling;
+        std::vector<std::string> tips;
     };
     const Case cases[] = {
-        {poll_answer(86101), "等待扫描二维码", true},
-        {poll_answer(86090), "请点击确认登录", true},
-        {poll_answer(86038), "二维码已过期，点击图片刷新", true},
-        {poll_answer(86039), "未知错误", false},
-        {R"({"code":-400,"message":"请求错误","ttl":1})", "请求错误", false},
-        // No state in the answer is no sign-in.
-        {R"({"code":0,"message":"0","ttl":1,"data":{}})", "扫码登录", false},
-        {"<html>502</html>", "扫码登录", false},
+        {poll_answer(86101), "等待扫描二维码", true, {}},
+        {poll_answer(86090), "请点击确认登录", true, {}},
+        {poll_answer(86038), "二维码已过期，点击图片刷新", true, {}},
+        {poll_answer(86039), "未知错误", false, {}},
+        // Only the number 0 confirms: values that read as 0 somewhere are not a state.
+        {poll_answer(R"("zero")"), "未知错误", false, {}},
+        {poll_answer(R"("0")"), "未知错误", false, {}},
+        {poll_answer("false"), "未知错误", false, {}},
+        {poll_answer("null"), "未知错误", false, {}},
+        {poll_answer("4294967296"), "未知错误", false, {}},
+        {poll_answer(R"("86101")"), "未知错误", false, {}},
+        {R"({"code":0,"message":"0","ttl":1,"data":{}})", "未知错误", false, {}},
+        {R"({"code":-400,"message":"请求错误","ttl":1})", "请求错误", false, {}},
+        {"<html>502</html>", "扫码登录", false, {}},
+        // Confirmed, but the passport set no cookies: the spent code's picture goes as well.
+        {poll_answer(0), "扫码登录", false, {"扫码登录失败"}},
     };
     for (const auto& c : cases) {
         kit_.fake(qr_box).set_text("扫码登录");
@@ -75,8 +90,9 @@ TEST_F(PersonalPageTest, PollAnswersByTheirCode)
         EXPECT_EQ(polling(), c.polling) << c.answer;
         EXPECT_EQ(qr_shown(), c.polling) << c.answer;
         EXPECT_EQ(hint_shown(), !c.polling) << c.answer;
+        EXPECT_EQ(new_tips(), c.tips) << c.answer;
+        EXPECT_EQ(profile_page(), 0) << c.answer;
     }
-    EXPECT_TRUE(new_tips().empty());
 }
 
 TEST_F(PersonalPageTest, AClickAfterExpiryFetchesANewKeyAndPollsIt)

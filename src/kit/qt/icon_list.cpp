@@ -122,6 +122,11 @@ void IconList::set_picture(int row, int cell, const std::string& bytes)
     model_->set_picture(row, cell, bytes);
 }
 
+void IconList::set_prepared_picture(int row, const ListRow::CellPicture& picture)
+{
+    model_->set_picture(row, picture);
+}
+
 void IconList::set_color(int row, int cell, Argb color)
 {
     model_->set_color(row, cell, color);

@@ -37,6 +37,7 @@ public:
     void set_text(int row, int cell, const std::string& text) override;
     std::string picture(int row, int cell) const override;
     void set_picture(int row, int cell, const std::string& bytes) override;
+    void set_prepared_picture(int row, const ListRow::CellPicture& picture) override;
     void set_color(int row, int cell, Argb color) override;
     int value(int row, int cell) const;
     void set_value(int row, int cell, int value);

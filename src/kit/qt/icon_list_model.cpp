@@ -120,6 +120,17 @@ void IconListModel::set_picture(int row, int cell, const std::string& bytes)
     }
 }
 
+void IconListModel::set_picture(int row, const ListRow::CellPicture& picture)
+{
+    if (Cell* target = cell_at(row, picture.cell)) {
+        const bool any = !picture.bytes.empty();
+        target->picture = any ? std::make_shared<const std::string>(picture.bytes) : nullptr;
+        const QImage* prepared = any ? prepared_image(picture.prepared) : nullptr;
+        target->drawn = prepared ? QPixmap::fromImage(*prepared) : QPixmap();
+        changed(row);
+    }
+}
+
 void IconListModel::set_color(int row, int cell, Argb color)
 {
     if (Cell* target = cell_at(row, cell)) {

@@ -47,6 +47,8 @@ public:
     const Cell* cell(int row, int cell) const;
     void set_text(int row, int cell, const std::string& text);
     void set_picture(int row, int cell, const std::string& bytes);
+    // Keeps the prepared form, when there is one, as the picture drawn.
+    void set_picture(int row, const ListRow::CellPicture& picture);
     void set_color(int row, int cell, Argb color);
     void set_value(int row, int cell, int value);
     void set_checked(int row, int cell, bool checked);

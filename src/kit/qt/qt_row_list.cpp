@@ -99,6 +99,11 @@ void QtRowList::set_cell_picture(int row, int cell, const std::string& bytes)
     with_rows([&](RowListWidget& list) { list.set_picture(row, cell, bytes); });
 }
 
+void QtRowList::set_prepared_cell_picture(int row, const ListRow::CellPicture& picture)
+{
+    with_rows([&](RowListWidget& list) { list.set_prepared_picture(row, picture); });
+}
+
 void QtRowList::set_cell_color(int row, int cell, Argb color)
 {
     with_rows([&](RowListWidget& list) { list.set_color(row, cell, color); });

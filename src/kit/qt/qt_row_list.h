@@ -25,6 +25,7 @@ public:
     void set_cell_text(int row, int cell, const std::string& text) override;
     std::string cell_picture(int row, int cell) const override;
     void set_cell_picture(int row, int cell, const std::string& bytes) override;
+    void set_prepared_cell_picture(int row, const ListRow::CellPicture& picture) override;
     void set_cell_color(int row, int cell, Argb color) override;
 
     void on_selection_changed(std::function<void(int row)> handler) override;

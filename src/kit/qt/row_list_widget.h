@@ -24,5 +24,10 @@ public:
     virtual void set_text(int row, int cell, const std::string& text) = 0;
     virtual std::string picture(int row, int cell) const = 0;
     virtual void set_picture(int row, int cell, const std::string& bytes) = 0;
+    // A picture with its prepared form; a list that keeps none decodes the bytes when drawn.
+    virtual void set_prepared_picture(int row, const ListRow::CellPicture& picture)
+    {
+        set_picture(row, picture.cell, picture.bytes);
+    }
     virtual void set_color(int row, int cell, Argb color) = 0;
 };
