@@ -339,9 +339,6 @@ void PersonalPage::load_member_log(int kind, const std::string& cookies)
 
 void PersonalPage::show_member_log(int kind, const std::string& body)
 {
-    const int widths[] = {100, 180, 140, 0};
-    for (int column = 0; column < 4; ++column)
-        log_list_.set_column(column, "", widths[column]);
     log_list_.clear_rows();
     const bool sign_ins = kind == 4;
     if (sign_ins) {
@@ -349,6 +346,12 @@ void PersonalPage::show_member_log(int kind, const std::string& body)
         log_list_.set_column(1, "时间", 130);
         log_list_.set_column(2, "状态", 50);
         log_list_.set_column(3, "地址", 160);
+    } else {
+        // Coin, moral and experience entries: the change, its reason and its time.
+        log_list_.set_column(0, "变化", 100);
+        log_list_.set_column(1, "原因", 180);
+        log_list_.set_column(2, "时间", 140);
+        log_list_.set_column(3, "", 0);
     }
     JsonDoc log;
     if (!log.parse(body))

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr const char* keyword_box = "编辑框_视频搜索_关键字";
+constexpr const char* first_page_text = "已经是第一页";
+constexpr const char* last_page_text = "已经是最后一页";
 constexpr const char* search_button = "按钮_视频搜索_搜索";
 constexpr const char* results = "列表框_视频搜索_结果";
 constexpr const char* page_indicator = "标签_页码显示";
@@ -228,8 +230,10 @@ void SearchPage::show_results(SearchResultPage found)
     query_ = found.query;
     const bool any = !found.tiles.empty();
     results_.add_rows(std::move(found.tiles));
-    page_indicator_.set_text("第" + std::to_string(query_.page) + "页/共" +
-                             std::to_string(query_.num_pages) + "页");
+    // Without pages (a failed search or one that found nothing) there is no page to name.
+    page_indicator_.set_text(query_.num_pages > 0 ? "第" + std::to_string(query_.page) + "页/共" +
+                                                        std::to_string(query_.num_pages) + "页"
+                                                  : std::string());
     // A failed search (or one that found nothing) says so instead of reporting success.
     if (any)
         tips_.show_success("搜索结果加载完成");
@@ -296,26 +300,33 @@ void SearchPage::create_tile_layout()
 
 void SearchPage::create_menu(MenuCommands& menus)
 {
-    const auto go_to = [this](int (*page_of)(const SearchQuery& now)) {
-        return [this, page_of] {
+    // A page command with nowhere to go says why instead of doing nothing.
+    const auto go_to = [this](int (*page_of)(const SearchQuery& now), const char* nowhere) {
+        return [this, page_of, nowhere] {
             const int page = page_of(query());
             if (page > 0)
                 start_load(page);
+            else
+                tips_.show_failure(query().num_pages > 0 ? nowhere : "请先搜索视频");
         };
     };
     menus.create(
         PopupMenu::SearchResults, results_,
         {{"首页", "Search/Menu/Home.png",
-          go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; })},
+          go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; }, first_page_text)},
          {"上一页", "Search/Menu/Page1.png",
-          go_to([](const SearchQuery& now) { return now.page > 1 ? now.page - 1 : 0; })},
-         {"下一页", "Search/Menu/Page2.png", go_to([](const SearchQuery& now) {
-              return now.page < now.num_pages ? now.page + 1 : 0;
-          })},
+          go_to([](const SearchQuery& now) { return now.page > 1 ? now.page - 1 : 0; },
+                first_page_text)},
+         {"下一页", "Search/Menu/Page2.png",
+          go_to([](const SearchQuery& now) { return now.page < now.num_pages ? now.page + 1 : 0; },
+                last_page_text)},
          // Before any answer there is no last page to go to.
-         {"尾页", "Search/Menu/Back.png", go_to([](const SearchQuery& now) {
-              return now.num_pages > 0 && now.page != now.num_pages ? now.num_pages : 0;
-          })},
+         {"尾页", "Search/Menu/Back.png",
+          go_to(
+              [](const SearchQuery& now) {
+                  return now.num_pages > 0 && now.page != now.num_pages ? now.num_pages : 0;
+              },
+              last_page_text)},
          MenuEntry::separator(),
          {"观看此视频", "Search/Menu/Watch.png",
           [this] {
