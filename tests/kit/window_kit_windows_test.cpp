@@ -33,7 +33,6 @@ TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
     EXPECT_FALSE(kit().window_exists("NoSuchWindow"));
 }
 
-#if __has_include("app/windows/windows.qrc")
 // The program's own definitions are compiled into the kit library; a static library drops their
 // registration unless the kit asks for it.
 TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
@@ -47,7 +46,6 @@ TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
     kit.destroy_window("Initialize");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-#endif
 
 TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
 {
