@@ -5,6 +5,7 @@
 #include "download/row_progress.h"
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
+#include "support/fake_programs.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
@@ -480,6 +481,33 @@ TEST_F(DownloadListTest, AHistoryThatCannotBeOpenedLeavesTheListEmptyAndDownload
 
     EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song);
     EXPECT_TRUE(history_rows().empty());
+}
+
+TEST_F(DownloadListTest, OpenFolderWithoutTheFileManagersCallOpensTheRowsOwnFolder)
+{
+    open(false);
+    const std::string folder = paths().video_dir + "某个视频/";
+    std::filesystem::create_directories(folder);
+    const std::string url = streams_.serve("/video", FakeVideoSite::video_stream());
+    list().add_download_row(DownloadKind::Video, url, url, folder, "", "第一集", "9");
+    ASSERT_EQ(rows(), 1);
+    struct Case
+    {
+        const char* what;
+        int dbus_exit; // -1: no dbus-send at all
+    };
+    for (const Case& c : {Case{"no file manager answers", 1}, Case{"no dbus-send", -1}}) {
+        FakePrograms programs;
+        programs.add("xdg-open", 0);
+        if (c.dbus_exit >= 0)
+            programs.add("dbus-send", c.dbus_exit);
+        click_row_button(0, 8);
+        ASSERT_TRUE(wait_until([&] { return programs.ran("xdg-open"); }, 5000)) << c.what;
+        EXPECT_EQ(programs.arguments("xdg-open"), folder.substr(0, folder.size() - 1) + "\n")
+            << c.what;
+    }
+    click_row_button(0, 7);
+    EXPECT_TRUE(wait_until_list_empty(3000));
 }
 
 TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
