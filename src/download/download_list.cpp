@@ -25,6 +25,7 @@ constexpr Argb grey = 0xFF808080;
 constexpr const char* all_done_text = "任务状态：全部完成";
 constexpr const char* merge_failed_text = "任务状态：合成失败";
 constexpr const char* incomplete_text = "任务状态：文件不完整";
+constexpr const char* failed_status = "失败";
 
 // Cells of a row.
 enum Cell {
@@ -108,7 +109,8 @@ DownloadList::~DownloadList()
     list_.on_cell_click({});
     for (DownloadTask& task : tasks_) {
         if (task.phase == DownloadPhase::MusicRunning ||
-            task.phase == DownloadPhase::StreamsRunning)
+            task.phase == DownloadPhase::StreamsRunning ||
+            task.phase == DownloadPhase::StreamFailed)
             delete_tasks(task);
     }
 }
@@ -165,8 +167,8 @@ bool DownloadList::has_unfinished() const
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
         return task.phase == DownloadPhase::MusicRunning ||
                task.phase == DownloadPhase::StreamsRunning ||
-               task.phase == DownloadPhase::MergePending ||
-               task.phase == DownloadPhase::MergeFailed;
+               task.phase == DownloadPhase::StreamFailed ||
+               task.phase == DownloadPhase::MergePending || task.phase == DownloadPhase::Failed;
     });
 }
 
@@ -279,12 +281,20 @@ void DownloadList::monitor_tick()
 
 void DownloadList::visit(int row)
 {
-    switch (tasks_[static_cast<std::size_t>(row)].phase) {
+    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    switch (task.phase) {
     case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
     case DownloadPhase::StreamsRunning:
         watch_streams(row);
+        break;
+    // A failed stream is still read: the pause button may have started it again.
+    case DownloadPhase::StreamFailed:
+        if (task.kind == DownloadKind::Music)
+            watch_music(row);
+        else
+            watch_streams(row);
         break;
     case DownloadPhase::MergePending:
         merge_streams(row);
@@ -309,6 +319,7 @@ void DownloadList::watch_music(int row)
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
+        set_phase(row, progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::MusicRunning);
         show_progress(row, progress);
         return;
     }
@@ -331,6 +342,8 @@ void DownloadList::watch_streams(int row)
                                                {"音频任务", task.second_handle >= 1, audio}});
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
+        set_phase(row,
+                  progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::StreamsRunning);
         show_progress(row, progress);
         return;
     }
@@ -386,9 +399,14 @@ void DownloadList::merge_streams(int row)
 
 void DownloadList::fail(int row, const std::string& detail)
 {
-    tasks_[static_cast<std::size_t>(row)].merge.reset();
-    set_phase(row, DownloadPhase::MergeFailed);
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.merge.reset();
+    set_phase(row, DownloadPhase::Failed);
+    show(row, status_cell, failed_status);
     show(row, detail_cell, detail);
+    list_.set_cell_value(row, first_bar_cell, 0);
+    list_.set_cell_value(row, second_bar_cell, 0);
+    list_.set_cell_checked(row, pause_button, false);
 }
 
 void DownloadList::record(int row)
@@ -444,11 +462,12 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
+    const bool running =
+        task.phase == DownloadPhase::MusicRunning || task.phase == DownloadPhase::StreamFailed;
     const bool unfinished =
         task.kind == DownloadKind::Music
-            ? task.phase == DownloadPhase::MergeFailed ||
-                  (task.phase == DownloadPhase::MusicRunning &&
-                   !stream_complete(engine_.query_task(task.first_handle)))
+            ? task.phase == DownloadPhase::Failed ||
+                  (running && !stream_complete(engine_.query_task(task.first_handle)))
             : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
     delete_tasks(task);
     if (unfinished)
@@ -492,10 +511,14 @@ void DownloadList::toggle_pause(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
-    if (task.phase == DownloadPhase::MusicRunning)
-        handles = {task.first_handle};
-    else if (task.phase == DownloadPhase::StreamsRunning)
-        handles = {task.first_handle, task.second_handle};
+    const bool downloading = task.phase == DownloadPhase::MusicRunning ||
+                             task.phase == DownloadPhase::StreamsRunning ||
+                             task.phase == DownloadPhase::StreamFailed;
+    if (downloading) {
+        handles.push_back(task.first_handle);
+        if (task.kind == DownloadKind::Video)
+            handles.push_back(task.second_handle);
+    }
     std::vector<int> unfinished;
     bool running = false;
     for (int handle : handles) {

@@ -31,8 +31,11 @@ enum class DownloadPhase {
     MergePending = 2,
     Merged = 3,
     MusicDone = 4,
-    // A merge failed or a stream was incomplete: the row stays, showing why, until deleted.
-    MergeFailed = 8,
+    // A stream failed: the row shows why, and its pause button starts the stream again.
+    StreamFailed = 7,
+    // The download failed for good (a failed merge, an incomplete file, a file that is not
+    // audio): the row stays, showing why, until deleted.
+    Failed = 8,
     Finished = 9,
 };
 
@@ -122,6 +125,8 @@ private:
     // while nothing runs.
     void show_progress(int row, const RowProgress& progress);
     void merge_streams(int row);
+    // The row failed for good: its phase, status and empty bars say so, its counter keeps the
+    // bytes that arrived.
     void fail(int row, const std::string& detail);
     void record(int row);
     void remove(int row);

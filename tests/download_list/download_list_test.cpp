@@ -325,13 +325,18 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
         EXPECT_EQ(status.state, 1) << c.name;
         EXPECT_EQ(cell(0, 6), c.label + "：" + DownloadEngine::fail_text(status)) << c.name;
         EXPECT_TRUE(button_checked(0, 9)) << c.name << ": the button offers to retry";
+        // The row's phase and bars say failed, whatever bytes the other stream brought.
+        EXPECT_EQ(cell(0, 12), "7") << c.name;
+        EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         if (!c.kept.empty()) {
             EXPECT_TRUE(
                 wait_until([&] { return exists(c.kept) && !exists(c.kept + ".aria2"); }, 20000))
                 << c.name;
             EXPECT_EQ(cell(0, 3), "错误") << c.name;
+            EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         }
-        EXPECT_EQ(cell(0, 12), phase) << c.name;
+        EXPECT_EQ(cell(0, 12), "7") << c.name;
+        EXPECT_NE(phase, "7") << c.name;
         EXPECT_TRUE(stored_history().empty()) << c.name;
         EXPECT_TRUE(history_rows().empty()) << c.name;
 
@@ -359,6 +364,8 @@ TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
     let_the_monitor_tick();
 
     EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
     EXPECT_FALSE(exists(folder + "截短.mp4"));
     EXPECT_TRUE(exists(folder + "temp/780.mp4"));
     EXPECT_TRUE(stored_history().empty());
@@ -379,6 +386,15 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
 
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    // Failed, not complete: its phase, status and bars say so; the counter keeps the bytes.
+    EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
+    EXPECT_EQ(cell(0, 2), DownloadEngine::format_size(static_cast<std::int64_t>(
+                              FakeVideoSite::video_stream().size() + not_media.size())) +
+                              "/" +
+                              DownloadEngine::format_size(static_cast<std::int64_t>(
+                                  FakeVideoSite::video_stream().size() + not_media.size())));
     EXPECT_EQ(read_file(folder + "temp/779.mp4"), FakeVideoSite::video_stream());
     EXPECT_EQ(read_file(folder + "temp/779.mp3"), not_media);
     EXPECT_FALSE(exists(folder + "坏的.mp4"));
