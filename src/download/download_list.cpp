@@ -25,6 +25,8 @@ constexpr Argb grey = 0xFF808080;
 constexpr const char* all_done_text = "任务状态：全部完成";
 constexpr const char* merge_failed_text = "任务状态：合成失败";
 constexpr const char* incomplete_text = "任务状态：文件不完整";
+constexpr const char* not_audio_text = "任务状态：不是音频文件";
+constexpr const char* checking_text = "任务状态：正在检查文件";
 constexpr const char* failed_status = "失败";
 
 // Cells of a row.
@@ -97,7 +99,8 @@ DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            const std::string& kernel_skin_dir, const std::string& run_dir,
                            std::string referer, HistoryList* history)
     : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
-      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir))
+      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir)),
+      ffprobe_(ffprobe_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
     list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
@@ -313,7 +316,11 @@ void DownloadList::visit(int row)
 
 void DownloadList::watch_music(int row)
 {
-    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.check) {
+        check_music(row);
+        return;
+    }
     const TaskStatus status = engine_.query_task(task.first_handle);
     const RowProgress progress = row_progress({{"音乐任务", task.first_handle >= 1, status}});
     // Shown at completion too: the row keeps the figures it finished with.
@@ -327,10 +334,30 @@ void DownloadList::watch_music(int row)
         fail(row, incomplete_text);
         return;
     }
-    list_.set_cell_value(row, first_bar_cell, 100);
-    set_phase(row, DownloadPhase::MusicDone);
-    show(row, detail_cell, all_done_text);
+    set_phase(row, DownloadPhase::MusicRunning);
     show(row, status_cell, progress.status);
+    show(row, detail_cell, checking_text);
+    task.check = std::make_unique<AudioCheck>(ffprobe_, final_file(task));
+    check_music(row);
+}
+
+void DownloadList::check_music(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    switch (task.check->poll()) {
+    case AudioCheck::State::Running:
+        return;
+    case AudioCheck::State::NotAudio:
+        remove_file(final_file(task));
+        fail(row, not_audio_text);
+        return;
+    case AudioCheck::State::Audio:
+        task.check.reset();
+        list_.set_cell_value(row, first_bar_cell, 100);
+        set_phase(row, DownloadPhase::MusicDone);
+        show(row, detail_cell, all_done_text);
+        return;
+    }
 }
 
 void DownloadList::watch_streams(int row)
@@ -401,6 +428,7 @@ void DownloadList::fail(int row, const std::string& detail)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.merge.reset();
+    task.check.reset();
     set_phase(row, DownloadPhase::Failed);
     show(row, status_cell, failed_status);
     show(row, detail_cell, detail);
@@ -466,9 +494,10 @@ void DownloadList::discard(int row)
         task.phase == DownloadPhase::MusicRunning || task.phase == DownloadPhase::StreamFailed;
     const bool unfinished =
         task.kind == DownloadKind::Music
-            ? task.phase == DownloadPhase::Failed ||
+            ? task.phase == DownloadPhase::Failed || task.check != nullptr ||
                   (running && !stream_complete(engine_.query_task(task.first_handle)))
             : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
+    task.check.reset();
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
@@ -514,7 +543,7 @@ void DownloadList::toggle_pause(int row)
     const bool downloading = task.phase == DownloadPhase::MusicRunning ||
                              task.phase == DownloadPhase::StreamsRunning ||
                              task.phase == DownloadPhase::StreamFailed;
-    if (downloading) {
+    if (downloading && !task.check) {
         handles.push_back(task.first_handle);
         if (task.kind == DownloadKind::Video)
             handles.push_back(task.second_handle);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/audio_check.h"
 #include "download/download_outcome.h"
 #include "download/media_merge.h"
 
@@ -58,6 +59,8 @@ struct DownloadTask
     std::int64_t second_total = 0;
     // The merge of a video row while it runs.
     std::unique_ptr<MediaMerge> merge;
+    // The check of a music row's finished file while it runs.
+    std::unique_ptr<AudioCheck> check;
     // Told the final file's path once the download is complete, before it is recorded.
     std::function<void(const std::string& file)> on_finished;
 };
@@ -71,9 +74,9 @@ class DownloadList
 {
 public:
     // Sets up the list's row layout with the skins of `kernel_skin_dir`. Tasks run on `engine`
-    // and send `referer` (the video site's home page, which its stream hosts ask for); merges run
-    // the ffmpeg of `run_dir`. Finished downloads are recorded in `history` (none: they are not
-    // recorded).
+    // and send `referer` (the video site's home page, which its stream hosts ask for); merges and
+    // the check that finished music is audio run the ffmpeg and ffprobe of `run_dir`. Finished
+    // downloads are recorded in `history` (none: they are not recorded).
     DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine, const std::string& kernel_skin_dir,
                  const std::string& run_dir, std::string referer, HistoryList* history);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
@@ -120,6 +123,8 @@ private:
                                        const std::string& audio_url);
     void visit(int row);
     void watch_music(int row);
+    // Keeps finished music only when it is audio; a web page or a playlist is removed.
+    void check_music(int row);
     void watch_streams(int row);
     // Shows the readings of the row's unfinished streams; the pause button offers to resume
     // while nothing runs.
@@ -148,6 +153,7 @@ private:
     std::string referer_;
     HistoryList* history_;
     std::string ffmpeg_;
+    std::string ffprobe_;
     // One per list row, in row order.
     std::vector<DownloadTask> tasks_;
     std::uint64_t next_id_ = 1;

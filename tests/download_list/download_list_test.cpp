@@ -6,6 +6,7 @@
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
 #include "support/fake_programs.h"
+#include "support/test_audio.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
@@ -497,6 +498,67 @@ TEST_F(DownloadListTest, AHistoryThatCannotBeOpenedLeavesTheListEmptyAndDownload
 
     EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song);
     EXPECT_TRUE(history_rows().empty());
+}
+
+TEST_F(DownloadListTest, MusicThatIsNotAudioIsRemovedAndItsRowFailsInsteadOfBeingRecorded)
+{
+    open();
+    TestAudio audio;
+    const std::string tone = read_file(audio.make({"tone.mp3"})).value_or("");
+    ASSERT_FALSE(tone.empty());
+    // A real song lies beside the music a playlist names: the playlist must not pass for it.
+    write_file(paths().music_dir + "旁边.mp3", tone);
+    struct Case
+    {
+        const char* title;
+        std::string bytes;
+        bool audio;
+    };
+    const Case cases[] = {
+        {"网页", "<!DOCTYPE html><html><body>请在浏览器中打开</body></html>", false},
+        {"列表", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1,\n旁边.mp3\n#EXT-X-ENDLIST\n", false},
+        {"简单列表", "旁边.mp3\n", false},
+        {"真歌", tone, true},
+    };
+    for (const Case& c : cases) {
+        list().add_download_row(DownloadKind::Music,
+                                streams_.serve(std::string("/") + c.title, c.bytes), "",
+                                paths().music_dir, "", c.title, "");
+    }
+    const auto row_titled = [this](const std::string& title) {
+        for (int row = 0; row < rows(); ++row) {
+            if (cell(row, 1) == title)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const Case& c : cases) {
+                const int row = row_titled(c.title);
+                if (c.audio ? row >= 0 : row < 0 || cell(row, 12) != "8")
+                    return false;
+            }
+            return true;
+        },
+        30000));
+
+    for (const Case& c : cases) {
+        const std::string file = paths().music_dir + c.title + ".mp3";
+        if (c.audio) {
+            EXPECT_EQ(read_file(file), c.bytes) << c.title;
+            continue;
+        }
+        const int row = row_titled(c.title);
+        EXPECT_EQ(cell(row, 6), "任务状态：不是音频文件") << c.title;
+        EXPECT_EQ(cell(row, 3), "失败") << c.title;
+        EXPECT_EQ(bars(row), (std::vector<int>{0, 0})) << c.title;
+        EXPECT_FALSE(exists(file)) << c.title;
+    }
+    EXPECT_EQ(history_rows(), Texts{"真歌"});
+    ASSERT_EQ(stored_history().size(), 1u);
+    EXPECT_EQ(stored_history()[0].name, "真歌");
+    EXPECT_EQ(read_file(paths().music_dir + "旁边.mp3"), tone);
 }
 
 TEST_F(DownloadListTest, OpenFolderWithoutTheFileManagersCallOpensTheRowsOwnFolder)
