@@ -27,6 +27,7 @@ constexpr const char* merge_failed_text = "任务状态：合成失败";
 constexpr const char* incomplete_text = "任务状态：文件不完整";
 constexpr const char* not_audio_text = "任务状态：不是音频文件";
 constexpr const char* checking_text = "任务状态：正在检查文件";
+constexpr const char* not_recorded_text = "任务状态：已下载，历史记录无法保存";
 constexpr const char* failed_status = "失败";
 
 // Cells of a row.
@@ -437,23 +438,49 @@ void DownloadList::fail(int row, const std::string& detail)
     list_.set_cell_checked(row, pause_button, false);
 }
 
+// The row goes once the history has the entry; the answer may come after later ticks.
 void DownloadList::record(int row)
 {
-    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.recording)
+        return;
     if (task.on_finished)
         task.on_finished(final_file(task));
-    if (history_) {
-        HistoryEntry entry;
-        entry.name = task.title;
-        entry.picture = list_.cell_picture(row, picture_cell);
-        entry.type = static_cast<int>(task.phase);
-        entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
-        entry.size = file_size_text(final_file(task));
-        entry.date = history_date_text(std::time(nullptr));
-        entry.path = task.folder;
-        history_->add_history_entry(entry, true);
+    if (!history_) {
+        set_phase(row, DownloadPhase::Finished);
+        return;
     }
-    set_phase(row, DownloadPhase::Finished);
+    HistoryEntry entry;
+    entry.name = task.title;
+    entry.picture = list_.cell_picture(row, picture_cell);
+    entry.type = static_cast<int>(task.phase);
+    entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
+    entry.size = file_size_text(final_file(task));
+    entry.date = history_date_text(std::time(nullptr));
+    entry.path = task.folder;
+    task.recording = true;
+    history_->add_history_entry(
+        entry, true, [list = std::weak_ptr<DownloadList*>(self_), id = task.id](bool added) {
+            if (const auto alive = list.lock())
+                (*alive)->recorded(id, added);
+        });
+}
+
+// A download the history could not record stays where it landed; its row stays to say so.
+void DownloadList::recorded(std::uint64_t id, bool added)
+{
+    const int row = row_of(id);
+    if (row < 0)
+        return;
+    tasks_[static_cast<std::size_t>(row)].recording = false;
+    if (tasks_[static_cast<std::size_t>(row)].phase == DownloadPhase::Finished)
+        return;
+    if (added) {
+        set_phase(row, DownloadPhase::Finished);
+        return;
+    }
+    set_phase(row, DownloadPhase::NotRecorded);
+    show(row, detail_cell, not_recorded_text);
 }
 
 void DownloadList::remove(int row)
@@ -496,7 +523,8 @@ void DownloadList::discard(int row)
         task.kind == DownloadKind::Music
             ? task.phase == DownloadPhase::Failed || task.check != nullptr ||
                   (running && !stream_complete(engine_.query_task(task.first_handle)))
-            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
+            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::NotRecorded &&
+                  task.phase != DownloadPhase::Finished;
     task.check.reset();
     delete_tasks(task);
     if (unfinished)

@@ -32,6 +32,8 @@ enum class DownloadPhase {
     MergePending = 2,
     Merged = 3,
     MusicDone = 4,
+    // Downloaded, but the history could not record it: the row stays to say so until deleted.
+    NotRecorded = 5,
     // A stream failed: the row shows why, and its pause button starts the stream again.
     StreamFailed = 7,
     // The download failed for good (a failed merge, an incomplete file, a file that is not
@@ -61,6 +63,8 @@ struct DownloadTask
     std::unique_ptr<MediaMerge> merge;
     // The check of a music row's finished file while it runs.
     std::unique_ptr<AudioCheck> check;
+    // The history is recording the row: it is not recorded twice.
+    bool recording = false;
     // Told the final file's path once the download is complete, before it is recorded.
     std::function<void(const std::string& file)> on_finished;
 };
@@ -76,7 +80,8 @@ public:
     // Sets up the list's row layout with the skins of `kernel_skin_dir`. Tasks run on `engine`
     // and send `referer` (the video site's home page, which its stream hosts ask for); merges and
     // the check that finished music is audio run the ffmpeg and ffprobe of `run_dir`. Finished
-    // downloads are recorded in `history` (none: they are not recorded).
+    // downloads are recorded in `history` (none: they are not recorded); a row the history could
+    // not record stays, saying so.
     DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine, const std::string& kernel_skin_dir,
                  const std::string& run_dir, std::string referer, HistoryList* history);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
@@ -134,6 +139,7 @@ private:
     // bytes that arrived.
     void fail(int row, const std::string& detail);
     void record(int row);
+    void recorded(std::uint64_t id, bool added);
     void remove(int row);
     void discard(int row);
     void delete_tasks(DownloadTask& task);
@@ -157,4 +163,7 @@ private:
     // One per list row, in row order.
     std::vector<DownloadTask> tasks_;
     std::uint64_t next_id_ = 1;
+    // Reached through a weak reference by the history's answers, which may come after this
+    // object is gone.
+    std::shared_ptr<DownloadList*> self_ = std::make_shared<DownloadList*>(this);
 };

@@ -3,6 +3,7 @@
 #include "data/text_helpers.h"
 #include "download/download_engine.h"
 #include "download/row_progress.h"
+#include "download_history/history_files.h"
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
 #include "support/fake_programs.h"
@@ -485,19 +486,85 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     EXPECT_EQ(history_rows(), Texts{"暂停"});
 }
 
-TEST_F(DownloadListTest, AHistoryThatCannotBeOpenedLeavesTheListEmptyAndDownloadsWorking)
+TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRowSaysSo)
 {
-    std::filesystem::create_directory(run_.path() / "HistoricalTask.db");
-    open();
-    EXPECT_TRUE(history_rows().empty());
-    const std::string song = FakeVideoSite::audio_stream();
+    const std::filesystem::path db = run_.path() / "HistoricalTask.db";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&db] { std::filesystem::create_directory(db); }},
+        {"a read-only file",
+         [&db] {
+             HistoryEntry kept;
+             kept.name = "旧歌";
+             kept.date = "2021/09/01 10:00:00";
+             HistoryStore(db.string()).record(kept);
+             make_read_only(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(db);
+        c.prepare();
+        const PermissionsHold permissions;
+        open();
+        ASSERT_TRUE(
+            wait_until([this] { return app_->main_window()->history_list()->listed(); }, 5000));
+        const int rows_before = static_cast<int>(history_rows().size());
+        new_tips();
+        const std::string song = FakeVideoSite::audio_stream();
+        list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
+                                paths().music_dir, "", "歌", "");
 
+        ASSERT_TRUE(wait_until([this] { return cell(0, 12) == "5"; }, 20000))
+            << c.what << ": " << cell(0, 6);
+        EXPECT_EQ(cell(0, 6), "任务状态：已下载，历史记录无法保存") << c.what;
+        EXPECT_EQ(bars(0)[0], 100) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song) << c.what;
+        // Told once, however many ticks pass over the row.
+        let_the_monitor_tick();
+        let_the_monitor_tick();
+        const Texts tips = new_tips();
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), "历史记录无法保存"), 1) << c.what;
+        EXPECT_EQ(static_cast<int>(history_rows().size()), rows_before) << c.what;
+        EXPECT_FALSE(list().has_unfinished()) << c.what;
+
+        // Deleting the row leaves the download where it landed.
+        click_row_button(0, 7);
+        ASSERT_TRUE(wait_until_list_empty(3000)) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song) << c.what;
+        // The next case starts the program again.
+        std::filesystem::remove(paths().music_dir + "歌.mp3");
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+    }
+}
+
+TEST_F(DownloadListTest, ACorruptHistoryIsSetAsideAndTheDownloadRecordedInANewOne)
+{
+    const std::string db = (run_.path() / "HistoricalTask.db").string();
+    std::ofstream(db, std::ios::binary) << std::string(8192, 'x');
+    open();
+    const std::string song = FakeVideoSite::audio_stream();
     list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
                             paths().music_dir, "", "歌", "");
     ASSERT_TRUE(wait_until_list_empty());
 
-    EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song);
-    EXPECT_TRUE(history_rows().empty());
+    Texts set_aside;
+    for (const auto& file : std::filesystem::directory_iterator(run_.path())) {
+        if (file.path().filename().string().starts_with("HistoricalTask.db.corrupt-"))
+            set_aside.push_back(file.path().string());
+    }
+    ASSERT_EQ(set_aside.size(), 1u);
+    EXPECT_EQ(read_file(set_aside[0]), std::string(8192, 'x'));
+    EXPECT_EQ(history_rows(), Texts{"歌"});
+    ASSERT_EQ(stored_history().size(), 1u);
+    EXPECT_EQ(stored_history()[0].name, "歌");
 }
 
 TEST_F(DownloadListTest, MusicThatIsNotAudioIsRemovedAndItsRowFailsInsteadOfBeingRecorded)
