@@ -201,7 +201,8 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     tasks_.push_back(std::move(task));
 
     list_.set_cell_picture(row, picture_cell, picture);
-    show(row, title_cell, name);
+    // The row shows the title as it came; only the file's name is made fit for a folder.
+    show(row, title_cell, title);
     show(row, size_cell, "0B/0B");
     show(row, status_cell, "等待中");
     list_.set_cell_value(row, first_bar_cell, 0);

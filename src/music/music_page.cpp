@@ -1,6 +1,7 @@
 #include "music/music_page.h"
 
 #include "download/download_list.h"
+#include "download/download_outcome.h"
 #include "music/music_sources.h"
 #include "music/music_tags.h"
 #include "music/preview_player.h"
@@ -9,6 +10,7 @@
 #include "services/menu_commands.h"
 #include "services/tips.h"
 #include "services/workers.h"
+#include "xl/xl_request_rules.h"
 
 #include <mutex>
 
@@ -195,6 +197,11 @@ void MusicPage::download_selected()
     const int row = list_.current_row();
     if (row < 0)
         return;
+    // The service chooses the address: only a web address is fetched, never a local file.
+    if (!xl::is_web_address(list_.cell_text(row, address_cell))) {
+        show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
+        return;
+    }
     unresolved_.push_back({list_.cell_text(row, address_cell),
                            list_.cell_picture(row, picture_cell), list_.cell_text(row, title_cell),
                            list_.cell_text(row, author_cell)});
@@ -213,6 +220,11 @@ void MusicPage::add_downloads(std::vector<MusicDownload> resolved)
     // This load took every download asked for so far.
     unresolved_.clear();
     for (const MusicDownload& download : resolved) {
+        // A redirect may lead anywhere: its target is held to the same rule as the address.
+        if (!xl::is_web_address(download.address)) {
+            show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
+            continue;
+        }
         const MusicTags tags{download.title, download.author, download.picture};
         downloads_.add_download_row(DownloadKind::Music, download.address, "", places_.music_dir,
                                     download.picture, download.title, "",

@@ -61,7 +61,8 @@ public:
     // The page of the last search.
     int current_page() const { return page_; }
     // Downloads the selected row into the music folder once its address is resolved on a worker;
-    // its tags are written when it completes.
+    // its tags are written when it completes. A row whose address, or the address it redirects
+    // to, is not an http or https address downloads nothing and shows the failure tip.
     void download_selected();
 
 private:

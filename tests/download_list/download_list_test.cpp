@@ -146,17 +146,17 @@ TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)
     EXPECT_EQ(cell(0, 6), "任务详情：音乐下载任务");
     ASSERT_TRUE(wait_until_list_empty());
 
-    EXPECT_EQ(read_file(paths().music_dir + ".._.._夜曲.mp3"), song);
+    EXPECT_EQ(read_file(paths().music_dir + "_._.._夜曲.mp3"), song);
     EXPECT_FALSE(exists((run_.path() / "夜曲.mp3").string()));
     const auto stored = stored_history();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].name, ".._.._夜曲");
+    EXPECT_EQ(stored[0].name, "_._.._夜曲");
     EXPECT_EQ(stored[0].type, 4);
     EXPECT_EQ(stored[0].extension, ".mp3");
     EXPECT_EQ(stored[0].path, paths().music_dir);
     EXPECT_EQ(stored[0].picture, FakeVideoSite::picture());
     EXPECT_EQ(stored[0].size, DownloadEngine::format_size(static_cast<std::int64_t>(song.size())));
-    EXPECT_EQ(history_rows(), Texts{".._.._夜曲"});
+    EXPECT_EQ(history_rows(), Texts{"_._.._夜曲"});
 }
 
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
@@ -279,6 +279,30 @@ TEST_F(DownloadListTest, AConnectionDroppedHalfwayIsResumedAndTheMergedFileIsWho
     EXPECT_EQ(stream_kinds(folder + "第一集.mp4"), "video,audio");
     EXPECT_GT(duration_seconds(folder + "第一集.mp4"), 1.9);
     EXPECT_EQ(history_rows(), Texts{"第一集"});
+}
+
+// A title longer than a file name holds (300 CJK characters, 900 bytes) for both the video's
+// folder and the part: the streams download and merge under names cut to fit, and the row
+// shows the whole title.
+TEST_F(DownloadListTest, ATitleLongerThanAFileNameDownloadsAndMerges)
+{
+    open();
+    std::string title;
+    for (int character = 0; character < 300; ++character)
+        title += "长";
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio = streams_.serve("/audio", FakeVideoSite::audio_stream());
+    const std::string folder = paths().video_dir + title_folder_name(title) + "/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", title, "782");
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), title);
+    ASSERT_TRUE(wait_until_list_empty());
+
+    const std::string name = title.substr(0, longest_segment_name);
+    EXPECT_EQ(stream_kinds(folder + name + ".mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "temp"));
+    EXPECT_EQ(history_rows(), Texts{name});
 }
 
 TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBeDeleted)

@@ -166,4 +166,46 @@ TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
     EXPECT_EQ(std::string(cover->picture().data(), cover->picture().size()), test_picture(90));
 }
 
+// The service chooses each row's address: a local path is neither played nor downloaded, however
+// playable the file it names.
+TEST_F(MusicPageTest, ALocalPathFromTheServiceIsNeitherPlayedNorDownloaded)
+{
+    TestAudio audio;
+    const std::string local = audio.make({"local.mp3", 2.0, 44100, 2});
+    service_.set_answer(1, R"({"data":[{"title":"本地","author":"某人","url":")" + local +
+                               R"(","pic":""}]})");
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    ASSERT_EQ(rows(), 1);
+    ASSERT_EQ(cell(0, 3), local);
+
+    double_click_row(0);
+    ASSERT_TRUE(wait_tip("当前音乐解析失败"));
+    EXPECT_EQ(player().channel(), 0u);
+    EXPECT_EQ(app_->audio_engine().last_stream(), 0u);
+
+    menu(0, 1); // 下载此音乐
+    ASSERT_TRUE(wait_tip("音乐任务创建失败"));
+    EXPECT_EQ(kit_->row_list("列表框_下载列表").row_count(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(app_->paths().music_dir));
+}
+
+// A download address that redirects to a local file is not followed there.
+TEST_F(MusicPageTest, ADownloadRedirectedToALocalFileIsRefused)
+{
+    TestAudio audio;
+    service_.set_download_target("file://" + audio.make({"local.mp3", 1.0, 44100, 2}));
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+
+    menu(0, 1); // 下载此音乐
+    ASSERT_TRUE(wait_tip("音乐任务创建失败"));
+    EXPECT_EQ(kit_->row_list("列表框_下载列表").row_count(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(app_->paths().music_dir));
+}
+
 } // namespace

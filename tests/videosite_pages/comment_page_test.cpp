@@ -253,10 +253,10 @@ TEST_F(CommentPageTest, SavesTheFileAsUtf8IntoAFolderNamedAfterTheTitle)
     const Case cases[] = {
         {"当我给拜年祭的快板加了电音配乐…", "当我给拜年祭的快板加了电音配乐…"},
         {"a/b:c?", "a／b：c？"},
-        {"..", "_"},
+        {"..", "_."},
         {".", "_"},
         {"", "_"},
-        {"..\\\\..", "..＼.."},
+        {"..\\\\..", "_.＼.."},
     };
     const std::string file = fixture_text("danmaku_short_25.xml");
     open();

@@ -120,8 +120,8 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     main_window().video_site_tabs().show(3);
     save_screenshot(window_, "cover_page");
 
-    // "…" is no letter: the folder is named as the video folder of the title is.
-    const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐_";
+    // The folder is named as the video folder of the title is, "…" and all.
+    const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐…";
     const auto file = folder / "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
     EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
     // Saving twice writes the same file again.
@@ -148,13 +148,13 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
     };
     const Case cases[] = {
         // The folder is named as the video folder of the same title is.
-        {"brackets", "【MV】洛天依", "cover.jpg", "_MV_洛天依", "cover.jpg"},
-        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC_DC__Live", "cover.jpg"},
-        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a_b__c_", "cover.jpg"},
+        {"brackets", "【MV】洛天依", "cover.jpg", "【MV】洛天依", "cover.jpg"},
+        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC_DC: Live", "cover.jpg"},
+        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a_b*\"c\"", "cover.jpg"},
         {"dot", ".", "cover.jpg", "_", "cover.jpg"},
-        {"dot dot", "..", "cover.jpg", "__", "cover.jpg"},
-        {"climbing", "../../outside", "cover.jpg", "______outside", "cover.jpg"},
-        {"dot dot cover name", "封面", "..", "封面", "_"},
+        {"dot dot", "..", "cover.jpg", "_.", "cover.jpg"},
+        {"climbing", "../../outside", "cover.jpg", "_._.._outside", "cover.jpg"},
+        {"dot dot cover name", "封面", "..", "封面", "_."},
     };
     std::set<std::string> expected;
     for (const Case& c : cases) {

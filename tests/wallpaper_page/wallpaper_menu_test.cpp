@@ -66,7 +66,7 @@ TEST_F(WallpaperMenuTest, NamesFromTheAddressStayInsideTheWallpaperFolder)
     };
     const Case cases[] = {
         {"?to=/../x.jpg", "x.jpg"},
-        {"?to=/..", "_"},
+        {"?to=/..", "_."},
         {"?to=/", "_"},
     };
     for (int i = 0; i < 3; ++i)
