@@ -127,7 +127,7 @@ ListRow tile_of(const SearchItem& item, ListRow::CellPicture cover,
 SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
     const std::lock_guard loading(*request.loader_lock);
-    SearchResultPage page{request.query, {}};
+    SearchResultPage page{request.query, {}, false};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
@@ -151,10 +151,11 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
         });
         const SearchItem& item = items[static_cast<std::size_t>(i - 1)];
         ListRow::CellPicture cover =
-            tile_picture(kit, cover_cell, fetch_picture(item.pic, run.stop()), cover_box.width,
+            tile_picture(kit, cover_cell, fetch_picture(item.pic, site.action()), cover_box.width,
                          cover_box.height);
         page.tiles.push_back(tile_of(item, std::move(cover), icons));
     }
+    page.unreached = site.unreached();
     return page;
 }
 
@@ -231,7 +232,7 @@ void SearchPage::show_results(SearchResultPage found)
     if (any)
         tips_.show_success("搜索结果加载完成");
     else
-        tips_.show_failure("未搜索到视频");
+        tips_.show_failure(found.unreached ? site_unreached_text : "未搜索到视频");
     results_.redraw();
     search_button_.set_enabled(true);
     jump_button_.set_enabled(true);

@@ -30,12 +30,13 @@ struct SearchHandOver
     CommentPage& comments;
 };
 
-// What a page load hands to the window: the query with the answer's counts, and the tiles with
-// their covers.
+// What a page load hands to the window: the query with the answer's counts, the tiles with
+// their covers, and whether a request of the load could not reach its host.
 struct SearchResultPage
 {
     SearchQuery query;
     std::vector<ListRow> tiles;
+    bool unreached = false;
 };
 
 class SearchPage
