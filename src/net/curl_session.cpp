@@ -103,10 +103,11 @@ void CurlSession::enable_cookie_engine()
     curl_easy_setopt(handle_, CURLOPT_COOKIEFILE, "");
 }
 
-void CurlSession::set_timeouts(long seconds)
+void CurlSession::set_timeouts(std::chrono::milliseconds connect,
+                               std::chrono::milliseconds transfer)
 {
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, seconds);
-    curl_easy_setopt(handle_, CURLOPT_TIMEOUT, seconds);
+    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+    curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.count()));
 }
 
 void CurlSession::set_post(bool post)

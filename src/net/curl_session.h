@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <curl/curl.h>
 #include <stop_token>
@@ -47,7 +48,8 @@ public:
     // An empty text accepts every content encoding libcurl can decode.
     void set_accepted_encoding(const std::string& encodings);
     void enable_cookie_engine();
-    void set_timeouts(long seconds);
+    // The longest wait for a connection, and for the whole transfer.
+    void set_timeouts(std::chrono::milliseconds connect, std::chrono::milliseconds transfer);
     void set_post(bool post);
     void set_post_bytes(const std::string& bytes);
     // HTTP/2 for "https" addresses, HTTP/1.1 otherwise.

@@ -38,7 +38,7 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
         session.set_ca_file(call.ca_file);
     session.set_accepted_encoding("");
     session.enable_cookie_engine();
-    session.set_timeouts(call.timeout_seconds);
+    session.set_timeouts(call.connect_timeout, time_left(call.ends));
     const bool post = call.method == HttpMethod::Post;
     session.set_post(post);
     if (post)

@@ -205,13 +205,25 @@ struct Hop
     QByteArray body;
 };
 
+// Sends the hop. Qt tells that a request went out (which ends the connect time-out) only when
+// it was given a body with bytes or none at all, so an empty body is not given; a method that
+// carries a body announces a length of 0 instead.
+QNetworkReply* send_hop(QNetworkAccessManager& manager, const Hop& hop)
+{
+    if (!hop.body.isEmpty())
+        return manager.sendCustomRequest(hop.request, hop.method, hop.body);
+    QNetworkRequest request = hop.request;
+    if (hop.method == "POST" || hop.method == "PUT")
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    return manager.sendCustomRequest(request, hop.method);
+}
+
 // Sends one request and waits on the calling thread until its reply ends, reading the body as it
 // arrives; fills the response's outcome from this reply alone.
 std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop& hop,
                                        const TransportCall& call, WebResponse& response)
 {
-    std::unique_ptr<QNetworkReply> reply(
-        manager.sendCustomRequest(hop.request, hop.method, hop.body));
+    std::unique_ptr<QNetworkReply> reply(send_hop(manager, hop));
     QEventLoop loop;
     const std::size_t limit = call.request.max_bytes;
     BodyReader reader(*reply, limit);
@@ -220,13 +232,24 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { reader.read(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     bool timed_out = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+    const auto time_out = [&] {
         timed_out = true;
         reply->abort();
-    });
-    deadline.start(static_cast<int>(call.timeout_seconds * 1000));
+    };
+    // Precise, so the hop never ends before the transfer's end: a request that follows it in
+    // the same action then finds no time left.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), time_out);
+    deadline.start(time_left(call.ends));
+    // The request goes out once the connection stands; until then the connect time-out runs.
+    QTimer connecting;
+    connecting.setSingleShot(true);
+    QObject::connect(&connecting, &QTimer::timeout, reply.get(), time_out);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &connecting, &QTimer::stop);
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connecting, &QTimer::stop);
+    connecting.start(call.connect_timeout);
     // A stop may come from any thread: the abort is handed to this thread's event loop.
     const std::stop_callback on_stop(call.request.stop, [target = reply.get()] {
         QMetaObject::invokeMethod(target, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -247,7 +270,7 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
              call.request.stop.stop_requested())
         response.error = stopped_error;
     else if (timed_out)
-        response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
+        response.error = "no answer in time";
     else if (!response.complete)
         response.error = reply->errorString().toStdString();
     response.body = reader.take();

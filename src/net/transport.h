@@ -2,6 +2,8 @@
 
 #include "net/web_fetch.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 // What web_fetch hands a transport: the request, the header text it sends (defaults added, names
@@ -12,10 +14,20 @@ struct TransportCall
     // The request's method; GET when the request's value is out of range.
     HttpMethod method;
     std::string headers;
-    long timeout_seconds;
+    // When the transfer must have ended, redirects included, and the longest wait for a
+    // connection.
+    WebClock::time_point ends;
+    std::chrono::milliseconds connect_timeout;
     // Trusted besides the system's CA certificates; empty for none.
     std::string ca_file;
 };
+
+// The whole milliseconds left until `ends`, at least 1 (a transport reads 0 as no limit).
+inline std::chrono::milliseconds time_left(WebClock::time_point ends)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(ends - WebClock::now());
+    return std::max(left, std::chrono::milliseconds(1));
+}
 
 // Why a transfer ended when its request's stop token was set.
 inline constexpr const char* stopped_error = "stopped";

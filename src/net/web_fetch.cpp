@@ -5,12 +5,11 @@
 #include "net/request_headers.h"
 #include "net/transport.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
 namespace {
-
-constexpr long request_timeout_seconds = 15;
 
 std::mutex extra_ca_mutex;
 std::string extra_ca_file;
@@ -31,6 +30,23 @@ HttpMethod known_method(HttpMethod method)
 {
     const int code = static_cast<int>(method);
     return code >= 0 && code <= static_cast<int>(HttpMethod::Connect) ? method : HttpMethod::Get;
+}
+
+// When a transfer that starts now must have ended: at the transfer limit, or sooner at the
+// request's deadline.
+WebClock::time_point transfer_end(const WebRequest& request)
+{
+    const WebClock::time_point now = WebClock::now();
+    return request.deadline - now < transfer_time_limit ? request.deadline
+                                                        : now + transfer_time_limit;
+}
+
+// Whether less than a millisecond is left until `ends`: too little to ask anything. A transfer
+// cut at its deadline ends at or after it, so a request that follows it in the same action is
+// never sent.
+bool no_time_left(WebClock::time_point ends)
+{
+    return ends - WebClock::now() < std::chrono::milliseconds(1);
 }
 
 } // namespace
@@ -54,16 +70,24 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
         result.error = "not an http or https address";
     } else if (request.stop.stop_requested()) {
         result.error = stopped_error;
+    } else if (const WebClock::time_point ends = transfer_end(request); no_time_left(ends)) {
+        result.error = "no time left to ask";
+        result.unreached = true;
     } else {
         const HttpMethod method = known_method(request.method);
         const TransportCall call{
-            request, method,
+            request,
+            method,
             normalise_header_names(with_default_headers(request.headers, request.url, method)),
-            request_timeout_seconds, trusted_extra_ca_file()};
+            ends,
+            std::min(connect_time_limit, time_left(ends)),
+            trusted_extra_ca_file()};
         const std::string set_cookies = transport == WebTransport::Curl
                                             ? fetch_with_curl(call, result)
                                             : fetch_with_qt(call, result);
         request.cookies = merge_cookies(request.cookies, set_cookies);
+        // No status line means the service never answered, whatever the transport says.
+        result.unreached = !result.complete && result.status == 0 && !request.stop.stop_requested();
     }
     // Part of an answer is no answer; its memory goes at once.
     if (!result.complete)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <stop_token>
 #include <string>
@@ -8,6 +9,14 @@
 // pictures are small; the updater and the skin files of the update list may be larger.
 inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
 inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
+
+// The clock of request deadlines.
+using WebClock = std::chrono::steady_clock;
+// The longest one transfer may take, redirects included, and the longest wait for a connection.
+inline constexpr std::chrono::milliseconds transfer_time_limit = std::chrono::seconds(15);
+inline constexpr std::chrono::milliseconds connect_time_limit = std::chrono::seconds(5);
+// The deadline of a request that belongs to no action: only the transfer's own limit applies.
+inline constexpr WebClock::time_point no_deadline = WebClock::time_point::max();
 
 // The request methods, numbered by their request codes.
 enum class HttpMethod {
@@ -43,6 +52,9 @@ struct WebRequest
     // Once a stop is requested (from any thread) the transfer ends at once as a failure; a
     // request already stopped is not sent.
     std::stop_token stop{};
+    // When the user action the request belongs to must be over: the transfer gets the time left
+    // (never more than the transfer limit), and a request with no time left is not sent.
+    WebClock::time_point deadline = no_deadline;
 };
 
 struct WebResponse
@@ -62,6 +74,10 @@ struct WebResponse
     int status = 0;
     // Why the transfer did not complete; empty when it did.
     std::string error{};
+    // Whether the service could not be reached: no connection, no answer before the time ran
+    // out, or no time left to ask. A stop, or a failure after the status line arrived (a body cut
+    // short or past the byte limit), does not count.
+    bool unreached = false;
 
     // A complete transfer with a 2xx status: the only kind of answer whose body counts.
     bool ok() const { return complete && status >= 200 && status <= 299; }
@@ -80,7 +96,8 @@ void init_web_requests();
 void trust_extra_ca_file(std::string pem_path);
 
 // Blocking; returns the response and updates request.cookies. Never throws: a failed connection,
-// a time-out (15 s), a stop or a body past the request's byte limit gives an incomplete response
+// a time-out (the transfer limit, or the request's deadline when sooner; the connect limit for
+// the connection), a stop or a body past the request's byte limit gives an incomplete response
 // with an empty body, which callers test with ok(). The Qt transport needs a QCoreApplication; it
 // runs its own event loop on the calling thread.
 WebResponse web_fetch(WebRequest& request, WebTransport transport = WebTransport::Curl);

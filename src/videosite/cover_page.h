@@ -40,7 +40,8 @@ public:
     std::string folder_to_open() const;
 
 private:
-    // What a lookup found; all empty when it failed (no cover picture).
+    // What a lookup found; all empty when it failed (no cover picture), but for whether a
+    // request of it could not reach its host.
     struct Lookup
     {
         std::string cover;
@@ -50,6 +51,7 @@ private:
         std::string title;
         std::string avatar;
         std::string author;
+        bool unreached = false;
     };
 
     // Runs on a worker: the "view" answer for the text as typed (a video page address or a

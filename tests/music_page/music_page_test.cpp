@@ -1,6 +1,8 @@
 #include "music_page_fixture.h"
+#include "support/raw_listener.h"
 #include "support/test_picture.h"
 
+#include <chrono>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -127,8 +129,36 @@ TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
     open();
     type("abc");
     click(search_button);
-    EXPECT_TRUE(wait_tip("音乐解析服务连接失败"));
+    EXPECT_TRUE(wait_tip("无法连接到音乐解析服务"));
     EXPECT_EQ(rows(), 0);
+}
+
+// A search is one action with one deadline. Pictures that never come hold it until the deadline,
+// the pictures after the first are never asked for, and the rows show; a service that takes the
+// search and never answers ends it at the deadline with the tip that says it could not be
+// reached.
+TEST_F(MusicPageTest, ASearchEndsAtOneDeadlineWhateverItWaitsFor)
+{
+    RawListener pictures(RawListener::Behaviour::Mute);
+    std::string results;
+    for (const std::string n : {"1", "2", "3"}) {
+        results += std::string(results.empty() ? "" : ",") + R"({"title":"歌)" + n +
+                   R"(","author":"歌手","url":"","pic":")" + pictures.url() + n + R"(.jpg"})";
+    }
+    service_.set_answer(1, R"({"data":[)" + results + "]}");
+    open();
+    page().set_action_time_limit(std::chrono::milliseconds(500));
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(pictures.requests_read(), 1);
+
+    service_.hold_answers();
+    click(search_button);
+    ASSERT_TRUE(wait_tip("无法连接到音乐解析服务"));
+    EXPECT_EQ(service_.searches().size(), 2u);
+    EXPECT_EQ(rows(), 3) << "the rows of the last answer stay";
 }
 
 TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
