@@ -21,6 +21,8 @@ public:
     const std::string& text() const { return bytes_; }
     // Hands the bytes over without a copy, leaving the buffer empty.
     std::string take() { return std::move(bytes_); }
+    // Forgets the bytes kept so far, and that the limit was passed.
+    void clear();
 
 private:
     std::string bytes_;
@@ -29,7 +31,9 @@ private:
 };
 
 // One libcurl easy handle with its response body and header buffers and its request header list,
-// made for one request and released after it. It speaks only HTTP and HTTPS, redirects included.
+// made for one request and released after it. It speaks only HTTP and HTTPS. It follows no
+// redirect itself: its caller runs each hop of a chain as a transfer of its own on the same
+// handle, which keeps the connections and the cookie engine's cookies between hops.
 class CurlSession
 {
 public:
@@ -52,9 +56,13 @@ public:
     void set_post_bytes(const std::string& bytes);
     // HTTP/2 for "https" addresses, HTTP/1.1 otherwise.
     void set_http_version_for(const std::string& url);
-    void set_follow_location(bool follow);
     void set_headers(const std::vector<std::string>& lines);
+    // Sends this cookie text besides the cookie engine's cookies; an empty text sends none.
     void set_cookie(const std::string& cookies);
+    // Makes the next transfer a GET without a body, as a 303 (or a 301/302 after a POST) asks.
+    void switch_to_get();
+    // Drops the body of the last transfer, which was a redirect and not the answer.
+    void discard_body();
     // A stop requested on `stop` aborts the transfer at once, whatever it is waiting for.
     void set_stop_token(std::stop_token stop);
 
@@ -68,6 +76,8 @@ public:
     // Hands the body over without a copy.
     std::string take_body() { return body_.take(); }
     const std::string& header_text() const { return headers_.text(); }
+    // The absolute address the last response redirects to; empty when it is no redirect.
+    std::string redirect_target() const;
     // Where the last response redirects to: libcurl's redirect address, else the value of the
     // first "Location" line of the header text, its name in any letter case.
     std::string redirect_address() const;
@@ -78,6 +88,8 @@ private:
     CURLcode run_transfer();
 
     CURL* handle_;
+    // Kept across the hops of a redirect chain, so that they share its connection cache.
+    CURLM* multi_;
     curl_slist* header_list_ = nullptr;
     CurlBuffer body_;
     CurlBuffer headers_;

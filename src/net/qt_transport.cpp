@@ -1,3 +1,4 @@
+#include "net/cookie_scope.h"
 #include "net/http_text.h"
 #include "net/transport.h"
 
@@ -82,6 +83,15 @@ QSslConfiguration tls_configuration(const std::string& ca_file)
     return configuration;
 }
 
+// Sends the caller's cookies with the request only where they may go (see cookies_may_go_to).
+void set_cookie_header(QNetworkRequest& request, const TransportCall& call)
+{
+    const std::string cookies = cookie_header_value(call.request.cookies);
+    const bool allowed = cookies_may_go_to(call.request.url, text_of(request.url().toEncoded()));
+    // A null value removes the header.
+    request.setRawHeader("Cookie", allowed && !cookies.empty() ? bytes_of(cookies) : QByteArray());
+}
+
 QNetworkRequest network_request(const TransportCall& call)
 {
     QNetworkRequest request(QUrl::fromEncoded(bytes_of(call.request.url)));
@@ -96,9 +106,7 @@ QNetworkRequest network_request(const TransportCall& call)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (!call.ca_file.empty())
         request.setSslConfiguration(tls_configuration(call.ca_file));
-    const std::string cookies = cookie_header_value(call.request.cookies);
-    if (!cookies.empty())
-        request.setRawHeader("Cookie", bytes_of(cookies));
+    set_cookie_header(request, call);
     set_headers(request, call.headers);
     return request;
 }
@@ -256,7 +264,7 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
 
 // The next request of the chain when the reply redirects to a web address that is no less safe
 // (never from https to http); a 303, or a 301/302 after a POST, continues as a GET without body.
-std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop)
+std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop, const TransportCall& call)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray location = reply.rawHeader("Location");
@@ -269,6 +277,7 @@ std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop)
         return std::nullopt;
     Hop next = hop;
     next.request.setUrl(target);
+    set_cookie_header(next.request, call);
     const bool becomes_get =
         status == 303 || ((status == 301 || status == 302) && hop.method == "POST");
     if (becomes_get) {
@@ -295,14 +304,16 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
             bytes_of(body)};
     std::unique_ptr<QNetworkReply> reply = run_hop(manager, hop, call, response);
     for (int hops = 0; !request.no_redirect && response.complete && hops < max_redirects; ++hops) {
-        std::optional<Hop> next = next_hop(*reply, hop);
+        std::optional<Hop> next = next_hop(*reply, hop, call);
         if (!next)
             break;
         hop = std::move(*next);
         reply = run_hop(manager, hop, call, response);
     }
-    // Only the final response's headers are read, as its cookies and its Location.
+    // Only the final response's headers are read, as its cookies and its Location. A cookie
+    // another host sets would go to the caller's host with the caller's cookies.
     response.headers = header_text(*reply);
     response.location = text_of(reply->rawHeader("Location"));
-    return set_cookies(response.headers);
+    const bool own_host = cookies_may_go_to(request.url, text_of(reply->url().toEncoded()));
+    return own_host ? set_cookies(response.headers) : std::string();
 }
