@@ -13,7 +13,7 @@ constexpr std::size_t header_byte_limit = 1024 * 1024;
 // A return value other than the byte count makes libcurl abort the transfer.
 std::size_t write_headers(char* data, std::size_t size, std::size_t count, void* buffer)
 {
-    return static_cast<CurlBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
+    return static_cast<BoundedBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
 }
 
 // libcurl's transfer callback, called while the transfer runs: a non-zero return aborts it.
@@ -27,31 +27,11 @@ constexpr int poll_milliseconds = 1000;
 
 } // namespace
 
-bool CurlBuffer::append(const char* data, std::size_t size)
-{
-    if (exceeded_ || size > limit_ - bytes_.size()) {
-        exceeded_ = true;
-        return false;
-    }
-    bytes_.append(data, size);
-    return true;
-}
-
-void CurlBuffer::clear()
-{
-    bytes_.clear();
-    exceeded_ = false;
-}
-
-void CurlBuffer::expect(std::size_t announced)
-{
-    bytes_.reserve(std::min(announced, limit_));
-}
-
 std::size_t CurlSession::write_body(char* data, std::size_t size, std::size_t count, void* session)
 {
     auto& self = *static_cast<CurlSession*>(session);
-    if (self.body_.text().empty()) {
+    if (!self.announcement_read_) {
+        self.announcement_read_ = true;
         curl_off_t announced = -1;
         curl_easy_getinfo(self.handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0)
@@ -60,16 +40,15 @@ std::size_t CurlSession::write_body(char* data, std::size_t size, std::size_t co
     return self.body_.append(data, size * count) ? size * count : 0;
 }
 
-CurlSession::CurlSession(std::size_t byte_limit)
-    : handle_(curl_easy_init()), multi_(curl_multi_init()), body_(byte_limit),
-      headers_(header_byte_limit)
+CurlSession::CurlSession(ResponseBody& body)
+    : handle_(curl_easy_init()), multi_(curl_multi_init()), body_(body), headers_(header_byte_limit)
 {
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, write_body);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     // An announced length past the limit ends the transfer before any of the body arrives.
-    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(byte_limit));
+    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit()));
     curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, write_headers);
     curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &headers_);
 }
@@ -154,7 +133,8 @@ void CurlSession::switch_to_get()
 
 void CurlSession::discard_body()
 {
-    body_.clear();
+    body_.restart();
+    announcement_read_ = false;
 }
 
 void CurlSession::set_stop_token(std::stop_token stop)
@@ -195,7 +175,9 @@ bool CurlSession::perform()
     const CURLcode result = run_transfer();
     if (result == CURLE_OK)
         return true;
-    if (body_.exceeded() || result == CURLE_FILESIZE_EXCEEDED)
+    if (!body_.refusal().empty())
+        error_ = body_.refusal();
+    else if (result == CURLE_FILESIZE_EXCEEDED)
         error_ = "the answer is longer than " + std::to_string(body_.limit()) + " bytes";
     else if (stop_.stop_requested())
         error_ = stopped_error;

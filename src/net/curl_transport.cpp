@@ -36,14 +36,10 @@ bool is_followed(long status)
     return status >= 300 && status <= 399 && status != 304;
 }
 
-} // namespace
-
-// Redirects are followed here one hop at a time, so that the caller's cookies, held for the
-// request's own host, go only to that host and never from https down to http.
-std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
+// The settings every hop of the request shares.
+void configure(CurlSession& session, const TransportCall& call)
 {
     const WebRequest& request = call.request;
-    CurlSession session(request.max_bytes);
     session.set_proxy("");
     if (!call.ca_file.empty())
         session.set_ca_file(call.ca_file);
@@ -56,9 +52,20 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
         session.set_post_bytes(request.body_bytes.empty() ? request.body_text : request.body_bytes);
     session.set_headers(split_lines(call.headers));
     session.set_stop_token(request.stop);
+}
+
+} // namespace
+
+// Redirects are followed here one hop at a time, so that the caller's cookies, held for the
+// request's own host, go only to that host and never from https down to http.
+std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
+{
+    const WebRequest& request = call.request;
+    CurlSession session(call.body);
+    configure(session, call);
     std::string cookies;
     std::string url = request.url;
-    bool posting = post;
+    bool posting = call.method == HttpMethod::Post;
     for (int hops = 0;; ++hops) {
         const bool own_host = cookies_may_go_to(request.url, url);
         session.set_url(url);
@@ -82,7 +89,6 @@ std::string fetch_with_curl(const TransportCall& call, WebResponse& response)
     }
     response.error = session.error();
     response.status = static_cast<int>(session.response_code());
-    response.body = session.take_body();
     response.headers = session.header_text();
     response.location = session.redirect_address();
     return cookies;

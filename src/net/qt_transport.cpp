@@ -147,12 +147,13 @@ bool arrived_whole(QNetworkReply::NetworkError error)
     return error == QNetworkReply::NoError || content_status || server_status;
 }
 
-// Reads a reply's body as it arrives straight into one buffer, and aborts the reply when the body
-// would pass the byte limit.
+// Reads a reply's body into the call's ResponseBody as it arrives, and aborts the reply as soon as
+// the body passes the byte limit (by its announced length, its progress or the bytes read) or is
+// refused.
 class BodyReader
 {
 public:
-    BodyReader(QNetworkReply& reply, std::size_t limit) : reply_(reply), limit_(limit) {}
+    BodyReader(QNetworkReply& reply, ResponseBody& body) : reply_(reply), body_(body) {}
 
     // Makes room for an announced length at once; one past the limit ends the transfer.
     void expect_announced_length()
@@ -162,41 +163,47 @@ public:
             reply_.header(QNetworkRequest::ContentLengthHeader).toULongLong(&known);
         if (!known)
             return;
-        if (announced > limit_)
-            stop();
+        if (announced > body_.limit())
+            stop("the answer is longer than " + std::to_string(body_.limit()) + " bytes");
         else
-            body_.reserve(static_cast<std::size_t>(announced));
+            body_.expect(static_cast<std::size_t>(announced));
+    }
+
+    // Qt counts the bytes it received before they are read; past the limit there is no need to
+    // wait for them.
+    void check_progress(qint64 received)
+    {
+        if (received > 0 && static_cast<quint64>(received) > body_.limit())
+            stop("the answer is longer than " + std::to_string(body_.limit()) + " bytes");
     }
 
     void read()
     {
-        const qint64 available = reply_.bytesAvailable();
-        if (exceeded_ || available <= 0)
-            return;
-        if (static_cast<std::size_t>(available) > limit_ - body_.size()) {
-            stop();
-            return;
+        char chunk[64 * 1024];
+        while (refusal_.empty()) {
+            const qint64 got = reply_.read(chunk, sizeof chunk);
+            if (got <= 0)
+                return;
+            if (!body_.append(chunk, static_cast<std::size_t>(got)))
+                stop(body_.refusal());
         }
-        const std::size_t held = body_.size();
-        body_.resize(held + static_cast<std::size_t>(available));
-        const qint64 got = reply_.read(body_.data() + held, available);
-        body_.resize(held + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     }
 
-    bool exceeded() const { return exceeded_; }
-    std::string take() { return std::move(body_); }
+    // Why the reader ended the transfer; empty when it did not.
+    const std::string& refusal() const { return refusal_; }
 
 private:
-    void stop()
+    void stop(const std::string& why)
     {
-        exceeded_ = true;
+        if (!refusal_.empty())
+            return;
+        refusal_ = why;
         reply_.abort();
     }
 
     QNetworkReply& reply_;
-    std::size_t limit_;
-    std::string body_;
-    bool exceeded_ = false;
+    ResponseBody& body_;
+    std::string refusal_;
 };
 
 } // namespace
@@ -204,6 +211,10 @@ private:
 namespace {
 
 constexpr int max_redirects = 20;
+
+// How much of a body Qt's network thread reads ahead of the reader: with no bound it reads as fast
+// as the peer sends, whatever the byte limit, until the abort reaches it.
+constexpr qint64 read_ahead_bytes = 256 * 1024;
 
 // One request of a redirect chain: what is sent, and how.
 struct Hop
@@ -213,6 +224,20 @@ struct Hop
     QByteArray body;
 };
 
+// Why a reply did not bring the whole answer.
+std::string failure_of(const QNetworkReply& reply, const BodyReader& reader, bool timed_out,
+                       const TransportCall& call)
+{
+    if (!reader.refusal().empty())
+        return reader.refusal();
+    if (reply.error() == QNetworkReply::OperationCanceledError &&
+        call.request.stop.stop_requested())
+        return stopped_error;
+    if (timed_out)
+        return "no answer within " + std::to_string(call.timeout_seconds) + " s";
+    return reply.errorString().toStdString();
+}
+
 // Sends one request and waits on the calling thread until its reply ends, reading the body as it
 // arrives; fills the response's outcome from this reply alone.
 std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop& hop,
@@ -220,11 +245,18 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
 {
     std::unique_ptr<QNetworkReply> reply(
         manager.sendCustomRequest(hop.request, hop.method, hop.body));
+    // Set once the reply has started: its network-thread side learns a size set earlier only
+    // from a signal not yet connected.
+    QMetaObject::invokeMethod(
+        reply.get(), [target = reply.get()] { target->setReadBufferSize(read_ahead_bytes); },
+        Qt::QueuedConnection);
     QEventLoop loop;
-    const std::size_t limit = call.request.max_bytes;
-    BodyReader reader(*reply, limit);
+    call.body.restart();
+    BodyReader reader(*reply, call.body);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop,
                      [&] { reader.expect_announced_length(); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 received, qint64) { reader.check_progress(received); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { reader.read(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     bool timed_out = false;
@@ -247,18 +279,9 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
         reader.read();
 
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.complete = !reader.exceeded() && !timed_out && arrived_whole(reply->error());
-    response.error.clear();
-    if (reader.exceeded())
-        response.error = "the answer is longer than " + std::to_string(limit) + " bytes";
-    else if (reply->error() == QNetworkReply::OperationCanceledError &&
-             call.request.stop.stop_requested())
-        response.error = stopped_error;
-    else if (timed_out)
-        response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
-    else if (!response.complete)
-        response.error = reply->errorString().toStdString();
-    response.body = reader.take();
+    response.complete = reader.refusal().empty() && !timed_out && arrived_whole(reply->error());
+    response.error =
+        response.complete ? std::string() : failure_of(*reply, reader, timed_out, call);
     return reply;
 }
 

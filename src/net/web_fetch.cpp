@@ -3,6 +3,7 @@
 #include "net/cookie_merge.h"
 #include "net/http_text.h"
 #include "net/request_headers.h"
+#include "net/response_body.h"
 #include "net/transport.h"
 
 #include <curl/curl.h>
@@ -33,6 +34,42 @@ HttpMethod known_method(HttpMethod method)
     return code >= 0 && code <= static_cast<int>(HttpMethod::Connect) ? method : HttpMethod::Get;
 }
 
+// Hands the body of a complete answer over, or puts the written file in place of the destination
+// when the answer is ok(); a file that cannot take its place makes the transfer a failure.
+void hand_over(ResponseBody& body, const WebRequest& request, WebResponse& result)
+{
+    if (request.destination_file.empty()) {
+        if (result.complete)
+            result.body = body.take();
+    } else if (result.ok() && !body.keep_file()) {
+        result.complete = false;
+        result.error = "the answer could not be put in place of " + request.destination_file;
+    }
+}
+
+// Runs the request over the transport, its body going where the request says, and merges the
+// cookies the server set into the request's.
+void transfer(WebRequest& request, WebTransport transport, WebResponse& result)
+{
+    ResponseBody body(request.max_bytes, request.destination_file);
+    if (!body.ready()) {
+        result.error = "no file can be written beside " + request.destination_file;
+        return;
+    }
+    const HttpMethod method = known_method(request.method);
+    const TransportCall call{
+        request,
+        method,
+        normalise_header_names(with_default_headers(request.headers, request.url, method)),
+        request_timeout_seconds,
+        trusted_extra_ca_file(),
+        body};
+    const std::string set_cookies = transport == WebTransport::Curl ? fetch_with_curl(call, result)
+                                                                    : fetch_with_qt(call, result);
+    request.cookies = merge_cookies(request.cookies, set_cookies);
+    hand_over(body, request, result);
+}
+
 } // namespace
 
 void init_web_requests()
@@ -55,15 +92,7 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
     } else if (request.stop.stop_requested()) {
         result.error = stopped_error;
     } else {
-        const HttpMethod method = known_method(request.method);
-        const TransportCall call{
-            request, method,
-            normalise_header_names(with_default_headers(request.headers, request.url, method)),
-            request_timeout_seconds, trusted_extra_ca_file()};
-        const std::string set_cookies = transport == WebTransport::Curl
-                                            ? fetch_with_curl(call, result)
-                                            : fetch_with_qt(call, result);
-        request.cookies = merge_cookies(request.cookies, set_cookies);
+        transfer(request, transport, result);
     }
     // Part of an answer is no answer; its memory goes at once.
     if (!result.complete)

@@ -5,7 +5,8 @@
 #include <string>
 
 // How many body bytes an answer may have before its transfer is aborted as a failure. Answers and
-// pictures are small; the updater and the skin files of the update list may be larger.
+// pictures are small; the updater and the skin files of the update list may be larger, and are
+// written to their file as they arrive.
 inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
 inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
 
@@ -43,11 +44,17 @@ struct WebRequest
     // Once a stop is requested (from any thread) the transfer ends at once as a failure; a
     // request already stopped is not sent.
     std::stop_token stop{};
+    // When not empty, the body is written as it arrives to a new file beside this path, which
+    // replaces the file at the path only once the answer is ok(); otherwise it is removed, and the
+    // path keeps what it had. The response's body then stays empty. A folder where no file can be
+    // made fails the request before it is sent.
+    std::string destination_file{};
 };
 
 struct WebResponse
 {
-    // The body of a complete transfer; empty when the transfer did not complete.
+    // The body of a complete transfer; empty when the transfer did not complete or the body went
+    // to the request's destination file.
     std::string body{};
     // The merged cookie text, the same value `WebRequest::cookies` holds after the call.
     std::string cookies{};
@@ -56,7 +63,8 @@ struct WebResponse
     // Where the server redirected to, when it did.
     std::string location{};
     // Whether the transport received the whole answer: false for an address that is not fetched,
-    // no connection, a connection cut short, the time-out, a stop or a body past the byte limit.
+    // no connection, a connection cut short, the time-out, a stop, a body past the byte limit or a
+    // destination file that could not be written.
     bool complete = false;
     // The HTTP status of the last response, 0 when none arrived.
     int status = 0;
