@@ -3,8 +3,6 @@
 #include "net/http_text.h"
 #include "net/transport.h"
 
-#include <algorithm>
-
 namespace {
 
 // Far more header text than any response chain of followed redirects carries.
@@ -178,7 +176,7 @@ bool CurlSession::perform()
     if (!body_.refusal().empty())
         error_ = body_.refusal();
     else if (result == CURLE_FILESIZE_EXCEEDED)
-        error_ = "the answer is longer than " + std::to_string(body_.limit()) + " bytes";
+        error_ = body_.too_long_error();
     else if (stop_.stop_requested())
         error_ = stopped_error;
     else

@@ -14,7 +14,6 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -164,7 +163,7 @@ public:
         if (!known)
             return;
         if (announced > body_.limit())
-            stop("the answer is longer than " + std::to_string(body_.limit()) + " bytes");
+            stop(body_.too_long_error());
         else
             body_.expect(static_cast<std::size_t>(announced));
     }
@@ -174,7 +173,7 @@ public:
     void check_progress(qint64 received)
     {
         if (received > 0 && static_cast<quint64>(received) > body_.limit())
-            stop("the answer is longer than " + std::to_string(body_.limit()) + " bytes");
+            stop(body_.too_long_error());
     }
 
     void read()

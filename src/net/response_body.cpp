@@ -12,7 +12,7 @@ bool ResponseBody::append(const char* data, std::size_t size)
     if (!refusal_.empty())
         return false;
     if (size > limit_ - size_) {
-        refusal_ = "the answer is longer than " + std::to_string(limit_) + " bytes";
+        refusal_ = too_long_error();
         return false;
     }
     const bool kept = file_ ? file_->write(data, size) : memory_.append(data, size);
@@ -22,6 +22,11 @@ bool ResponseBody::append(const char* data, std::size_t size)
     }
     size_ += size;
     return true;
+}
+
+std::string ResponseBody::too_long_error() const
+{
+    return "the answer is longer than " + std::to_string(limit_) + " bytes";
 }
 
 void ResponseBody::expect(std::size_t announced)

@@ -27,6 +27,8 @@ public:
     void restart();
 
     std::size_t limit() const { return limit_; }
+    // What a transfer whose body passes the limit reports.
+    std::string too_long_error() const;
     // Why the body took no more bytes: past the limit or not written; empty when it took them all.
     const std::string& refusal() const { return refusal_; }
 
