@@ -3,6 +3,7 @@
 #include "net/cookie_merge.h"
 #include "net/http_text.h"
 #include "net/request_headers.h"
+#include "net/response_body.h"
 #include "net/transport.h"
 
 #include <algorithm>
@@ -49,6 +50,46 @@ bool no_time_left(WebClock::time_point ends)
     return ends - WebClock::now() < std::chrono::milliseconds(1);
 }
 
+// Hands the body of a complete answer over, or puts the written file in place of the destination
+// when the answer is ok(); a file that cannot take its place makes the transfer a failure.
+void hand_over(ResponseBody& body, const WebRequest& request, WebResponse& result)
+{
+    if (request.destination_file.empty()) {
+        if (result.complete)
+            result.body = body.take();
+    } else if (result.ok() && !body.keep_file()) {
+        result.complete = false;
+        result.error = "the answer could not be put in place of " + request.destination_file;
+    }
+}
+
+// Runs the request over the transport, its body going where the request says, and merges the
+// cookies the server set into the request's.
+void transfer(WebRequest& request, WebTransport transport, WebResponse& result)
+{
+    ResponseBody body(request.max_bytes, request.destination_file);
+    if (!body.ready()) {
+        result.error = "no file can be written beside " + request.destination_file;
+        return;
+    }
+    const WebClock::time_point ends = transfer_end(request);
+    const HttpMethod method = known_method(request.method);
+    const TransportCall call{
+        request,
+        method,
+        normalise_header_names(with_default_headers(request.headers, request.url, method)),
+        ends,
+        std::min(connect_time_limit, time_left(ends)),
+        trusted_extra_ca_file(),
+        body};
+    const std::string set_cookies = transport == WebTransport::Curl ? fetch_with_curl(call, result)
+                                                                    : fetch_with_qt(call, result);
+    request.cookies = merge_cookies(request.cookies, set_cookies);
+    // No status line means the service never answered, whatever the transport says.
+    result.unreached = !result.complete && result.status == 0 && !request.stop.stop_requested();
+    hand_over(body, request, result);
+}
+
 } // namespace
 
 void init_web_requests()
@@ -74,20 +115,7 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
         result.error = "no time left to ask";
         result.unreached = true;
     } else {
-        const HttpMethod method = known_method(request.method);
-        const TransportCall call{
-            request,
-            method,
-            normalise_header_names(with_default_headers(request.headers, request.url, method)),
-            ends,
-            std::min(connect_time_limit, time_left(ends)),
-            trusted_extra_ca_file()};
-        const std::string set_cookies = transport == WebTransport::Curl
-                                            ? fetch_with_curl(call, result)
-                                            : fetch_with_qt(call, result);
-        request.cookies = merge_cookies(request.cookies, set_cookies);
-        // No status line means the service never answered, whatever the transport says.
-        result.unreached = !result.complete && result.status == 0 && !request.stop.stop_requested();
+        transfer(request, transport, result);
     }
     // Part of an answer is no answer; its memory goes at once.
     if (!result.complete)

@@ -6,7 +6,8 @@
 #include <string>
 
 // How many body bytes an answer may have before its transfer is aborted as a failure. Answers and
-// pictures are small; the updater and the skin files of the update list may be larger.
+// pictures are small; the updater and the skin files of the update list may be larger, and are
+// written to their file as they arrive.
 inline constexpr std::size_t answer_byte_limit = 8 * 1024 * 1024;
 inline constexpr std::size_t file_byte_limit = 256 * 1024 * 1024;
 
@@ -55,11 +56,17 @@ struct WebRequest
     // When the user action the request belongs to must be over: the transfer gets the time left
     // (never more than the transfer limit), and a request with no time left is not sent.
     WebClock::time_point deadline = no_deadline;
+    // When not empty, the body is written as it arrives to a new file beside this path, which
+    // replaces the file at the path only once the answer is ok(); otherwise it is removed, and the
+    // path keeps what it had. The response's body then stays empty. A folder where no file can be
+    // made fails the request before it is sent.
+    std::string destination_file{};
 };
 
 struct WebResponse
 {
-    // The body of a complete transfer; empty when the transfer did not complete.
+    // The body of a complete transfer; empty when the transfer did not complete or the body went
+    // to the request's destination file.
     std::string body{};
     // The merged cookie text, the same value `WebRequest::cookies` holds after the call.
     std::string cookies{};
@@ -68,7 +75,8 @@ struct WebResponse
     // Where the server redirected to, when it did.
     std::string location{};
     // Whether the transport received the whole answer: false for an address that is not fetched,
-    // no connection, a connection cut short, the time-out, a stop or a body past the byte limit.
+    // no connection, a connection cut short, the time-out, a stop, a body past the byte limit or a
+    // destination file that could not be written.
     bool complete = false;
     // The HTTP status of the last response, 0 when none arrived.
     int status = 0;
