@@ -75,7 +75,14 @@ bool AudioStream::start(const std::string& address, const std::string& outputs)
         {"keep-open", "yes"},
         {"pause", "yes"},
         {"idle", "yes"},
+        // No scripts at all, the built-in ones included (statistics overlay, console, profile
+        // switcher, on-screen controller): they need a video output, and each runs on a thread
+        // of its own that the player leaves to finish after its handle is destroyed.
         {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"osc", "no"},
         {"config", "no"},
         {"input-default-bindings", "no"},
         {"network-timeout", network_timeout_seconds},

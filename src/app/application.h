@@ -54,6 +54,7 @@ public:
     const VideoSiteClient& video_site() const { return video_site_; }
     VideoSiteClient& video_site() { return video_site_; }
     const WallpaperCatalog& wallpaper_catalog() const { return wallpaper_catalog_; }
+    WallpaperCatalog& wallpaper_catalog() { return wallpaper_catalog_; }
     // The download engine of the run directory's "libxldl.so"; it outlives the download list.
     DownloadEngine& download_engine() { return download_engine_; }
     // The audio library of the run directory's "lib/libbass.so", loaded at its first use.

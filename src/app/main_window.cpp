@@ -91,7 +91,7 @@ void MainWindow::open()
     app_.tips().show_outcome(engine_ready, "迅雷引擎初始成功", "迅雷引擎初始失败");
     create_pages();
     // The first wallpaper page loads in the background from the start.
-    wallpaper_page_->start_load();
+    wallpaper_page_->preload();
 }
 
 void MainWindow::create_pages()

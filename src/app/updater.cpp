@@ -1,9 +1,9 @@
 #include "app/updater.h"
 
-#include "data/file_paths.h"
 #include "data/md5.h"
 #include "platform/process_control.h"
 #include "services/content_service.h"
+#include "services/verified_file.h"
 
 #include <filesystem>
 
@@ -15,16 +15,14 @@ const std::string updater_name = "UpDate";
 
 bool has_digest(const std::string& path, const std::string& expected_md5)
 {
-    const auto bytes = read_file(path);
-    return bytes && md5_hex(*bytes) == expected_md5;
+    return md5_file_hex(path) == expected_md5;
 }
 
 // Downloads the updater and puts it in place only when it is exactly the expected file.
 void download_updater(const ContentService& service, const std::string& expected_md5,
                       const std::string& address, const std::string& path)
 {
-    const auto bytes = service.fetch(address, file_byte_limit);
-    if (!bytes || md5_hex(*bytes) != expected_md5 || !write_file(path, *bytes))
+    if (!fetch_verified_file(service, address, path, expected_md5))
         return;
     std::error_code ignored;
     fs::permissions(path,

@@ -2,7 +2,6 @@
 
 #include "data/text_helpers.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -57,6 +56,38 @@ std::string folder_of(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An extension longer than this (the dot included) is part of the name, a title with a dot in
+// it, and is cut like the rest.
+constexpr std::size_t longest_kept_extension = 16;
+
+// The start of the character that holds byte `at` of valid UTF-8.
+std::size_t character_start(std::string_view text, std::size_t at)
+{
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// The extension a cut keeps: from the name's last ".", when it is short and holds no blank.
+std::string_view kept_extension(std::string_view name)
+{
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot > longest_kept_extension ||
+        name.find(' ', dot) != std::string_view::npos)
+        return {};
+    return name.substr(dot);
+}
+
+// `name` cut at a whole character to at most longest_segment_name bytes, its extension kept.
+std::string within_name_limit(std::string name)
+{
+    if (name.size() <= longest_segment_name)
+        return name;
+    const std::string extension(kept_extension(name));
+    const std::size_t end = character_start(name, longest_segment_name - extension.size());
+    return name.substr(0, end) + extension;
 }
 
 // Creates a new, unused temporary file beside `path`; the kernel applies the umask to `mode`.
@@ -134,15 +165,16 @@ bool write_file(const std::string& path, std::string_view bytes, bool owner_only
 
 std::string single_segment_name(std::string_view text)
 {
-    std::string name(text);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
-    if (name.empty() || name == "." || name == "..")
-        return "_";
-    return name;
+    std::string name = safe_file_name(text);
+    // Never hidden, nor "." or "..", which name the folder itself or its parent.
+    if (name.empty())
+        name = "_";
+    else if (name.front() == '.')
+        name.front() = '_';
+    return within_name_limit(std::move(name));
 }
 
 std::string title_folder_name(std::string_view title)
 {
-    return single_segment_name(safe_file_name(title));
+    return single_segment_name(title);
 }

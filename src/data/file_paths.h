@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,19 @@ std::optional<std::string> read_file(const std::string& path);
 // no file) rather than a partial one. With `owner_only` the file is readable by its owner only.
 bool write_file(const std::string& path, std::string_view bytes, bool owner_only = false);
 
-// A file or folder name taken from outside input, made one segment of a path: "/", "\" and NUL
-// (which would cut the path short) become "_", and an empty name, "." or ".." becomes "_", so
-// the result never leaves the folder it is appended to.
+// The longest name single_segment_name makes, in bytes: file systems hold 255, and the rest is
+// room for what the program and its download engine append to a name (an extension and a side
+// file's suffix, as in ".mp3.source" or ".mp4.part").
+constexpr std::size_t longest_segment_name = 240;
+
+// A file or folder name taken from outside input, made one segment of a path that keeps every
+// character a file name can hold: what it cannot hold is replaced as safe_file_name does (path
+// separators, control characters, broken UTF-8); a name that would be hidden, "." or ".." starts
+// with "_" in place of its first "."; an empty name is "_"; and a name longer than
+// longest_segment_name bytes is cut at a whole character, keeping its extension. The result
+// never leaves the folder it is appended to.
 std::string single_segment_name(std::string_view text);
 
 // The folder named after a video's title, the same under the video folder and the cover folder:
-// every character but letters, digits and combining marks becomes "_" (safe_file_name), so
-// "【MV】" is "_MV_" in both, and an empty title gives "_".
+// the title as single_segment_name makes it, so "【MV】 洛天依" stays "【MV】 洛天依" in both.
 std::string title_folder_name(std::string_view title);

@@ -10,9 +10,6 @@
 #include <openssl/evp.h>
 #include <optional>
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 namespace {
 
 constexpr long long utc8_offset_seconds = 8 * 3600;
@@ -174,33 +171,14 @@ Character character_at(std::string_view text, std::size_t at)
     return {value, length};
 }
 
-// Letters, digits and combining marks of every script, told by PCRE2's Unicode tables.
-const pcre2_code* letter_or_digit_pattern()
+// Characters a name cannot hold or that would make it show as something else: path separators,
+// NUL and the other control characters (a line break would split the name's one line in the list
+// and the history), and the bidirectional embeddings, overrides and isolates, which reorder how
+// the rest of the name shows ("x\u202Egpj.exe").
+bool replaced_in_file_name(char32_t c)
 {
-    static const pcre2_code* const pattern = [] {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        const char* text = "[\\p{L}\\p{N}\\p{M}]";
-        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), PCRE2_ZERO_TERMINATED,
-                             PCRE2_UTF | PCRE2_ANCHORED, &error, &offset, nullptr);
-    }();
-    return pattern;
-}
-
-// Whether the valid UTF-8 character is a letter or digit a file name keeps.
-bool kept_in_safe_name(std::string_view character)
-{
-    const auto lead = static_cast<unsigned char>(character.front());
-    if (lead < 0x80)
-        return (lead >= '0' && lead <= '9') || (lead >= 'a' && lead <= 'z') ||
-               (lead >= 'A' && lead <= 'Z');
-    const pcre2_code* pattern = letter_or_digit_pattern();
-    pcre2_match_data* match = pcre2_match_data_create(1, nullptr);
-    const bool kept = pattern != nullptr && match != nullptr &&
-                      pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(character.data()),
-                                  character.size(), 0, PCRE2_NO_UTF_CHECK, match, nullptr) > 0;
-    pcre2_match_data_free(match);
-    return kept;
+    return c == '/' || c == '\\' || c < 0x20 || (c >= 0x7F && c <= 0x9F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace
@@ -299,7 +277,7 @@ std::string safe_file_name(std::string_view text)
     result.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const auto c = character_at(text, at);
-        if (c.code_point != broken && kept_in_safe_name(text.substr(at, c.length)))
+        if (c.code_point != broken && !replaced_in_file_name(c.code_point))
             result.append(text.substr(at, c.length));
         else
             result += '_';

@@ -31,8 +31,8 @@ std::string base64_encode(std::string_view bytes);
 // The text with each of ? / \ < > * | : and the double quote replaced by its full-width form.
 std::string full_width_file_name(std::string_view text);
 
-// The text with every character that is not a letter, a digit or a combining mark (of any script)
-// replaced by "_": blanks, punctuation, separators and control characters (one "_" per character;
-// each byte of broken UTF-8 counts as one character). Names made of ASCII letters, digits and CJK
-// ideographs come out as they always did.
+// The text with what a file name cannot hold replaced by "_", one "_" per character: "/", "\",
+// NUL and the other control characters, the bidirectional overrides and isolates, and each byte
+// of broken UTF-8. Everything else stays as it is: letters of every script, blanks, punctuation
+// (full-width too) and emoji.
 std::string safe_file_name(std::string_view text);

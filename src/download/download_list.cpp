@@ -25,6 +25,10 @@ constexpr Argb grey = 0xFF808080;
 constexpr const char* all_done_text = "任务状态：全部完成";
 constexpr const char* merge_failed_text = "任务状态：合成失败";
 constexpr const char* incomplete_text = "任务状态：文件不完整";
+constexpr const char* not_audio_text = "任务状态：不是音频文件";
+constexpr const char* checking_text = "任务状态：正在检查文件";
+constexpr const char* not_recorded_text = "任务状态：已下载，历史记录无法保存";
+constexpr const char* failed_status = "失败";
 
 // Cells of a row.
 enum Cell {
@@ -96,7 +100,8 @@ DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            const std::string& kernel_skin_dir, const std::string& run_dir,
                            std::string referer, HistoryList* history)
     : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
-      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir))
+      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir)),
+      ffprobe_(ffprobe_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
     list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
@@ -108,7 +113,8 @@ DownloadList::~DownloadList()
     list_.on_cell_click({});
     for (DownloadTask& task : tasks_) {
         if (task.phase == DownloadPhase::MusicRunning ||
-            task.phase == DownloadPhase::StreamsRunning)
+            task.phase == DownloadPhase::StreamsRunning ||
+            task.phase == DownloadPhase::StreamFailed)
             delete_tasks(task);
     }
 }
@@ -165,8 +171,8 @@ bool DownloadList::has_unfinished() const
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
         return task.phase == DownloadPhase::MusicRunning ||
                task.phase == DownloadPhase::StreamsRunning ||
-               task.phase == DownloadPhase::MergePending ||
-               task.phase == DownloadPhase::MergeFailed;
+               task.phase == DownloadPhase::StreamFailed ||
+               task.phase == DownloadPhase::MergePending || task.phase == DownloadPhase::Failed;
     });
 }
 
@@ -195,7 +201,8 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     tasks_.push_back(std::move(task));
 
     list_.set_cell_picture(row, picture_cell, picture);
-    show(row, title_cell, name);
+    // The row shows the title as it came; only the file's name is made fit for a folder.
+    show(row, title_cell, title);
     show(row, size_cell, "0B/0B");
     show(row, status_cell, "等待中");
     list_.set_cell_value(row, first_bar_cell, 0);
@@ -279,12 +286,20 @@ void DownloadList::monitor_tick()
 
 void DownloadList::visit(int row)
 {
-    switch (tasks_[static_cast<std::size_t>(row)].phase) {
+    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    switch (task.phase) {
     case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
     case DownloadPhase::StreamsRunning:
         watch_streams(row);
+        break;
+    // A failed stream is still read: the pause button may have started it again.
+    case DownloadPhase::StreamFailed:
+        if (task.kind == DownloadKind::Music)
+            watch_music(row);
+        else
+            watch_streams(row);
         break;
     case DownloadPhase::MergePending:
         merge_streams(row);
@@ -303,12 +318,17 @@ void DownloadList::visit(int row)
 
 void DownloadList::watch_music(int row)
 {
-    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.check) {
+        check_music(row);
+        return;
+    }
     const TaskStatus status = engine_.query_task(task.first_handle);
     const RowProgress progress = row_progress({{"音乐任务", task.first_handle >= 1, status}});
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
+        set_phase(row, progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::MusicRunning);
         show_progress(row, progress);
         return;
     }
@@ -316,10 +336,30 @@ void DownloadList::watch_music(int row)
         fail(row, incomplete_text);
         return;
     }
-    list_.set_cell_value(row, first_bar_cell, 100);
-    set_phase(row, DownloadPhase::MusicDone);
-    show(row, detail_cell, all_done_text);
+    set_phase(row, DownloadPhase::MusicRunning);
     show(row, status_cell, progress.status);
+    show(row, detail_cell, checking_text);
+    task.check = std::make_unique<AudioCheck>(ffprobe_, final_file(task));
+    check_music(row);
+}
+
+void DownloadList::check_music(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    switch (task.check->poll()) {
+    case AudioCheck::State::Running:
+        return;
+    case AudioCheck::State::NotAudio:
+        remove_file(final_file(task));
+        fail(row, not_audio_text);
+        return;
+    case AudioCheck::State::Audio:
+        task.check.reset();
+        list_.set_cell_value(row, first_bar_cell, 100);
+        set_phase(row, DownloadPhase::MusicDone);
+        show(row, detail_cell, all_done_text);
+        return;
+    }
 }
 
 void DownloadList::watch_streams(int row)
@@ -331,6 +371,8 @@ void DownloadList::watch_streams(int row)
                                                {"音频任务", task.second_handle >= 1, audio}});
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
+        set_phase(row,
+                  progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::StreamsRunning);
         show_progress(row, progress);
         return;
     }
@@ -386,28 +428,60 @@ void DownloadList::merge_streams(int row)
 
 void DownloadList::fail(int row, const std::string& detail)
 {
-    tasks_[static_cast<std::size_t>(row)].merge.reset();
-    set_phase(row, DownloadPhase::MergeFailed);
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.merge.reset();
+    task.check.reset();
+    set_phase(row, DownloadPhase::Failed);
+    show(row, status_cell, failed_status);
     show(row, detail_cell, detail);
+    list_.set_cell_value(row, first_bar_cell, 0);
+    list_.set_cell_value(row, second_bar_cell, 0);
+    list_.set_cell_checked(row, pause_button, false);
 }
 
+// The row goes once the history has the entry; the answer may come after later ticks.
 void DownloadList::record(int row)
 {
-    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.recording)
+        return;
     if (task.on_finished)
         task.on_finished(final_file(task));
-    if (history_) {
-        HistoryEntry entry;
-        entry.name = task.title;
-        entry.picture = list_.cell_picture(row, picture_cell);
-        entry.type = static_cast<int>(task.phase);
-        entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
-        entry.size = file_size_text(final_file(task));
-        entry.date = history_date_text(std::time(nullptr));
-        entry.path = task.folder;
-        history_->add_history_entry(entry, true);
+    if (!history_) {
+        set_phase(row, DownloadPhase::Finished);
+        return;
     }
-    set_phase(row, DownloadPhase::Finished);
+    HistoryEntry entry;
+    entry.name = task.title;
+    entry.picture = list_.cell_picture(row, picture_cell);
+    entry.type = static_cast<int>(task.phase);
+    entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
+    entry.size = file_size_text(final_file(task));
+    entry.date = history_date_text(std::time(nullptr));
+    entry.path = task.folder;
+    task.recording = true;
+    history_->add_history_entry(
+        entry, true, [list = std::weak_ptr<DownloadList*>(self_), id = task.id](bool added) {
+            if (const auto alive = list.lock())
+                (*alive)->recorded(id, added);
+        });
+}
+
+// A download the history could not record stays where it landed; its row stays to say so.
+void DownloadList::recorded(std::uint64_t id, bool added)
+{
+    const int row = row_of(id);
+    if (row < 0)
+        return;
+    tasks_[static_cast<std::size_t>(row)].recording = false;
+    if (tasks_[static_cast<std::size_t>(row)].phase == DownloadPhase::Finished)
+        return;
+    if (added) {
+        set_phase(row, DownloadPhase::Finished);
+        return;
+    }
+    set_phase(row, DownloadPhase::NotRecorded);
+    show(row, detail_cell, not_recorded_text);
 }
 
 void DownloadList::remove(int row)
@@ -444,12 +518,15 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
+    const bool running =
+        task.phase == DownloadPhase::MusicRunning || task.phase == DownloadPhase::StreamFailed;
     const bool unfinished =
         task.kind == DownloadKind::Music
-            ? task.phase == DownloadPhase::MergeFailed ||
-                  (task.phase == DownloadPhase::MusicRunning &&
-                   !stream_complete(engine_.query_task(task.first_handle)))
-            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::Finished;
+            ? task.phase == DownloadPhase::Failed || task.check != nullptr ||
+                  (running && !stream_complete(engine_.query_task(task.first_handle)))
+            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::NotRecorded &&
+                  task.phase != DownloadPhase::Finished;
+    task.check.reset();
     delete_tasks(task);
     if (unfinished)
         delete_temp_files(task);
@@ -492,10 +569,14 @@ void DownloadList::toggle_pause(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     std::vector<int> handles;
-    if (task.phase == DownloadPhase::MusicRunning)
-        handles = {task.first_handle};
-    else if (task.phase == DownloadPhase::StreamsRunning)
-        handles = {task.first_handle, task.second_handle};
+    const bool downloading = task.phase == DownloadPhase::MusicRunning ||
+                             task.phase == DownloadPhase::StreamsRunning ||
+                             task.phase == DownloadPhase::StreamFailed;
+    if (downloading && !task.check) {
+        handles.push_back(task.first_handle);
+        if (task.kind == DownloadKind::Video)
+            handles.push_back(task.second_handle);
+    }
     std::vector<int> unfinished;
     bool running = false;
     for (int handle : handles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/audio_check.h"
 #include "download/download_outcome.h"
 #include "download/media_merge.h"
 
@@ -31,8 +32,13 @@ enum class DownloadPhase {
     MergePending = 2,
     Merged = 3,
     MusicDone = 4,
-    // A merge failed or a stream was incomplete: the row stays, showing why, until deleted.
-    MergeFailed = 8,
+    // Downloaded, but the history could not record it: the row stays to say so until deleted.
+    NotRecorded = 5,
+    // A stream failed: the row shows why, and its pause button starts the stream again.
+    StreamFailed = 7,
+    // The download failed for good (a failed merge, an incomplete file, a file that is not
+    // audio): the row stays, showing why, until deleted.
+    Failed = 8,
     Finished = 9,
 };
 
@@ -55,6 +61,10 @@ struct DownloadTask
     std::int64_t second_total = 0;
     // The merge of a video row while it runs.
     std::unique_ptr<MediaMerge> merge;
+    // The check of a music row's finished file while it runs.
+    std::unique_ptr<AudioCheck> check;
+    // The history is recording the row: it is not recorded twice.
+    bool recording = false;
     // Told the final file's path once the download is complete, before it is recorded.
     std::function<void(const std::string& file)> on_finished;
 };
@@ -68,9 +78,10 @@ class DownloadList
 {
 public:
     // Sets up the list's row layout with the skins of `kernel_skin_dir`. Tasks run on `engine`
-    // and send `referer` (the video site's home page, which its stream hosts ask for); merges run
-    // the ffmpeg of `run_dir`. Finished downloads are recorded in `history` (none: they are not
-    // recorded).
+    // and send `referer` (the video site's home page, which its stream hosts ask for); merges and
+    // the check that finished music is audio run the ffmpeg and ffprobe of `run_dir`. Finished
+    // downloads are recorded in `history` (none: they are not recorded); a row the history could
+    // not record stays, saying so.
     DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine, const std::string& kernel_skin_dir,
                  const std::string& run_dir, std::string referer, HistoryList* history);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
@@ -117,13 +128,18 @@ private:
                                        const std::string& audio_url);
     void visit(int row);
     void watch_music(int row);
+    // Keeps finished music only when it is audio; a web page or a playlist is removed.
+    void check_music(int row);
     void watch_streams(int row);
     // Shows the readings of the row's unfinished streams; the pause button offers to resume
     // while nothing runs.
     void show_progress(int row, const RowProgress& progress);
     void merge_streams(int row);
+    // The row failed for good: its phase, status and empty bars say so, its counter keeps the
+    // bytes that arrived.
     void fail(int row, const std::string& detail);
     void record(int row);
+    void recorded(std::uint64_t id, bool added);
     void remove(int row);
     void discard(int row);
     void delete_tasks(DownloadTask& task);
@@ -143,7 +159,11 @@ private:
     std::string referer_;
     HistoryList* history_;
     std::string ffmpeg_;
+    std::string ffprobe_;
     // One per list row, in row order.
     std::vector<DownloadTask> tasks_;
     std::uint64_t next_id_ = 1;
+    // Reached through a weak reference by the history's answers, which may come after this
+    // object is gone.
+    std::shared_ptr<DownloadList*> self_ = std::make_shared<DownloadList*>(this);
 };

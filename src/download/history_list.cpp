@@ -6,6 +6,7 @@
 #include "services/tips.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +40,16 @@ bool is_directory(const std::string& path)
     return std::filesystem::is_directory(path, error);
 }
 
+// The first row showing this name and date: rows are matched to their entry by both.
+int row_showing(const ColumnListView& list, const std::string& name, const std::string& date)
+{
+    for (int row = 0; row < list.row_count(); ++row) {
+        if (list.cell_text(row, name_column) == name && list.cell_text(row, date_column) == date)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string history_open_target(const HistoryEntry& entry)
@@ -70,13 +81,14 @@ void HistoryList::create_columns()
 
 HistoryList::HistoryList(UiKit& kit, Tips& tips, Workers& workers, const std::string& run_dir,
                          const std::string& icon_dir)
-    : list_(kit.column_list(history_list)), tips_(tips), store_(run_dir + "/HistoricalTask.db"),
-      icons_{read_file(icon_dir + "History list/Opne.png").value_or(""),
-             read_file(icon_dir + "History list/Delete.png").value_or("")},
-      loader_(workers, kit, WorkService::Local)
+    : list_(kit.column_list(history_list)), tips_(tips),
+      icons_(std::make_shared<const RowIcons>(
+          RowIcons{read_file(icon_dir + "History list/Opne.png").value_or(""),
+                   read_file(icon_dir + "History list/Delete.png").value_or("")})),
+      queue_(kit, workers, run_dir + "/HistoricalTask.db", load(),
+             [this](const std::string& set_aside) { opened(set_aside); })
 {
     create_columns();
-    load(run_dir + "/HistoricalTask.db");
 
     list_.on_cell_click([this](int row, int cell) {
         if (cell == open_column)
@@ -92,63 +104,88 @@ HistoryList::~HistoryList()
     list_.on_cell_click(nullptr);
 }
 
-// The entries recorded so far are read on a worker from a store of its own; entries recorded
-// from now on are listed by add_history_entry, after them.
-void HistoryList::load(const std::string& file)
+void HistoryList::opened(const std::string& set_aside)
 {
-    if (!store_.is_open())
-        return;
-    loading_ = true;
-    loader_.start(
-        [file, last = store_.last_id(), icons = icons_](const LoadRun& run) {
-            std::vector<ListRow> rows;
-            HistoryStore(file).for_each_entry(
-                [&rows, &icons](const HistoryEntry& entry) {
-                    rows.push_back(row_of(entry, icons));
-                },
-                last, run.stop());
-            return rows;
-        },
-        [this](std::vector<ListRow> rows) { list_loaded(std::move(rows)); });
+    if (!set_aside.empty())
+        tips_.show_failure(history_set_aside_text);
+}
+
+// The entries recorded so far are read on the worker, one at a time, and listed together.
+HistoryQueue::Job HistoryList::load()
+{
+    return [this, icons = icons_](HistoryStore& store, const std::stop_token& closing) {
+        std::vector<ListRow> rows;
+        store.for_each_entry(
+            [&rows, &icons](const HistoryEntry& entry) { rows.push_back(row_of(entry, *icons)); },
+            closing);
+        return [this, rows = std::move(rows)]() mutable { list_loaded(std::move(rows)); };
+    };
 }
 
 void HistoryList::list_loaded(std::vector<ListRow> rows)
 {
-    rows.insert(rows.end(), std::make_move_iterator(waiting_.begin()),
-                std::make_move_iterator(waiting_.end()));
-    waiting_.clear();
-    loading_ = false;
+    listed_ = true;
+    if (rows.empty())
+        return;
     list_.lock_update();
     list_.add_rows(std::move(rows));
     list_.unlock_update();
 }
 
-int HistoryList::add_history_entry(const HistoryEntry& entry, bool store)
+void HistoryList::add_history_entry(const HistoryEntry& entry, bool store,
+                                    std::function<void(bool added)> on_done)
 {
-    if (store && !store_.record(entry))
-        return -1;
-    if (loading_) {
-        waiting_.push_back(row_of(entry, icons_));
-        return -1;
-    }
-    return list_.add_rows({row_of(entry, icons_)});
+    queue_.push([this, entry, store, icons = icons_, on_done = std::move(on_done)](
+                    HistoryStore& history, const std::stop_token& closing) {
+        const bool added = !store || history.record(entry, closing).has_value();
+        return [this, added, row = added ? row_of(entry, *icons) : ListRow(), on_done]() mutable {
+            if (added)
+                append(std::move(row));
+            else
+                tips_.show_failure(history_not_saved_text);
+            if (on_done)
+                on_done(added);
+        };
+    });
 }
 
-// Rows are matched to their entry by name and date, the first such entry in record order.
-std::optional<HistoryEntry> HistoryList::entry_of_row(int row) const
+void HistoryList::append(ListRow row)
 {
-    return store_.find(list_.cell_text(row, name_column), list_.cell_text(row, date_column));
+    std::vector<ListRow> rows;
+    rows.push_back(std::move(row));
+    list_.add_rows(std::move(rows));
 }
 
 void HistoryList::open_entry(int row)
 {
-    if (const auto entry = entry_of_row(row))
-        show_in_folder(history_open_target(*entry), tips_.tip_on_failure(folder_open_failed_text));
+    queue_.push(
+        [this, name = list_.cell_text(row, name_column), date = list_.cell_text(row, date_column)](
+            HistoryStore& store, const std::stop_token&) -> HistoryQueue::HandOver {
+            const auto entry = store.find(name, date);
+            if (!entry)
+                return {};
+            return [this, target = history_open_target(*entry)] {
+                show_in_folder(target, tips_.tip_on_failure(folder_open_failed_text));
+            };
+        });
 }
 
 void HistoryList::delete_entry(int row)
 {
-    const auto entry = entry_of_row(row);
-    if (entry && store_.remove(entry->id))
+    queue_.push(
+        [this, name = list_.cell_text(row, name_column), date = list_.cell_text(row, date_column)](
+            HistoryStore& store, const std::stop_token&) -> HistoryQueue::HandOver {
+            const auto entry = store.find(name, date);
+            if (!entry || !store.remove(entry->id))
+                return {};
+            return [this, name, date] { remove_row(name, date); };
+        });
+}
+
+// The row is looked for again: rows deleted since the click may have moved it.
+void HistoryList::remove_row(const std::string& name, const std::string& date)
+{
+    const int row = row_showing(list_, name, date);
+    if (row >= 0)
         list_.delete_row(row);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "download/history_queue.h"
 #include "download/history_store.h"
 #include "kit/kit_types.h"
-#include "services/loader.h"
 
-#include <optional>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,26 @@ class Tips;
 class UiKit;
 class Workers;
 
+// What the history shows when it cannot record a finished download.
+inline constexpr const char* history_not_saved_text = "历史记录无法保存";
+// What it shows when its file was corrupt: kept under a name with the date, and a new one begun.
+inline constexpr const char* history_set_aside_text = "历史记录已损坏，已改名保存并新建";
+
 // The history tab of the download page: the list "列表框_历史任务" mirrors the history database
 // beside the program. Every recorded download is a row showing its picture and name, size and
 // date, an open-folder icon and a delete icon; clicking the first shows the file in the file
 // manager, clicking the second deletes the entry (never the file) and its row.
+//
+// The database is only used on the history's own worker (HistoryQueue): opening it, listing,
+// recording, finding and deleting entries never hold up the window, even while another program
+// keeps the file locked. Their results reach the list on the window thread, in the order asked.
 class HistoryList
 {
 public:
-    // Opens (or creates) `run_dir` + "/HistoricalTask.db" and lists its entries in the order they
-    // were recorded: they are read on a worker and listed in one posted call, so a long history
-    // never holds up the window. The row icons are read from `icon_dir`. A file that cannot be
-    // shown gets a failure tip.
+    // Opens (or creates) `run_dir` + "/HistoricalTask.db" on the worker and lists its entries in
+    // the order they were recorded, in one posted call. A corrupt file is kept under a new name
+    // and a new one started, with a tip saying so. The row icons are read from `icon_dir`. A
+    // file that cannot be shown gets a failure tip.
     HistoryList(UiKit& kit, Tips& tips, Workers& workers, const std::string& run_dir,
                 const std::string& icon_dir);
     ~HistoryList();
@@ -31,13 +41,16 @@ public:
     HistoryList& operator=(const HistoryList&) = delete;
 
     // Whether the recorded entries are listed.
-    bool listed() const { return !loading_; }
+    bool listed() const { return listed_; }
+    // Whether everything asked of the history so far is done and shown.
+    bool settled() const { return queue_.settled(); }
 
-    // Appends a row showing `entry`; with `store` the entry is recorded in the database first,
-    // and the row is only added when that succeeded, so the list keeps mirroring the database.
-    // The new row's index, or -1 when nothing was added yet: a row added before the recorded
-    // entries are listed follows them once they are.
-    int add_history_entry(const HistoryEntry& entry, bool store);
+    // Appends a row showing `entry`, after the rows asked for before; with `store` the entry is
+    // recorded in the database first, and the row is only added when that succeeded, so the list
+    // keeps mirroring the database. An entry that cannot be recorded shows the failure tip
+    // history_not_saved_text. `on_done(added)` follows on the window thread.
+    void add_history_entry(const HistoryEntry& entry, bool store,
+                           std::function<void(bool added)> on_done = {});
 
     // The clicks on a row's open icon and delete icon.
     void open_entry(int row);
@@ -52,19 +65,18 @@ public:
 
 private:
     void create_columns();
-    void load(const std::string& file);
+    void opened(const std::string& set_aside);
+    HistoryQueue::Job load();
     void list_loaded(std::vector<ListRow> rows);
-    std::optional<HistoryEntry> entry_of_row(int row) const;
+    void append(ListRow row);
+    void remove_row(const std::string& name, const std::string& date);
 
     ColumnListView& list_;
     Tips& tips_;
-    HistoryStore store_;
-    RowIcons icons_;
-    bool loading_ = false;
-    // Rows added while the recorded entries are read; they follow them.
-    std::vector<ListRow> waiting_;
-    // Last, so the read still running is stopped before the rest goes away.
-    Loader loader_;
+    std::shared_ptr<const RowIcons> icons_;
+    bool listed_ = false;
+    // Last, so it closes before the rest goes away.
+    HistoryQueue queue_;
 };
 
 // What opening an entry shows in the file manager: the downloaded file when it exists, else its

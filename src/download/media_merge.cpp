@@ -18,6 +18,15 @@ void remove_quietly(const std::string& path)
     std::filesystem::remove(path, error);
 }
 
+// The program `name` in `run_dir` when it holds one, else `name` from the search path.
+std::string media_program(const std::string& run_dir, const std::string& name)
+{
+    const std::string beside = run_dir + "/" + name;
+    std::error_code error;
+    const bool present = std::filesystem::is_regular_file(beside, error);
+    return present && access(beside.c_str(), X_OK) == 0 ? beside : name;
+}
+
 } // namespace
 
 MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
@@ -82,8 +91,10 @@ MediaMerge::State MediaMerge::finish(int wait_status)
 
 std::string ffmpeg_program(const std::string& run_dir)
 {
-    const std::string beside = run_dir + "/ffmpeg";
-    std::error_code error;
-    const bool present = std::filesystem::is_regular_file(beside, error);
-    return present && access(beside.c_str(), X_OK) == 0 ? beside : "ffmpeg";
+    return media_program(run_dir, "ffmpeg");
+}
+
+std::string ffprobe_program(const std::string& run_dir)
+{
+    return media_program(run_dir, "ffprobe");
 }

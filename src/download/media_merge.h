@@ -39,3 +39,5 @@ private:
 
 // The ffmpeg program: the one in `run_dir` when it holds one, else "ffmpeg" from the search path.
 std::string ffmpeg_program(const std::string& run_dir);
+// The ffprobe program, found the same way.
+std::string ffprobe_program(const std::string& run_dir);

@@ -38,9 +38,12 @@ int percent_of(std::int64_t done, std::int64_t total)
     return std::clamp(percent, 0, 99);
 }
 
+// The bar of a failed row is empty, whatever bytes arrived (the counter still shows them): a full
+// or nearly full bar would read as a download that worked.
 void describe_failure(const StreamReading& stream, RowProgress& row)
 {
     row.failed = true;
+    row.percent = 0;
     row.status = "错误";
     row.detail = stream.created ? stream.label + "：" + DownloadEngine::fail_text(stream.status)
                                 : stream.label + "创建失败";

@@ -21,7 +21,7 @@ struct RowProgress
 {
     // Bytes done and total of all streams together: "16 KB/52.38 KB".
     std::string counter;
-    // The bar: done over total, 100 only when every stream is complete.
+    // The bar: done over total, 100 only when every stream is complete, 0 when one failed.
     int percent = 0;
     // The speed while running; otherwise the state's text.
     std::string status;

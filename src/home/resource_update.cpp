@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "services/app_paths.h"
 #include "services/content_service.h"
+#include "services/verified_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -49,8 +50,7 @@ bool needs_update(const std::string& path, const std::string& expected_md5)
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return true;
-    const auto bytes = read_file(path);
-    return !bytes || md5_hex(*bytes) != expected_md5;
+    return md5_file_hex(path) != expected_md5;
 }
 
 // Brings one skin file up to date; false when it could not be.
@@ -69,8 +69,7 @@ bool update_row(const ContentService& service, const ResourceRow& row, const std
     if (!ensure_directory(std::filesystem::path(target).parent_path().string()))
         return false;
     // Only the very file the row names may replace the old one.
-    const auto bytes = service.fetch(row.address, file_byte_limit);
-    return bytes && md5_hex(*bytes) == row.md5 && write_file(target, *bytes);
+    return fetch_verified_file(service, row.address, target, row.md5);
 }
 
 } // namespace

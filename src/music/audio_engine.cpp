@@ -1,8 +1,7 @@
 #include "music/audio_engine.h"
 
 #include "data/run_directory.h"
-
-#include <sys/stat.h>
+#include "xl/xl_request_rules.h"
 
 namespace {
 
@@ -47,13 +46,6 @@ constexpr int already_started = 14;
 // What a position or length call answers on failure.
 constexpr std::uint64_t no_position = static_cast<std::uint64_t>(-1);
 
-bool is_file(const std::string& path)
-{
-    struct stat status
-    {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::uint64_t position_or_zero(std::uint64_t value)
 {
     return value == no_position ? 0 : value;
@@ -92,12 +84,16 @@ bool AudioEngine::init(int device, std::uint32_t frequency)
 
 std::uint32_t AudioEngine::open_stream(const std::string& address)
 {
-    if (is_file(address)) {
-        const auto function = entry<StreamCreateFileFn>(bass_stream_create_file);
-        return function ? remember(function(0, address.c_str(), 0, 0, 0)) : 0;
-    }
+    if (!xl::is_web_address(address))
+        return remember(0);
     const auto function = entry<StreamCreateUrlFn>(bass_stream_create_url);
     return function ? remember(function(address.c_str(), 0, 0, nullptr, nullptr)) : 0;
+}
+
+std::uint32_t AudioEngine::open_file(const std::string& path)
+{
+    const auto function = entry<StreamCreateFileFn>(bass_stream_create_file);
+    return function ? remember(function(0, path.c_str(), 0, 0, 0)) : 0;
 }
 
 std::uint32_t AudioEngine::open_stream_bytes(const std::string& bytes)

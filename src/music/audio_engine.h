@@ -24,8 +24,12 @@ public:
     // Starts the library on `device` (-1 the default output, 0 none). True when it runs, also
     // when it was started before.
     bool init(int device = -1, std::uint32_t frequency = 44100);
-    // Opens a local file when `address` names one, else the address; 0 on failure.
+    // Opens the web address `address` (http or https); 0 on failure. Anything else (a local
+    // path, another player protocol) is refused here and never reaches the library, whoever
+    // chose the address.
     std::uint32_t open_stream(const std::string& address);
+    // Opens the local file at `path`; 0 on failure.
+    std::uint32_t open_file(const std::string& path);
     // Opens the audio held in `bytes`; 0 on failure.
     std::uint32_t open_stream_bytes(const std::string& bytes);
     bool play(std::uint32_t handle, bool restart = true);

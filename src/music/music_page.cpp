@@ -1,14 +1,16 @@
 #include "music/music_page.h"
 
 #include "download/download_list.h"
+#include "download/download_outcome.h"
 #include "music/music_sources.h"
 #include "music/music_tags.h"
 #include "music/preview_player.h"
-#include "net/web_fetch.h"
+#include "net/web_action.h"
 #include "platform/picture_check.h"
 #include "services/menu_commands.h"
 #include "services/tips.h"
 #include "services/workers.h"
+#include "xl/xl_request_rules.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ constexpr const char* music_list = "列表框_音乐解析";
 constexpr const char* input_hint = "音乐地址/音乐名称/音乐ID";
 constexpr Argb hint_color = 0xFFC0C0C0;
 constexpr Argb typed_color = 0xFF000000;
-constexpr const char* unreachable_text = "音乐解析服务连接失败";
+constexpr const char* unreached_text = "无法连接到音乐解析服务";
+constexpr const char* refused_text = "音乐解析服务连接失败";
 constexpr const char* tag_failed_text = "音乐标签写入失败";
 
 constexpr int row_height = 50;
@@ -26,12 +29,12 @@ constexpr int title_cell = 1;
 constexpr int author_cell = 2;
 constexpr int address_cell = 3;
 
-// The picture at `address` when a complete 2xx answer brings one; empty otherwise.
-std::string fetch_picture_bytes(const std::string& address, const std::stop_token& stop)
+// The picture at `address`, fetched within the search's action, when a complete 2xx answer
+// brings one; empty otherwise.
+std::string fetch_picture_bytes(const std::string& address, const WebAction& action)
 {
     WebRequest request{address};
-    request.stop = stop;
-    const WebResponse response = web_fetch(request);
+    const WebResponse response = action.fetch(request);
     return response.ok() && is_picture(response.body) ? response.body : std::string();
 }
 
@@ -48,19 +51,21 @@ template <typename Entry> const Entry& chosen(const std::vector<Entry>& table, i
                : table.front();
 }
 
-// Runs on the worker: asks the service for one page, then fetches the picture of every result.
+// Runs on the worker: asks the service for one page, then fetches the
+// picture of every result, all within the search's action.
 MusicResultPage fetch_result_page(const std::string& service, const MusicQuery& query,
-                                  const LoadRun& run)
+                                  const WebAction& search, const LoadRun& run)
 {
-    const MusicAnswer answer = search_music(service, query, run.stop());
-    MusicResultPage found{query.page, answer.reached, answer.parsed, {}};
+    const WebAction action = search.with_stop(run.stop());
+    const MusicAnswer answer = search_music(service, query, action);
+    MusicResultPage found{query.page, answer.reached, answer.unreached, answer.parsed, {}};
     for (const MusicResult& result : answer.results) {
         if (run.stopped())
             break;
         found.rows.push_back({{"", result.title, result.author, result.url},
                               row_height,
                               {},
-                              {{picture_cell, fetch_picture_bytes(result.pic, run.stop())}}});
+                              {{picture_cell, fetch_picture_bytes(result.pic, action)}}});
     }
     return found;
 }
@@ -161,17 +166,21 @@ void MusicPage::start_search(int page)
 {
     search_button_.set_enabled(false);
     page_ = page;
-    search_loader_.start([service = places_.service, query = query_of(page)](
-                             const LoadRun& run) { return fetch_result_page(service, query, run); },
-                         [this](MusicResultPage found) { show_results(std::move(found)); });
+    search_loader_.start(
+        [service = places_.service, query = query_of(page),
+         search = WebAction::within(action_time_limit_)](const LoadRun& run) {
+            return fetch_result_page(service, query, search, run);
+        },
+        [this](MusicResultPage found) { show_results(std::move(found)); });
 }
 
 void MusicPage::show_results(MusicResultPage found)
 {
     search_button_.set_enabled(true);
-    // A service that cannot be reached says so; an answer that is not JSON changes nothing.
+    // A service that cannot be reached or refuses says so; an answer that is not JSON changes
+    // nothing.
     if (!found.reached) {
-        tips_.show_failure(unreachable_text);
+        tips_.show_failure(found.unreached ? unreached_text : refused_text);
         return;
     }
     if (!found.parsed)
@@ -191,6 +200,11 @@ void MusicPage::download_selected()
     const int row = list_.current_row();
     if (row < 0)
         return;
+    // The service chooses the address: only a web address is fetched, never a local file.
+    if (!xl::is_web_address(list_.cell_text(row, address_cell))) {
+        show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
+        return;
+    }
     unresolved_.push_back({list_.cell_text(row, address_cell),
                            list_.cell_picture(row, picture_cell), list_.cell_text(row, title_cell),
                            list_.cell_text(row, author_cell)});
@@ -209,6 +223,11 @@ void MusicPage::add_downloads(std::vector<MusicDownload> resolved)
     // This load took every download asked for so far.
     unresolved_.clear();
     for (const MusicDownload& download : resolved) {
+        // A redirect may lead anywhere: its target is held to the same rule as the address.
+        if (!xl::is_web_address(download.address)) {
+            show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
+            continue;
+        }
         const MusicTags tags{download.title, download.author, download.picture};
         downloads_.add_download_row(DownloadKind::Music, download.address, "", places_.music_dir,
                                     download.picture, download.title, "",

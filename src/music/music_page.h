@@ -2,8 +2,10 @@
 
 #include "kit/window_kit.h"
 #include "music/music_search.h"
+#include "net/web_action.h"
 #include "services/loader.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,14 @@ struct MusicDownload
     std::string author;
 };
 
-// What a search load hands to the window: the page asked for, whether the service answered and
-// in JSON, and the rows of its results with their pictures.
+// What a search load hands to the window: the page asked for, whether the service answered with
+// a complete 2xx answer, or not at all, and in JSON, and the rows of its results with their
+// pictures.
 struct MusicResultPage
 {
     int page = 1;
     bool reached = false;
+    bool unreached = false;
     bool parsed = false;
     std::vector<ListRow> rows;
 };
@@ -60,8 +64,11 @@ public:
     void start_search(int page);
     // The page of the last search.
     int current_page() const { return page_; }
+    // How long a search may take in all, its pictures included: 15 s unless set otherwise.
+    void set_action_time_limit(std::chrono::milliseconds limit) { action_time_limit_ = limit; }
     // Downloads the selected row into the music folder once its address is resolved on a worker;
-    // its tags are written when it completes.
+    // its tags are written when it completes. A row whose address, or the address it redirects
+    // to, is not an http or https address downloads nothing and shows the failure tip.
     void download_selected();
 
 private:
@@ -83,6 +90,7 @@ private:
     ButtonView& search_button_;
     ColumnListView& list_;
     int page_ = 1;
+    std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
     Loader search_loader_;
     // Downloads asked for whose addresses are not resolved yet; each resolve load takes them all,
     // so a later request restarting it loses none.

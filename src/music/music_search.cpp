@@ -1,7 +1,7 @@
 #include "music/music_search.h"
 
 #include "data/json_doc.h"
-#include "net/web_fetch.h"
+#include "net/web_action.h"
 
 namespace {
 
@@ -33,14 +33,15 @@ std::string music_request_body(const MusicQuery& query)
            "&type=" + query.source + "&page=" + std::to_string(query.page);
 }
 
-MusicAnswer search_music(const std::string& service, const MusicQuery& query, std::stop_token stop)
+MusicAnswer search_music(const std::string& service, const MusicQuery& query,
+                         const WebAction& action)
 {
     WebRequest request{service + "/", HttpMethod::Post, music_request_body(query)};
     request.headers = service_headers;
-    request.stop = std::move(stop);
-    const WebResponse response = web_fetch(request, WebTransport::Qt);
+    const WebResponse response = action.fetch(request, WebTransport::Qt);
     MusicAnswer answer;
     answer.reached = response.ok();
+    answer.unreached = response.unreached;
     JsonDoc doc;
     if (!answer.reached || !doc.parse(response.body))
         return answer;

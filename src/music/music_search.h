@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class WebAction;
+
 // One result of the music-parsing service.
 struct MusicResult
 {
@@ -18,8 +20,10 @@ struct MusicResult
 // What the service answered to one search.
 struct MusicAnswer
 {
-    // False when no complete 2xx answer came (the service could not be reached).
+    // False when no complete 2xx answer came.
     bool reached = false;
+    // True when the service did not answer at all: no connection, or no answer in time.
+    bool unreached = false;
     // False when the answer was not JSON.
     bool parsed = false;
     std::vector<MusicResult> results;
@@ -44,10 +48,10 @@ std::string music_request_body(const MusicQuery& query);
 
 // Sends the query as a form POST to the service's root path at `service` (scheme and host,
 // without a trailing "/") through the Qt transport, with the service's user agent and
-// "x-requested-with: XMLHttpRequest", and reads its "data" array. A stop ends the request at once
-// as an unreached service.
+// "x-requested-with: XMLHttpRequest", and reads its "data" array. The request is one of the
+// requests of `action`: its stop or deadline ends it at once as an unreached service.
 MusicAnswer search_music(const std::string& service, const MusicQuery& query,
-                         std::stop_token stop = {});
+                         const WebAction& action);
 
 // The address a download address redirects to, read from its answer's headers whatever the
 // letter case of their names; the address itself when it does not redirect.

@@ -16,7 +16,8 @@ class Workers;
 // from its download address, with play/pause, previous/next (wrapping around), a progress slider,
 // the elapsed/total clock, a pop-up volume slider and the animation that runs while it plays.
 // One piece plays at a time. Every call is made on the window thread; addresses are opened on a
-// worker, so the window never waits for the network.
+// worker, so the window never waits for the network. Only http and https addresses are opened
+// (see AudioEngine::open_stream): a row naming a local file fails like one that cannot be read.
 class PreviewPlayer
 {
 public:

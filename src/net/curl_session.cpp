@@ -3,8 +3,6 @@
 #include "net/http_text.h"
 #include "net/transport.h"
 
-#include <algorithm>
-
 namespace {
 
 // Far more header text than any response chain of followed redirects carries.
@@ -13,7 +11,7 @@ constexpr std::size_t header_byte_limit = 1024 * 1024;
 // A return value other than the byte count makes libcurl abort the transfer.
 std::size_t write_headers(char* data, std::size_t size, std::size_t count, void* buffer)
 {
-    return static_cast<CurlBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
+    return static_cast<BoundedBuffer*>(buffer)->append(data, size * count) ? size * count : 0;
 }
 
 // libcurl's transfer callback, called while the transfer runs: a non-zero return aborts it.
@@ -27,25 +25,11 @@ constexpr int poll_milliseconds = 1000;
 
 } // namespace
 
-bool CurlBuffer::append(const char* data, std::size_t size)
-{
-    if (exceeded_ || size > limit_ - bytes_.size()) {
-        exceeded_ = true;
-        return false;
-    }
-    bytes_.append(data, size);
-    return true;
-}
-
-void CurlBuffer::expect(std::size_t announced)
-{
-    bytes_.reserve(std::min(announced, limit_));
-}
-
 std::size_t CurlSession::write_body(char* data, std::size_t size, std::size_t count, void* session)
 {
     auto& self = *static_cast<CurlSession*>(session);
-    if (self.body_.text().empty()) {
+    if (!self.announcement_read_) {
+        self.announcement_read_ = true;
         curl_off_t announced = -1;
         curl_easy_getinfo(self.handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0)
@@ -54,17 +38,15 @@ std::size_t CurlSession::write_body(char* data, std::size_t size, std::size_t co
     return self.body_.append(data, size * count) ? size * count : 0;
 }
 
-CurlSession::CurlSession(std::size_t byte_limit)
-    : handle_(curl_easy_init()), body_(byte_limit), headers_(header_byte_limit)
+CurlSession::CurlSession(ResponseBody& body)
+    : handle_(curl_easy_init()), multi_(curl_multi_init()), body_(body), headers_(header_byte_limit)
 {
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, write_body);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     // An announced length past the limit ends the transfer before any of the body arrives.
-    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(byte_limit));
+    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit()));
     curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, write_headers);
     curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &headers_);
 }
@@ -72,6 +54,7 @@ CurlSession::CurlSession(std::size_t byte_limit)
 CurlSession::~CurlSession()
 {
     curl_easy_cleanup(handle_);
+    curl_multi_cleanup(multi_);
     curl_slist_free_all(header_list_);
 }
 
@@ -103,10 +86,11 @@ void CurlSession::enable_cookie_engine()
     curl_easy_setopt(handle_, CURLOPT_COOKIEFILE, "");
 }
 
-void CurlSession::set_timeouts(long seconds)
+void CurlSession::set_timeouts(std::chrono::milliseconds connect,
+                               std::chrono::milliseconds transfer)
 {
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, seconds);
-    curl_easy_setopt(handle_, CURLOPT_TIMEOUT, seconds);
+    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+    curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.count()));
 }
 
 void CurlSession::set_post(bool post)
@@ -127,11 +111,6 @@ void CurlSession::set_http_version_for(const std::string& url)
                      https ? CURL_HTTP_VERSION_2_0 : CURL_HTTP_VERSION_1_1);
 }
 
-void CurlSession::set_follow_location(bool follow)
-{
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
-}
-
 void CurlSession::set_headers(const std::vector<std::string>& lines)
 {
     curl_slist_free_all(header_list_);
@@ -143,7 +122,18 @@ void CurlSession::set_headers(const std::vector<std::string>& lines)
 
 void CurlSession::set_cookie(const std::string& cookies)
 {
-    curl_easy_setopt(handle_, CURLOPT_COOKIE, cookies.c_str());
+    curl_easy_setopt(handle_, CURLOPT_COOKIE, cookies.empty() ? nullptr : cookies.c_str());
+}
+
+void CurlSession::switch_to_get()
+{
+    curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+}
+
+void CurlSession::discard_body()
+{
+    body_.restart();
+    announcement_read_ = false;
 }
 
 void CurlSession::set_stop_token(std::stop_token stop)
@@ -156,37 +146,38 @@ void CurlSession::set_stop_token(std::stop_token stop)
 
 CURLcode CurlSession::run_transfer()
 {
-    CURLM* multi = curl_multi_init();
-    curl_multi_add_handle(multi, handle_);
+    curl_multi_add_handle(multi_, handle_);
     // A transfer that ends without libcurl's verdict counts as failed.
     CURLcode result = CURLE_FAILED_INIT;
     {
         // A stop wakes the wait at once, so the transfer callback sees it without delay.
-        const std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
+        const std::stop_callback wake(stop_, [multi = multi_] { curl_multi_wakeup(multi); });
         int running = 1;
         while (running != 0) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK)
+            if (curl_multi_perform(multi_, &running) != CURLM_OK)
                 break;
             if (running != 0)
-                curl_multi_poll(multi, nullptr, 0, poll_milliseconds, nullptr);
+                curl_multi_poll(multi_, nullptr, 0, poll_milliseconds, nullptr);
         }
         int queued = 0;
-        if (const CURLMsg* message = curl_multi_info_read(multi, &queued);
+        if (const CURLMsg* message = curl_multi_info_read(multi_, &queued);
             message != nullptr && message->msg == CURLMSG_DONE)
             result = message->data.result;
     }
-    curl_multi_remove_handle(multi, handle_);
-    curl_multi_cleanup(multi);
+    curl_multi_remove_handle(multi_, handle_);
     return result;
 }
 
 bool CurlSession::perform()
 {
+    error_.clear();
     const CURLcode result = run_transfer();
     if (result == CURLE_OK)
         return true;
-    if (body_.exceeded() || result == CURLE_FILESIZE_EXCEEDED)
-        error_ = "the answer is longer than " + std::to_string(body_.limit()) + " bytes";
+    if (!body_.refusal().empty())
+        error_ = body_.refusal();
+    else if (result == CURLE_FILESIZE_EXCEEDED)
+        error_ = body_.too_long_error();
     else if (stop_.stop_requested())
         error_ = stopped_error;
     else
@@ -201,12 +192,17 @@ long CurlSession::response_code() const
     return code;
 }
 
-std::string CurlSession::redirect_address() const
+std::string CurlSession::redirect_target() const
 {
     char* address = nullptr;
     curl_easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &address);
-    if (address != nullptr && *address != '\0')
-        return address;
+    return address != nullptr ? address : "";
+}
+
+std::string CurlSession::redirect_address() const
+{
+    if (std::string target = redirect_target(); !target.empty())
+        return target;
     // An HTTP/2 answer writes its header names in lower case.
     for (const std::string& line : split_lines(header_text())) {
         const auto colon = line.find(':');

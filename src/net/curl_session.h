@@ -1,40 +1,26 @@
 #pragma once
 
+#include "net/bounded_buffer.h"
+#include "net/response_body.h"
+
+#include <chrono>
 #include <cstddef>
 #include <curl/curl.h>
 #include <stop_token>
 #include <string>
 #include <vector>
 
-// The bytes libcurl delivers for one part of a response (body or header text), up to a limit.
-// Room for an announced length is made once, so a body is not copied while it grows.
-class CurlBuffer
-{
-public:
-    explicit CurlBuffer(std::size_t limit) : limit_(limit) {}
-    // Keeps the bytes; false, keeping nothing more, when they would pass the limit.
-    bool append(const char* data, std::size_t size);
-    // Makes room for the length a response announces (never more than the limit).
-    void expect(std::size_t announced);
-    bool exceeded() const { return exceeded_; }
-    std::size_t limit() const { return limit_; }
-    const std::string& text() const { return bytes_; }
-    // Hands the bytes over without a copy, leaving the buffer empty.
-    std::string take() { return std::move(bytes_); }
-
-private:
-    std::string bytes_;
-    std::size_t limit_;
-    bool exceeded_ = false;
-};
-
-// One libcurl easy handle with its response body and header buffers and its request header list,
-// made for one request and released after it. It speaks only HTTP and HTTPS, redirects included.
+// One libcurl easy handle with its header buffer and its request header list, writing the
+// response body into the caller's ResponseBody, made for one request and released after it. It
+// speaks only HTTP and HTTPS. It follows no redirect itself: its caller runs each hop of a chain as
+// a transfer of its own on the same handle, which keeps the connections and the cookie engine's
+// cookies between hops.
 class CurlSession
 {
 public:
-    // A body longer than `byte_limit` (announced or arriving) aborts the transfer.
-    explicit CurlSession(std::size_t byte_limit);
+    // A body longer than the body's limit (announced or arriving), or one the body refuses,
+    // aborts the transfer.
+    explicit CurlSession(ResponseBody& body);
     ~CurlSession();
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
@@ -47,27 +33,31 @@ public:
     // An empty text accepts every content encoding libcurl can decode.
     void set_accepted_encoding(const std::string& encodings);
     void enable_cookie_engine();
-    void set_timeouts(long seconds);
+    // The longest wait for a connection, and for the whole transfer.
+    void set_timeouts(std::chrono::milliseconds connect, std::chrono::milliseconds transfer);
     void set_post(bool post);
     void set_post_bytes(const std::string& bytes);
     // HTTP/2 for "https" addresses, HTTP/1.1 otherwise.
     void set_http_version_for(const std::string& url);
-    void set_follow_location(bool follow);
     void set_headers(const std::vector<std::string>& lines);
+    // Sends this cookie text besides the cookie engine's cookies; an empty text sends none.
     void set_cookie(const std::string& cookies);
+    // Makes the next transfer a GET without a body, as a 303 (or a 301/302 after a POST) asks.
+    void switch_to_get();
+    // Drops the body of the last transfer, which was a redirect and not the answer.
+    void discard_body();
     // A stop requested on `stop` aborts the transfer at once, whatever it is waiting for.
     void set_stop_token(std::stop_token stop);
 
-    // Runs the request; true when libcurl completed the transfer. Otherwise error() tells why and
-    // whatever arrived is left in the buffers.
+    // Runs the request; true when libcurl completed the transfer. Otherwise error() tells why.
     bool perform();
 
     const std::string& error() const { return error_; }
     // The HTTP status of the last response, 0 when none arrived.
     long response_code() const;
-    // Hands the body over without a copy.
-    std::string take_body() { return body_.take(); }
     const std::string& header_text() const { return headers_.text(); }
+    // The absolute address the last response redirects to; empty when it is no redirect.
+    std::string redirect_target() const;
     // Where the last response redirects to: libcurl's redirect address, else the value of the
     // first "Location" line of the header text, its name in any letter case.
     std::string redirect_address() const;
@@ -78,9 +68,13 @@ private:
     CURLcode run_transfer();
 
     CURL* handle_;
+    // Kept across the hops of a redirect chain, so that they share its connection cache.
+    CURLM* multi_;
     curl_slist* header_list_ = nullptr;
-    CurlBuffer body_;
-    CurlBuffer headers_;
+    ResponseBody& body_;
+    // Whether the length the response announced was looked at, at its first body bytes.
+    bool announcement_read_ = false;
+    BoundedBuffer headers_;
     std::string error_;
     std::stop_token stop_;
 };

@@ -1,3 +1,4 @@
+#include "net/cookie_scope.h"
 #include "net/http_text.h"
 #include "net/transport.h"
 
@@ -13,7 +14,6 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -82,6 +82,15 @@ QSslConfiguration tls_configuration(const std::string& ca_file)
     return configuration;
 }
 
+// Sends the caller's cookies with the request only where they may go (see cookies_may_go_to).
+void set_cookie_header(QNetworkRequest& request, const TransportCall& call)
+{
+    const std::string cookies = cookie_header_value(call.request.cookies);
+    const bool allowed = cookies_may_go_to(call.request.url, text_of(request.url().toEncoded()));
+    // A null value removes the header.
+    request.setRawHeader("Cookie", allowed && !cookies.empty() ? bytes_of(cookies) : QByteArray());
+}
+
 QNetworkRequest network_request(const TransportCall& call)
 {
     QNetworkRequest request(QUrl::fromEncoded(bytes_of(call.request.url)));
@@ -96,9 +105,7 @@ QNetworkRequest network_request(const TransportCall& call)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (!call.ca_file.empty())
         request.setSslConfiguration(tls_configuration(call.ca_file));
-    const std::string cookies = cookie_header_value(call.request.cookies);
-    if (!cookies.empty())
-        request.setRawHeader("Cookie", bytes_of(cookies));
+    set_cookie_header(request, call);
     set_headers(request, call.headers);
     return request;
 }
@@ -139,12 +146,13 @@ bool arrived_whole(QNetworkReply::NetworkError error)
     return error == QNetworkReply::NoError || content_status || server_status;
 }
 
-// Reads a reply's body as it arrives straight into one buffer, and aborts the reply when the body
-// would pass the byte limit.
+// Reads a reply's body into the call's ResponseBody as it arrives, and aborts the reply as soon as
+// the body passes the byte limit (by its announced length, its progress or the bytes read) or is
+// refused.
 class BodyReader
 {
 public:
-    BodyReader(QNetworkReply& reply, std::size_t limit) : reply_(reply), limit_(limit) {}
+    BodyReader(QNetworkReply& reply, ResponseBody& body) : reply_(reply), body_(body) {}
 
     // Makes room for an announced length at once; one past the limit ends the transfer.
     void expect_announced_length()
@@ -154,41 +162,47 @@ public:
             reply_.header(QNetworkRequest::ContentLengthHeader).toULongLong(&known);
         if (!known)
             return;
-        if (announced > limit_)
-            stop();
+        if (announced > body_.limit())
+            stop(body_.too_long_error());
         else
-            body_.reserve(static_cast<std::size_t>(announced));
+            body_.expect(static_cast<std::size_t>(announced));
+    }
+
+    // Qt counts the bytes it received before they are read; past the limit there is no need to
+    // wait for them.
+    void check_progress(qint64 received)
+    {
+        if (received > 0 && static_cast<quint64>(received) > body_.limit())
+            stop(body_.too_long_error());
     }
 
     void read()
     {
-        const qint64 available = reply_.bytesAvailable();
-        if (exceeded_ || available <= 0)
-            return;
-        if (static_cast<std::size_t>(available) > limit_ - body_.size()) {
-            stop();
-            return;
+        char chunk[64 * 1024];
+        while (refusal_.empty()) {
+            const qint64 got = reply_.read(chunk, sizeof chunk);
+            if (got <= 0)
+                return;
+            if (!body_.append(chunk, static_cast<std::size_t>(got)))
+                stop(body_.refusal());
         }
-        const std::size_t held = body_.size();
-        body_.resize(held + static_cast<std::size_t>(available));
-        const qint64 got = reply_.read(body_.data() + held, available);
-        body_.resize(held + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     }
 
-    bool exceeded() const { return exceeded_; }
-    std::string take() { return std::move(body_); }
+    // Why the reader ended the transfer; empty when it did not.
+    const std::string& refusal() const { return refusal_; }
 
 private:
-    void stop()
+    void stop(const std::string& why)
     {
-        exceeded_ = true;
+        if (!refusal_.empty())
+            return;
+        refusal_ = why;
         reply_.abort();
     }
 
     QNetworkReply& reply_;
-    std::size_t limit_;
-    std::string body_;
-    bool exceeded_ = false;
+    ResponseBody& body_;
+    std::string refusal_;
 };
 
 } // namespace
@@ -196,6 +210,10 @@ private:
 namespace {
 
 constexpr int max_redirects = 20;
+
+// How much of a body Qt's network thread reads ahead of the reader: with no bound it reads as fast
+// as the peer sends, whatever the byte limit, until the abort reaches it.
+constexpr qint64 read_ahead_bytes = 256 * 1024;
 
 // One request of a redirect chain: what is sent, and how.
 struct Hop
@@ -205,28 +223,72 @@ struct Hop
     QByteArray body;
 };
 
+// Sends the hop. Qt tells that a request went out (which ends the connect time-out) only when
+// it was given a body with bytes or none at all, so an empty body is not given; a method that
+// carries a body announces a length of 0 instead.
+QNetworkReply* send_hop(QNetworkAccessManager& manager, const Hop& hop)
+{
+    if (!hop.body.isEmpty())
+        return manager.sendCustomRequest(hop.request, hop.method, hop.body);
+    QNetworkRequest request = hop.request;
+    if (hop.method == "POST" || hop.method == "PUT")
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    return manager.sendCustomRequest(request, hop.method);
+}
+
+// Why a reply did not bring the whole answer.
+std::string failure_of(const QNetworkReply& reply, const BodyReader& reader, bool timed_out,
+                       const TransportCall& call)
+{
+    if (!reader.refusal().empty())
+        return reader.refusal();
+    if (reply.error() == QNetworkReply::OperationCanceledError &&
+        call.request.stop.stop_requested())
+        return stopped_error;
+    if (timed_out)
+        return "no answer in time";
+    return reply.errorString().toStdString();
+}
+
 // Sends one request and waits on the calling thread until its reply ends, reading the body as it
 // arrives; fills the response's outcome from this reply alone.
 std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop& hop,
                                        const TransportCall& call, WebResponse& response)
 {
-    std::unique_ptr<QNetworkReply> reply(
-        manager.sendCustomRequest(hop.request, hop.method, hop.body));
+    std::unique_ptr<QNetworkReply> reply(send_hop(manager, hop));
+    // Set once the reply has started: its network-thread side learns a size set earlier only
+    // from a signal not yet connected.
+    QMetaObject::invokeMethod(
+        reply.get(), [target = reply.get()] { target->setReadBufferSize(read_ahead_bytes); },
+        Qt::QueuedConnection);
     QEventLoop loop;
-    const std::size_t limit = call.request.max_bytes;
-    BodyReader reader(*reply, limit);
+    call.body.restart();
+    BodyReader reader(*reply, call.body);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop,
                      [&] { reader.expect_announced_length(); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 received, qint64) { reader.check_progress(received); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { reader.read(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     bool timed_out = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+    const auto time_out = [&] {
         timed_out = true;
         reply->abort();
-    });
-    deadline.start(static_cast<int>(call.timeout_seconds * 1000));
+    };
+    // Precise, so the hop never ends before the transfer's end: a request that follows it in
+    // the same action then finds no time left.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), time_out);
+    deadline.start(time_left(call.ends));
+    // The request goes out once the connection stands; until then the connect time-out runs.
+    QTimer connecting;
+    connecting.setSingleShot(true);
+    QObject::connect(&connecting, &QTimer::timeout, reply.get(), time_out);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &connecting, &QTimer::stop);
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connecting, &QTimer::stop);
+    connecting.start(call.connect_timeout);
     // A stop may come from any thread: the abort is handed to this thread's event loop.
     const std::stop_callback on_stop(call.request.stop, [target = reply.get()] {
         QMetaObject::invokeMethod(target, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -239,24 +301,15 @@ std::unique_ptr<QNetworkReply> run_hop(QNetworkAccessManager& manager, const Hop
         reader.read();
 
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.complete = !reader.exceeded() && !timed_out && arrived_whole(reply->error());
-    response.error.clear();
-    if (reader.exceeded())
-        response.error = "the answer is longer than " + std::to_string(limit) + " bytes";
-    else if (reply->error() == QNetworkReply::OperationCanceledError &&
-             call.request.stop.stop_requested())
-        response.error = stopped_error;
-    else if (timed_out)
-        response.error = "no answer within " + std::to_string(call.timeout_seconds) + " s";
-    else if (!response.complete)
-        response.error = reply->errorString().toStdString();
-    response.body = reader.take();
+    response.complete = reader.refusal().empty() && !timed_out && arrived_whole(reply->error());
+    response.error =
+        response.complete ? std::string() : failure_of(*reply, reader, timed_out, call);
     return reply;
 }
 
 // The next request of the chain when the reply redirects to a web address that is no less safe
 // (never from https to http); a 303, or a 301/302 after a POST, continues as a GET without body.
-std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop)
+std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop, const TransportCall& call)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray location = reply.rawHeader("Location");
@@ -269,6 +322,7 @@ std::optional<Hop> next_hop(const QNetworkReply& reply, const Hop& hop)
         return std::nullopt;
     Hop next = hop;
     next.request.setUrl(target);
+    set_cookie_header(next.request, call);
     const bool becomes_get =
         status == 303 || ((status == 301 || status == 302) && hop.method == "POST");
     if (becomes_get) {
@@ -295,14 +349,16 @@ std::string fetch_with_qt(const TransportCall& call, WebResponse& response)
             bytes_of(body)};
     std::unique_ptr<QNetworkReply> reply = run_hop(manager, hop, call, response);
     for (int hops = 0; !request.no_redirect && response.complete && hops < max_redirects; ++hops) {
-        std::optional<Hop> next = next_hop(*reply, hop);
+        std::optional<Hop> next = next_hop(*reply, hop, call);
         if (!next)
             break;
         hop = std::move(*next);
         reply = run_hop(manager, hop, call, response);
     }
-    // Only the final response's headers are read, as its cookies and its Location.
+    // Only the final response's headers are read, as its cookies and its Location. A cookie
+    // another host sets would go to the caller's host with the caller's cookies.
     response.headers = header_text(*reply);
     response.location = text_of(reply->rawHeader("Location"));
-    return set_cookies(response.headers);
+    const bool own_host = cookies_may_go_to(request.url, text_of(reply->url().toEncoded()));
+    return own_host ? set_cookies(response.headers) : std::string();
 }

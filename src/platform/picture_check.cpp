@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QString>
 
 bool is_picture(const std::string& bytes)
 {
@@ -14,6 +15,15 @@ bool is_picture(const std::string& bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    QImage picture;
+    return reader.read(&picture) && !picture.isNull();
+}
+
+bool is_picture_file(const std::string& path)
+{
+    QImageReader reader(QString::fromStdString(path));
+    // As for bytes: the content decides, not the name's extension.
+    reader.setDecideFormatFromContent(true);
     QImage picture;
     return reader.read(&picture) && !picture.isNull();
 }

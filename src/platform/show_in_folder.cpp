@@ -38,6 +38,14 @@ std::string item_to_show(const std::string& path)
     return item.string();
 }
 
+// What the default handler opens when the file manager cannot select the item: the folder a file
+// lies in, or the folder itself, as opening its parent would not say which folder was meant.
+std::string folder_to_open(const std::string& item)
+{
+    std::error_code error;
+    return fs::is_directory(item, error) ? item : fs::path(item).parent_path().string();
+}
+
 } // namespace
 
 bool show_in_folder(const std::string& path, std::function<void(bool shown)> on_done)
@@ -49,7 +57,7 @@ bool show_in_folder(const std::string& path, std::function<void(bool shown)> on_
         call_soon([on_done = std::move(on_done)] { on_done(false); });
         return false;
     }
-    const std::string folder = fs::path(item).parent_path().string();
+    const std::string folder = folder_to_open(item);
     const pid_t call = start_child({show_items_arguments(item), {}, false});
     if (call < 0) {
         shell_open(folder, std::move(on_done));

@@ -1,8 +1,12 @@
 #include "services/content_service.h"
 
 #include "data/file_paths.h"
+#include "net/body_file.h"
 #include "net/web_fetch.h"
 #include "services/app_paths.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -54,6 +58,30 @@ std::optional<std::string> fetch_web(const std::string& url, std::size_t max_byt
     return std::move(response.body);
 }
 
+bool is_web(const std::string& url)
+{
+    return starts_with_no_case(url, "http://") || starts_with_no_case(url, "https://");
+}
+
+// Copies a file of at most `max_bytes` in parts into a file that replaces `target` once whole.
+bool copy_within(const std::string& source, const std::string& target, std::size_t max_bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source, error))
+        return false;
+    std::ifstream in(source, std::ios::binary);
+    BodyFile file(target);
+    char part[64 * 1024];
+    std::size_t copied = 0;
+    while (in.read(part, sizeof part) || in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount());
+        copied += count;
+        if (copied > max_bytes || !file.write(part, count))
+            return false;
+    }
+    return !in.bad() && file.keep();
+}
+
 } // namespace
 
 ContentService::ContentService(std::string base) : base_(std::move(base))
@@ -96,13 +124,33 @@ std::optional<std::string> ContentService::fetch(const std::string& address,
                                                  std::size_t max_bytes) const
 {
     const std::string url = resolve(address);
-    if (starts_with_no_case(url, "http://") || starts_with_no_case(url, "https://"))
+    if (is_web(url))
         return fetch_web(url, max_bytes);
+    const auto path = local_path(url);
+    return path ? read_file(*path) : std::nullopt;
+}
+
+bool ContentService::fetch_to_file(const std::string& address, const std::string& path,
+                                   std::size_t max_bytes) const
+{
+    const std::string url = resolve(address);
+    if (is_web(url)) {
+        WebRequest request{url};
+        request.max_bytes = max_bytes;
+        request.destination_file = path;
+        return web_fetch(request).ok();
+    }
+    const auto source = local_path(url);
+    return source && copy_within(*source, path, max_bytes);
+}
+
+std::optional<std::string> ContentService::local_path(const std::string& url) const
+{
     if (!url.starts_with(file_scheme) || !base_.starts_with(file_scheme))
         return std::nullopt;
     const std::string folder = base_.substr(file_scheme.size());
     const std::string path = url.substr(file_scheme.size());
     if (!path_stays_inside(folder, path))
         return std::nullopt;
-    return read_file(path);
+    return path;
 }

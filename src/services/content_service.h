@@ -40,6 +40,15 @@ public:
     std::optional<std::string> fetch(const std::string& address,
                                      std::size_t max_bytes = answer_byte_limit) const;
 
+    // The same bytes written to the file `path` as they arrive, never held in memory whole; the
+    // file at `path` is replaced only when all of them could be had, and is left as it was
+    // otherwise. True when it was replaced.
+    bool fetch_to_file(const std::string& address, const std::string& path,
+                       std::size_t max_bytes = file_byte_limit) const;
+
 private:
+    // The disk path a file:// address names inside the file:// base; nothing for any other.
+    std::optional<std::string> local_path(const std::string& url) const;
+
     std::string base_;
 };

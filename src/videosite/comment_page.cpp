@@ -69,13 +69,15 @@ void CommentPage::parse()
         [typed = video_id_in(address_box_.text()), site = site_.for_worker()](const LoadRun& run) {
             Lookup lookup;
             std::string id = typed;
-            std::string file = site.with_stop(run.stop()).get_comments_xml(id, lookup.title);
+            const VideoSiteClient stoppable = site.with_stop(run.stop());
+            std::string file = stoppable.get_comments_xml(id, lookup.title);
             lookup.comments = list_comments(std::move(file));
+            lookup.unreached = stoppable.unreached();
             return lookup;
         },
         [this](Lookup lookup) {
             title_.set_text(lookup.title);
-            show_list(std::move(lookup.comments));
+            show_list(std::move(lookup.comments), lookup.unreached);
             parse_button_.set_enabled(true);
             parsing_ = false;
         });
@@ -83,10 +85,10 @@ void CommentPage::parse()
 
 void CommentPage::show_comments(std::string comment_file)
 {
-    show_list(list_comments(std::move(comment_file)));
+    show_list(list_comments(std::move(comment_file)), false);
 }
 
-void CommentPage::show_list(CommentList list)
+void CommentPage::show_list(CommentList list, bool unreached)
 {
     comment_file_ = std::move(list.file);
     comment_count_ = list.count();
@@ -99,7 +101,7 @@ void CommentPage::show_list(CommentList list)
     if (comment_count_ > 0)
         tips_.show_success("弹幕解析完成");
     else
-        tips_.show_failure("未获取到弹幕");
+        tips_.show_failure(unreached ? site_unreached_text : "未获取到弹幕");
 }
 
 std::string CommentPage::save_folder() const

@@ -44,15 +44,18 @@ public:
     void open_folder();
 
 private:
-    // What a parse found: the video's title and its comments.
+    // What a parse found: the video's title and its comments, and whether a request of it could
+    // not reach the site.
     struct Lookup
     {
         std::string title;
         CommentList comments;
+        bool unreached = false;
     };
 
-    // Shows the comments listed on a worker and keeps their file as the last comment file.
-    void show_list(CommentList list);
+    // Shows the comments listed on a worker and keeps their file as the last comment file; a
+    // list without comments says it failed, and why when the site could not be reached.
+    void show_list(CommentList list, bool unreached);
     // The folder the comments of the shown title are saved in; it never leaves the comment folder.
     std::string save_folder() const;
 

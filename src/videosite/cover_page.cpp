@@ -40,19 +40,25 @@ CoverPage::Lookup CoverPage::look_up(const VideoSiteClient& site, const std::str
 {
     // Without a cover picture the lookup failed, and nothing of it is kept.
     const VideoSiteClient stoppable = site.with_stop(run.stop());
+    const auto failed = [&stoppable] {
+        Lookup nothing;
+        nothing.unreached = stoppable.unreached();
+        return nothing;
+    };
     JsonDoc view;
     if (!view.parse(stoppable.get_view_by_link(text)) || view.get_int("code") != 0)
-        return {};
-    std::string cover = fetch_picture(view.get_text("data.pic"), run.stop());
+        return failed();
+    std::string cover = fetch_picture(view.get_text("data.pic"), stoppable.action());
     if (cover.empty())
-        return {};
+        return failed();
     return {std::move(cover),
             file_name_of(view.get_text("data.pic"), true),
             view.get_text("data.desc"),
             unix_time_text(view.get_text("data.ctime")),
             view.get_text("data.title"),
-            fetch_picture(view.get_text("data.owner.face"), run.stop()),
-            view.get_text("data.owner.name")};
+            fetch_picture(view.get_text("data.owner.face"), stoppable.action()),
+            view.get_text("data.owner.name"),
+            stoppable.unreached()};
 }
 
 CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
@@ -106,7 +112,8 @@ void CoverPage::show_lookup(const Lookup& lookup)
     title_.set_text(lookup.title);
     avatar_.set_picture(lookup.avatar);
     author_.set_text(lookup.author);
-    tips_.show_outcome(!lookup.cover.empty(), "封面解析完成", "封面解析失败");
+    tips_.show_outcome(!lookup.cover.empty(), "封面解析完成",
+                       lookup.unreached ? site_unreached_text : "封面解析失败");
 }
 
 std::string CoverPage::title_folder() const

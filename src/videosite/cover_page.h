@@ -39,7 +39,8 @@ public:
     std::string cover_file() const;
 
 private:
-    // What a lookup found; all empty when it failed (no cover picture).
+    // What a lookup found; all empty when it failed (no cover picture), but for whether a
+    // request of it could not reach its host.
     struct Lookup
     {
         std::string cover;
@@ -49,6 +50,7 @@ private:
         std::string title;
         std::string avatar;
         std::string author;
+        bool unreached = false;
     };
 
     // Runs on a worker: the "view" answer for the text as typed (a video page address or a

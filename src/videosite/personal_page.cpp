@@ -144,12 +144,15 @@ void PersonalPage::start_qr_sign_in()
     qr_loading_ = true;
     // A poll still on its way is stopped: its answer is about the old code.
     qr_loader_.start(
-        [base = passport_base_, cookies = passport_cookies_](const LoadRun& run) {
-            NewCode found{{}, {}, cookies};
-            found.code = generate_qr_code(base, found.cookies, run.stop());
+        [base = passport_base_, cookies = passport_cookies_,
+         action = WebAction::within(site_.action_time_limit())](const LoadRun& run) {
+            const WebAction stoppable = action.with_stop(run.stop());
+            NewCode found{{}, {}, cookies, false};
+            found.code = generate_qr_code(base, found.cookies, stoppable);
             // The sign-in address is drawn here: it never goes to an outside service.
             if (!found.code.url.empty())
                 found.picture = qr_picture(found.code.url);
+            found.unreached = stoppable.unreached();
             return found;
         },
         [this](NewCode found) {
@@ -162,6 +165,8 @@ void PersonalPage::show_new_code(NewCode found)
 {
     passport_cookies_ = std::move(found.cookies);
     if (found.picture.empty()) {
+        if (found.unreached)
+            tips_.show_failure(site_unreached_text);
         reset_qr();
         return;
     }
@@ -177,14 +182,24 @@ void PersonalPage::poll_qr_sign_in()
         return;
     qr_loading_ = true;
     qr_loader_.start(
-        [base = passport_base_, key = qr_key_, cookies = passport_cookies_](const LoadRun& run) {
-            PollResult polled{{}, cookies};
-            polled.answer = poll_qr_code(base, key, polled.cookies, run.stop());
+        [base = passport_base_, key = qr_key_, cookies = passport_cookies_,
+         action = WebAction::within(site_.action_time_limit())](const LoadRun& run) {
+            const WebAction stoppable = action.with_stop(run.stop());
+            PollResult polled{{}, cookies, false};
+            polled.answer = poll_qr_code(base, key, polled.cookies, stoppable);
+            polled.unreached = stoppable.unreached();
             return polled;
         },
         [this](PollResult polled) {
             qr_loading_ = false;
             passport_cookies_ = std::move(polled.cookies);
+            // Without an answer the code cannot be followed: the page says why and offers a new
+            // one.
+            if (polled.unreached) {
+                tips_.show_failure(site_unreached_text);
+                reset_qr();
+                return;
+            }
             show_poll_answer(polled.answer);
         });
 }
@@ -253,7 +268,7 @@ void PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automat
             found.account = stoppable.read_account(cookies);
             found.log_kind = kind;
             if (found.account) {
-                found.avatar = fetch_picture(found.account->face, run.stop());
+                found.avatar = fetch_picture(found.account->face, stoppable.action());
                 found.log = stoppable.get_member_log(kind, found.account->cookies);
             }
             return found;

@@ -73,17 +73,20 @@ private:
         int log_kind = 1;
         std::string log;
     };
-    // A new code and the picture drawn from it; the passport's cookies after the request.
+    // A new code and the picture drawn from it; the passport's cookies after the request, and
+    // whether the passport could not be reached.
     struct NewCode
     {
         QrCode code;
         std::string picture;
         std::string cookies;
+        bool unreached = false;
     };
     struct PollResult
     {
         QrPollAnswer answer;
         std::string cookies;
+        bool unreached = false;
     };
 
     void show_new_code(NewCode found);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <stop_token>
 #include <string>
 
-// The picture at `address`: the body of a transfer that completed with a 2xx status and decodes
-// as a picture. Empty for anything else (an error page, a cut-off transfer, an empty address, a
-// fetch ended by `stop`).
-std::string fetch_picture(const std::string& address, std::stop_token stop = {});
+class WebAction;
+
+// The picture at `address`, fetched as one of the requests of `action`: the body of a transfer
+// that completed with a 2xx status and decodes as a picture. Empty for anything else (an error
+// page, a cut-off transfer, an empty address, a fetch ended by the action's stop or deadline).
+std::string fetch_picture(const std::string& address, const WebAction& action);

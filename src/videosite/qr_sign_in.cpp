@@ -2,19 +2,18 @@
 
 #include "data/json_doc.h"
 #include "data/wbi_signature.h"
-#include "net/web_fetch.h"
+#include "net/web_action.h"
 
 #include <optional>
 
 namespace {
 
 // The body of a complete 2xx answer of `url`; `cookies` takes what the answer set.
-std::string passport_get(const std::string& url, std::string& cookies, const std::stop_token& stop)
+std::string passport_get(const std::string& url, std::string& cookies, const WebAction& action)
 {
     WebRequest request{url};
     request.cookies = cookies;
-    request.stop = stop;
-    const WebResponse response = web_fetch(request);
+    const WebResponse response = action.fetch(request);
     cookies = request.cookies;
     return response.ok() ? response.body : std::string();
 }
@@ -37,11 +36,11 @@ std::optional<int> known_state(const JsonDoc& answer)
 } // namespace
 
 QrCode generate_qr_code(const std::string& passport_base, std::string& cookies,
-                        const std::stop_token& stop)
+                        const WebAction& action)
 {
     JsonDoc answer;
-    if (!answer.parse(
-            passport_get(passport_base + "/x/passport-login/web/qrcode/generate", cookies, stop)) ||
+    if (!answer.parse(passport_get(passport_base + "/x/passport-login/web/qrcode/generate", cookies,
+                                   action)) ||
         answer.get_int("code") != 0)
         return {};
     QrCode code{answer.get_text("data.url"), answer.get_text("data.qrcode_key")};
@@ -49,12 +48,12 @@ QrCode generate_qr_code(const std::string& passport_base, std::string& cookies,
 }
 
 QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& key,
-                          std::string& cookies, const std::stop_token& stop)
+                          std::string& cookies, const WebAction& action)
 {
     JsonDoc answer;
     if (!answer.parse(passport_get(
             passport_base + "/x/passport-login/web/qrcode/poll?qrcode_key=" + wbi_encoded(key),
-            cookies, stop)))
+            cookies, action)))
         return {};
     if (answer.get_int("code") != 0)
         return {QrPollAnswer::Kind::Refused, answer.get_text("message"), 0};

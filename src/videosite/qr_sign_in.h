@@ -1,12 +1,14 @@
 #pragma once
 
-#include <stop_token>
 #include <string>
+
+class WebAction;
 
 // The site's QR sign-in on its passport host, as it answers today: a new code with its key, then
 // polls of that key until the phone confirms. `cookies` is the passport's cookie text, sent with
-// both requests and replaced by the merged cookies each answer sets. A request ends at once, as a
-// failure, when `stop` is set.
+// both requests and replaced by the merged cookies each answer sets. Each request is one of the
+// requests of `action`: it ends, as a failure, with the action's stop or deadline, and the action
+// remembers when the passport could not be reached.
 
 struct QrCode
 {
@@ -44,8 +46,8 @@ inline constexpr int qr_state_not_scanned = 86101;
 // Asks `passport_base` ("https://host", no trailing "/") for a new code. An empty QrCode when
 // the answer is not a complete, successful one.
 QrCode generate_qr_code(const std::string& passport_base, std::string& cookies,
-                        const std::stop_token& stop);
+                        const WebAction& action);
 
 // Asks how the code of `key` stands.
 QrPollAnswer poll_qr_code(const std::string& passport_base, const std::string& key,
-                          std::string& cookies, const std::stop_token& stop);
+                          std::string& cookies, const WebAction& action);

@@ -123,7 +123,7 @@ ListRow tile_of(const SearchItem& item, const std::vector<ListRow::CellPicture>&
 // Runs on the worker: asks the site for the page and makes its tiles.
 SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
-    SearchResultPage page{request.query, {}, {}};
+    SearchResultPage page{request.query, {}, {}, false};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
     site.search(request.keyword, page.query, items);
@@ -140,19 +140,21 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
         page.tiles.push_back(tile_of(item, icons));
         page.covers.push_back(item.pic);
     }
+    page.unreached = site.unreached();
     return page;
 }
 
 // Runs on the worker: fetches the covers `cover_fetchers` at a time, prepares each for its cell
 // there and hands it to `show` with its tile's index as soon as it is ready.
-void fetch_covers(const std::vector<std::string>& addresses, const UiKit& kit, const LoadRun& run,
+void fetch_covers(const std::vector<std::string>& addresses, const UiKit& kit,
+                  const WebAction& action, const LoadRun& run,
                   const std::function<void(int tile, ListRow::CellPicture cover)>& show)
 {
     std::atomic<std::size_t> next{0};
     const auto fetch_in_turn = [&] {
         for (std::size_t tile = next++; tile < addresses.size() && !run.stopped(); tile = next++)
             show(static_cast<int>(tile),
-                 tile_picture(kit, cover_cell, fetch_picture(addresses[tile], run.stop()),
+                 tile_picture(kit, cover_cell, fetch_picture(addresses[tile], action),
                               cover_box.width, cover_box.height));
     };
     // Joined as they go out of scope, so no fetch outlives the load.
@@ -238,7 +240,7 @@ void SearchPage::show_results(SearchResultPage found)
     if (any)
         tips_.show_success("搜索结果加载完成");
     else
-        tips_.show_failure("未搜索到视频");
+        tips_.show_failure(found.unreached ? site_unreached_text : "未搜索到视频");
     results_.redraw();
     search_button_.set_enabled(true);
     jump_button_.set_enabled(true);
@@ -252,11 +254,11 @@ void SearchPage::fill_covers(std::vector<std::string> addresses)
     if (addresses.empty())
         return;
     cover_loader_.start(
-        [addresses = std::move(addresses), kit = &kit_, this,
+        [addresses = std::move(addresses), kit = &kit_, site = site_.for_worker(), this,
          search = search_id_](const LoadRun& run) {
             // The covers reach the window one by one; each update is dropped once this load has
             // been stopped by a new search or the page's end.
-            fetch_covers(addresses, *kit, run,
+            fetch_covers(addresses, *kit, site.with_stop(run.stop()).action(), run,
                          [this, &run, search](int tile, ListRow::CellPicture cover) {
                              run.show([this, search, tile, cover = std::move(cover)] {
                                  show_cover(search, tile, cover);

@@ -32,12 +32,14 @@ struct SearchHandOver
 };
 
 // What a page load hands to the window: the query with the answer's counts, the tiles without
-// their covers, and the covers' addresses in the tiles' order.
+// their covers, the covers' addresses in the tiles' order, and whether a request of the load
+// could not reach its host.
 struct SearchResultPage
 {
     SearchQuery query;
     std::vector<ListRow> tiles;
     std::vector<std::string> covers;
+    bool unreached = false;
 };
 
 class SearchPage

@@ -191,10 +191,11 @@ void VideoParsePage::parse()
             // An answer without parts shows nothing of what it held.
             if (!lookup.found)
                 lookup.info = VideoInfo{};
-            lookup.cover = fetch_picture(lookup.info.pic, run.stop());
+            lookup.cover = fetch_picture(lookup.info.pic, stoppable.action());
             // A failed lookup has no part to ask about.
             if (lookup.found)
                 stoppable.get_qualities(lookup.info.bvid, lookup.info.cid, lookup.qualities);
+            lookup.unreached = stoppable.unreached();
             return lookup;
         },
         [this](Lookup lookup) { show_lookup(std::move(lookup)); });
@@ -205,7 +206,8 @@ void VideoParsePage::show_lookup(Lookup lookup)
     show_video(lookup);
     current_video_id_ = lookup.id;
     current_first_cid_ = lookup.info.cid;
-    tips_.show_outcome(lookup.found, parsed_tip, failed_tip);
+    tips_.show_outcome(lookup.found, parsed_tip,
+                       lookup.unreached ? site_unreached_text : failed_tip);
     parse_button_.set_enabled(true);
     parsing_ = false;
 }

@@ -79,6 +79,8 @@ private:
         VideoInfo info;
         std::string cover;
         std::vector<QualityOption> qualities;
+        // Whether a request of the lookup could not reach the site.
+        bool unreached = false;
     };
 
     void show_lookup(Lookup lookup);

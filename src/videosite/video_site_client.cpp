@@ -5,7 +5,6 @@
 #include "data/text_helpers.h"
 #include "data/wbi_signature.h"
 #include "net/cookie_merge.h"
-#include "net/web_fetch.h"
 #include "videosite/bv_number.h"
 
 #include <algorithm>
@@ -209,6 +208,7 @@ VideoSiteClient VideoSiteClient::for_worker() const
 {
     VideoSiteClient copy = *this;
     copy.worker_cookies_ = account_cookies();
+    copy.action_ = WebAction::within(action_time_limit_);
     return copy;
 }
 
@@ -220,7 +220,7 @@ const std::string& VideoSiteClient::account_cookies() const
 VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
 {
     VideoSiteClient copy = *this;
-    copy.stop_ = std::move(stop);
+    copy.action_ = action_.with_stop(std::move(stop));
     return copy;
 }
 
@@ -228,8 +228,7 @@ std::string VideoSiteClient::plain_get(const std::string& url, const std::string
 {
     WebRequest request{url};
     request.cookies = cookies;
-    request.stop = stop_;
-    WebResponse response = web_fetch(request);
+    WebResponse response = action_.fetch(request);
     return response.ok() ? std::move(response.body) : std::string();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/wbi_signature.h"
+#include "net/web_action.h"
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -165,6 +167,9 @@ struct SearchItem
     bool operator==(const SearchItem&) const = default;
 };
 
+// The tip of a video-site action whose requests could not reach the site.
+inline constexpr const char* site_unreached_text = "无法连接到视频网站";
+
 // The gateway to the video site's web API. Every call is blocking and sends one or two GET
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
 // the call returns its failure value and leaves its out arguments as they were. The client reads
@@ -173,7 +178,8 @@ struct SearchItem
 // anonymous browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's
 // own), and the stream and search requests are signed with the site's keys (fetched from the
 // account answer at first use, again on a new day and when the site refuses a signature).
-// A worker thread uses its own copy (for_worker), which never reads the account.
+// A worker thread uses its own copy (for_worker), which never reads the account; the copy's
+// requests make up one user action, all of them over within the action time limit.
 class VideoSiteClient
 {
 public:
@@ -186,13 +192,22 @@ public:
         SiteAccount& account, std::string api_base, std::string web_base, std::string comment_base,
         Clock now = [] { return std::time(nullptr); });
 
-    // A copy of this client for a worker, made on the window thread when the work starts: it
-    // sends the account's cookies as they are now and never reads the account again, so no
-    // worker reads what the window thread writes.
+    // A copy of this client for a worker, made on the window thread when the user's action
+    // starts: it sends the account's cookies as they are now and never reads the account again,
+    // so no worker reads what the window thread writes, and its requests (those of the copies
+    // made of it too) all end by one deadline, the action time limit from now.
     VideoSiteClient for_worker() const;
     // A copy of this client whose requests all end at once, as failures, when `stop` is set: the
     // form a loader's worker makes of its for_worker copy.
     VideoSiteClient with_stop(std::stop_token stop) const;
+
+    // How long the action of a for_worker copy may take in all: 15 s unless set otherwise.
+    void set_action_time_limit(std::chrono::milliseconds limit) { action_time_limit_ = limit; }
+    std::chrono::milliseconds action_time_limit() const { return action_time_limit_; }
+    // The action the requests of this copy belong to: pictures the page fetches for it join it.
+    const WebAction& action() const { return action_; }
+    // Whether a request of this copy's action could not reach its host.
+    bool unreached() const { return action_.unreached(); }
 
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
@@ -271,7 +286,8 @@ private:
     // Set in a worker's copy: the account's cookies when the copy was made.
     std::optional<std::string> worker_cookies_;
     Hosts hosts_;
-    std::stop_token stop_;
+    std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
+    WebAction action_;
     // Shared with the copies, so a worker's requests use the same keys.
     std::shared_ptr<Session> session_;
 };

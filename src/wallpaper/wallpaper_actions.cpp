@@ -2,7 +2,6 @@
 
 #include "data/file_paths.h"
 #include "kit/window_kit.h"
-#include "net/web_fetch.h"
 #include "platform/desktop_wallpaper.h"
 #include "platform/picture_check.h"
 #include "platform/shell.h"
@@ -29,10 +28,7 @@ bool file_exists(const std::string& path)
 bool ensure_downloaded(const std::string& address, const std::string& target,
                        const std::stop_token& stop)
 {
-    if (file_exists(target))
-        return true;
-    const std::string picture = fetch_wallpaper_picture(address, file_byte_limit, stop);
-    return !picture.empty() && write_file(target, picture);
+    return file_exists(target) || fetch_wallpaper_file(address, target, stop);
 }
 
 } // namespace
@@ -53,7 +49,7 @@ void WallpaperActions::preview(const Wallpaper& wallpaper)
 {
     preview_load_.start(
         [address = wallpaper.url](const LoadRun& run) {
-            return fetch_wallpaper_picture(address, file_byte_limit, run.stop());
+            return fetch_wallpaper_picture(address, wallpaper_byte_limit, run.stop());
         },
         [this](std::string picture) { open_preview(picture); });
 }

@@ -1,7 +1,6 @@
 #include "wallpaper/wallpaper_catalog.h"
 
 #include "data/json_doc.h"
-#include "net/web_fetch.h"
 
 #include <utility>
 
@@ -60,10 +59,17 @@ WallpaperCatalog::WallpaperCatalog(std::string content_host, std::string main_ho
     : content_host_(std::move(content_host)), main_host_(std::move(main_host))
 {}
 
+WallpaperCatalog WallpaperCatalog::for_action() const
+{
+    WallpaperCatalog copy = *this;
+    copy.action_ = WebAction::within(action_time_limit_);
+    return copy;
+}
+
 WallpaperCatalog WallpaperCatalog::with_stop(std::stop_token stop) const
 {
     WallpaperCatalog copy = *this;
-    copy.stop_ = std::move(stop);
+    copy.action_ = action_.with_stop(std::move(stop));
     return copy;
 }
 
@@ -99,7 +105,7 @@ int WallpaperCatalog::wallpapers(const std::string& query, std::vector<Wallpaper
 {
     JsonDoc answer;
     if (!answer.parse(get(main_host_ + catalogue_path + query)))
-        return 0;
+        return unread_wallpaper_list;
     const int found = answer.count("data");
     if (found < 1)
         return 0;
@@ -109,11 +115,15 @@ int WallpaperCatalog::wallpapers(const std::string& query, std::vector<Wallpaper
     return found;
 }
 
+std::string WallpaperCatalog::thumbnail(const Wallpaper& wallpaper) const
+{
+    return wallpaper.img_1024_768.empty() ? std::string() : get(wallpaper.img_1024_768);
+}
+
 // The body of a complete 2xx answer; empty for anything else.
 std::string WallpaperCatalog::get(const std::string& address) const
 {
     WebRequest request{address};
-    request.stop = stop_;
-    WebResponse response = web_fetch(request);
+    WebResponse response = action_.fetch(request);
     return response.ok() ? std::move(response.body) : std::string();
 }

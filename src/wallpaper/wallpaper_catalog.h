@@ -1,5 +1,8 @@
 #pragma once
 
+#include "net/web_action.h"
+
+#include <chrono>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -44,6 +47,10 @@ struct Wallpaper
 // How many wallpapers a page of the catalogue holds.
 inline constexpr int wallpaper_page_size = 27;
 
+// What a wallpaper list request gives when no list could be read: no complete 2xx answer, or
+// one that is not JSON.
+inline constexpr int unread_wallpaper_list = -1;
+
 // The client of the public wallpaper catalogue: the category list from the content host, the
 // lists of wallpapers (newest first, or of one category) from the main host, each a GET over
 // plain HTTP whose "data" array is read member by member. The catalogue sends every value as a
@@ -54,8 +61,15 @@ public:
     // Hosts as "http://host[:port]", without a trailing "/".
     WallpaperCatalog(std::string content_host, std::string main_host);
 
+    // A copy for one user action that starts now, made on the window thread: its requests (those
+    // of the copies made of it too) all end by one deadline, the action time limit from now.
+    WallpaperCatalog for_action() const;
     // A copy whose requests end at once, as failures, when `stop` is requested.
     WallpaperCatalog with_stop(std::stop_token stop) const;
+    // How long the action of a for_action copy may take in all: 15 s unless set otherwise.
+    void set_action_time_limit(std::chrono::milliseconds limit) { action_time_limit_ = limit; }
+    // Whether a request of this copy's action could not reach its host.
+    bool unreached() const { return action_.unreached(); }
 
     // Replaces `list` with the categories and returns how many there are; on a failed answer
     // `list` is emptied and the result is 0.
@@ -63,12 +77,17 @@ public:
 
     // The wallpapers of category `cid` from catalogue offset `start` (1 for the first page).
     // When the answer holds wallpapers they replace `list` and their number is returned;
-    // otherwise (a failed answer, a page past the end) `list` keeps its contents and 0 is
-    // returned. A start below 1 counts as 1.
+    // otherwise `list` keeps its contents and the result is 0 for an answer without wallpapers (a
+    // page past the end), unread_wallpaper_list when no list could be read. A start below 1
+    // counts as 1.
     int by_category(int cid, int start, int count, std::vector<Wallpaper>& list) const;
 
     // The newest wallpapers from offset `start`, by the same rules.
     int latest(int start, int count, std::vector<Wallpaper>& list) const;
+
+    // The wallpaper's thumbnail (its 1024 × 768 form), fetched as part of this copy's action:
+    // the body of a complete 2xx answer, at most an answer's byte limit long; empty otherwise.
+    std::string thumbnail(const Wallpaper& wallpaper) const;
 
 private:
     int wallpapers(const std::string& query, std::vector<Wallpaper>& list) const;
@@ -76,5 +95,6 @@ private:
 
     std::string content_host_;
     std::string main_host_;
-    std::stop_token stop_;
+    std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
+    WebAction action_;
 };

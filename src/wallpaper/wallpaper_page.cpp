@@ -1,11 +1,10 @@
 #include "wallpaper/wallpaper_page.h"
 
 #include "kit/window_kit.h"
-#include "net/web_fetch.h"
 #include "platform/picture_thumbnail.h"
 #include "services/menu_commands.h"
+#include "services/tips.h"
 #include "services/workers.h"
-#include "wallpaper/wallpaper_picture.h"
 
 #include <charconv>
 
@@ -28,6 +27,10 @@ constexpr int thumbnail_height = 170;
 constexpr Argb band_color = 0x3C000000;
 constexpr Argb resolution_color = 0xFFF5F5F5;
 constexpr int menu_wait_ms = 100;
+
+constexpr const char* unreached_text = "无法连接到壁纸服务器";
+constexpr const char* list_unread_text = "壁纸列表读取失败";
+constexpr const char* categories_unread_text = "壁纸分类读取失败";
 
 // The whole-number percentage of `done` wallpapers out of a full page.
 int page_percent(int done)
@@ -52,7 +55,8 @@ ListRow tile_of(const Wallpaper& wallpaper)
 }
 
 // Runs on the worker: asks the catalogue for the page, then (when it has
-// wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails.
+// wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails, all
+// within the load's action.
 WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 {
     LabelView& status = *request.status;
@@ -65,7 +69,7 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
             ? catalog.latest(request.start, wallpaper_page_size, page)
             : catalog.by_category(request.category, request.start, wallpaper_page_size, page);
     if (found < 1)
-        return {0};
+        return {found, catalog.unreached()};
     run.show([&grid, shown = request.shown, page] {
         grid.clear_rows();
         *shown = page;
@@ -76,15 +80,14 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
             status.set_text("正在加载 " + std::to_string(page_percent(i)) + "%");
             grid.add_rows({std::move(tile)});
         });
-        std::string thumbnail = picture_thumbnail(
-            fetch_wallpaper_bytes(wallpaper.img_1024_768, answer_byte_limit, run.stop()),
-            thumbnail_width, thumbnail_height);
+        std::string thumbnail =
+            picture_thumbnail(catalog.thumbnail(wallpaper), thumbnail_width, thumbnail_height);
         if (!thumbnail.empty())
             run.show([&grid, row = i - 1, thumbnail = std::move(thumbnail)] {
                 grid.set_cell_picture(row, thumbnail_cell, thumbnail);
             });
     }
-    return {found};
+    return {found, catalog.unreached()};
 }
 
 } // namespace
@@ -92,8 +95,9 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              const WallpaperCatalog& catalog, MenuCommands& menus,
                              WallpaperFolders folders)
-    : catalog_(catalog), categories_box_(kit.combo_box(categories_box)), grid_(kit.icon_list(grid)),
-      status_(kit.label(status_label)), actions_(kit, tips, workers, std::move(folders)),
+    : tips_(tips), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
+      grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
+      actions_(kit, tips, workers, std::move(folders)),
       page_load_(workers, kit, WorkService::WallpaperCatalog),
       category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
@@ -112,19 +116,23 @@ void WallpaperPage::visit()
     if (categories_box_.item_count() >= 2)
         return;
     category_load_.start(
-        [catalog = catalog_](const LoadRun& run) {
-            std::vector<WallpaperCategory> found;
-            catalog.with_stop(run.stop()).categories(found);
-            return found;
+        [catalog = catalog_.for_action()](const LoadRun& run) {
+            const WallpaperCatalog stoppable = catalog.with_stop(run.stop());
+            CategoryLoad load;
+            stoppable.categories(load.categories);
+            load.unreached = stoppable.unreached();
+            return load;
         },
-        [this](std::vector<WallpaperCategory> found) { show_categories(std::move(found)); });
+        [this](CategoryLoad load) { show_categories(std::move(load)); });
 }
 
-void WallpaperPage::show_categories(std::vector<WallpaperCategory> categories)
+void WallpaperPage::show_categories(CategoryLoad load)
 {
+    if (load.categories.empty())
+        tips_.show_failure(load.unreached ? unreached_text : categories_unread_text);
     // A visit made while the first fetch ran may have filled the box already.
     if (categories_box_.item_count() < 2) {
-        categories_ = std::move(categories);
+        categories_ = std::move(load.categories);
         for (const WallpaperCategory& category : categories_)
             categories_box_.insert_item(category.name, std::to_string(category.id),
                                         category_item_height);
@@ -136,18 +144,38 @@ void WallpaperPage::show_categories(std::vector<WallpaperCategory> categories)
 
 void WallpaperPage::start_load()
 {
-    categories_box_.set_enabled(false);
-    PageRequest request{catalog_, chosen_category(), start_, &status_, &grid_, &wallpapers_};
-    page_load_.start([request](const LoadRun& run) { return load_page(request, run); },
-                     [this](WallpaperPageLoad load) { finish_load(load); });
+    begin_load(true);
 }
 
-void WallpaperPage::finish_load(WallpaperPageLoad load)
+void WallpaperPage::preload()
 {
-    // A page past the end takes its step back; the first page has none to take back.
+    begin_load(false);
+}
+
+void WallpaperPage::begin_load(bool tell_failure)
+{
+    categories_box_.set_enabled(false);
+    PageRequest request{catalog_.for_action(), chosen_category(), start_, &status_, &grid_,
+                        &wallpapers_};
+    page_load_.start(
+        [request](const LoadRun& run) { return load_page(request, run); },
+        [this, tell_failure](WallpaperPageLoad load) { finish_load(load, tell_failure); });
+}
+
+void WallpaperPage::finish_load(WallpaperPageLoad load, bool tell_failure)
+{
+    // A page past the end, or one that did not come, takes its step back; the first page has
+    // none to take back.
     if (load.found < 1 && start_ > wallpaper_page_size)
         start_ -= wallpaper_page_size;
-    status_.set_text(load.found < 1 ? page_text() + " 已加载到最底" : page_text());
+    if (load.found == unread_wallpaper_list) {
+        // The grid keeps its page, and nothing pretends the catalogue ended here.
+        status_.set_text(page_text() + " 读取失败");
+        if (tell_failure)
+            tips_.show_failure(load.unreached ? unreached_text : list_unread_text);
+    } else {
+        status_.set_text(load.found < 1 ? page_text() + " 已加载到最底" : page_text());
+    }
     grid_.redraw();
     categories_box_.set_enabled(true);
 }

@@ -16,10 +16,20 @@ class UiKit;
 class Workers;
 
 // What a page load hands to the window at its end: how many wallpapers the catalogue gave (0
-// when it gave none, and the grid kept its page).
+// when it gave none, unread_wallpaper_list when no list could be read; the grid then kept its
+// page), and whether a request of the load could not reach its host.
 struct WallpaperPageLoad
 {
     int found = 0;
+    bool unreached = false;
+};
+
+// What a category load hands to the window: the categories, and whether the catalogue could not
+// be reached.
+struct CategoryLoad
+{
+    std::vector<WallpaperCategory> categories;
+    bool unreached = false;
 };
 
 // The wallpaper page: the catalogue as a grid of 27 thumbnails a page, the newest wallpapers or
@@ -36,8 +46,12 @@ public:
     // The navigation's visit of the page: the categories are fetched into the combo box while
     // it holds none of them yet (on a worker), and its first entry is selected.
     void visit();
-    // Loads the page at the current start on a worker; a load still running is stopped.
+    // Loads the page at the current start on a worker; a load still running is stopped. A list
+    // that cannot be read says so in the status text and in a tip.
     void start_load();
+    // The same, for the first page loaded in the background when the window opens: the user has
+    // not asked for it yet, so a failure shows only in the status text.
+    void preload();
     // The menu's paging: back one page when there is one (else nothing), forward one page.
     void previous_page();
     void next_page();
@@ -50,14 +64,16 @@ public:
 private:
     void create_tile_layout();
     void create_menu(MenuCommands& menus);
-    void show_categories(std::vector<WallpaperCategory> categories);
-    void finish_load(WallpaperPageLoad load);
+    void show_categories(CategoryLoad load);
+    void begin_load(bool tell_failure);
+    void finish_load(WallpaperPageLoad load, bool tell_failure);
     // The catalogue category of the combo box's current entry; -1 for the newest wallpapers.
     int chosen_category() const;
     // The wallpaper of the grid's selected tile; null when none is selected.
     const Wallpaper* selected() const;
     std::string page_text() const;
 
+    Tips& tips_;
     const WallpaperCatalog& catalog_;
     ComboBoxView& categories_box_;
     IconListView& grid_;

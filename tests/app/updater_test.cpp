@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,18 @@ std::string updater_arguments(const TempDir& run)
     while (!fs::exists(args) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return file_text(args);
+}
+
+// The names in the run folder besides the updater and what the stand-in writes.
+std::vector<std::string> other_files(const TempDir& run)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run.path())) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("UpDate"))
+            names.push_back(name);
+    }
+    return names;
 }
 
 void install_updater(const TempDir& run, const std::string& bytes)
@@ -129,6 +142,7 @@ TEST(Updater, WritesOnlyAnUpdaterWithTheExpectedDigest)
         EXPECT_EQ(started, c.started) << c.name;
         EXPECT_EQ(tree.requests("files/UpDate"), c.downloads) << c.name;
         EXPECT_EQ(file_text(run / "UpDate"), c.left_on_disk) << c.name;
+        EXPECT_EQ(other_files(run), std::vector<std::string>{}) << c.name;
         if (c.started) {
             EXPECT_EQ(updater_arguments(run), "Automatic\n") << c.name;
         }

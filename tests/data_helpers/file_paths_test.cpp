@@ -93,33 +93,67 @@ TEST(ReadFile, NothingForMissingFileOrFolder)
     EXPECT_FALSE(read_file(dir.path().string()).has_value());
 }
 
-TEST(SingleSegmentName, NeverLeavesTheFolder)
+TEST(SingleSegmentName, KeepsWhatAFileNameHoldsAndNeverLeavesTheFolder)
 {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
         {"song", "song"},
         {"a/b", "a_b"},
         {"a\\b", "a_b"},
-        {"../../x", ".._.._x"},
+        {"../../x", "_._.._x"},
         {".", "_"},
-        {"..", "_"},
+        {"..", "_."},
+        {"...", "_.."},
+        {".hidden", "_hidden"},
         {"", "_"},
         {"/", "_"},
-        {"...", "..."},
-        {"歌 名", "歌 名"},
         {"a\0/../b"s, "a__.._b"},
+        {"a\r\nb", "a__b"},
+        {"歌 名", "歌 名"},
+        {"Imash li surce", "Imash li surce"},
+        {"标题：第一集（上）…", "标题：第一集（上）…"},
+        {"夜曲 😀 v1.2", "夜曲 😀 v1.2"},
+        {"a.b.", "a.b."},
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(single_segment_name(text), name) << text;
+}
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+// File systems hold 255 bytes of name; names leave room for an extension and a side file's
+// suffix, and a cut never splits a character nor drops the extension.
+TEST(SingleSegmentName, ALongNameIsCutAtAWholeCharacterKeepingItsExtension)
+{
+    const std::string long_title = repeated("长", 300);
+    const std::pair<std::string, std::string> cases[] = {
+        {long_title, repeated("长", 80)},
+        {long_title + ".jpg", repeated("长", 78) + ".jpg"},
+        {"a" + repeated("😀", 100), "a" + repeated("😀", 59)},
+        {"../" + long_title, "_._" + repeated("长", 79)},
+        {std::string(240, 'x'), std::string(240, 'x')},
+        {std::string(241, 'x') + ".mp3", std::string(236, 'x') + ".mp3"},
+        // After the last dot comes a blank or too much for an extension: it is cut like the rest.
+        {long_title + ". 完", repeated("长", 80)},
+        {long_title + "." + std::string(20, 'x'), repeated("长", 80)},
+    };
+    for (const auto& [text, name] : cases)
+        EXPECT_EQ(single_segment_name(text), name) << text.size() << " bytes";
 }
 
 TEST(TitleFolderName, OneRuleForTheVideoAndTheCoverFolder)
 {
     using namespace std::string_literals;
     const std::pair<std::string, const char*> cases[] = {
-        {"【MV】洛天依", "_MV_洛天依"},
-        {"AC/DC: Live", "AC_DC__Live"},
-        {"..", "__"},
+        {"【MV】洛天依", "【MV】洛天依"},
+        {"AC/DC: Live", "AC_DC: Live"},
+        {"..", "_."},
         {"", "_"},
         {"a\0b"s, "a_b"},
         {"第1部分", "第1部分"},

@@ -1,6 +1,9 @@
 #include "data/md5.h"
+#include "support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(Md5Hex, DigestInEachForm)
 {
@@ -28,4 +31,19 @@ TEST(Md5Hex, HashesBinaryBytesWholly)
 {
     // An embedded zero byte is part of the data, not its end.
     EXPECT_NE(md5_hex(std::string_view("a\0b", 3)), md5_hex("a"));
+}
+
+TEST(Md5FileHex, ReadsTheFileInPartsToTheSameDigest)
+{
+    TempDir folder;
+    for (const std::size_t size : {std::size_t(0), std::size_t(3), std::size_t(200 * 1024 + 7)}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 31);
+        const auto path = folder / ("file" + std::to_string(size));
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_EQ(md5_file_hex(path.string()), md5_hex(bytes)) << size << " bytes";
+    }
+    EXPECT_EQ(md5_file_hex((folder / "missing").string()), "");
+    EXPECT_EQ(md5_file_hex(folder.path().string()), "") << "a folder";
 }

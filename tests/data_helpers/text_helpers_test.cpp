@@ -174,27 +174,29 @@ TEST(FullWidthFileName, ReplacesOnlyForbiddenCharacters)
         EXPECT_EQ(full_width_file_name(text), result) << text;
 }
 
-TEST(SafeFileName, KeepsLettersAndDigitsOfEveryScript)
+TEST(SafeFileName, ReplacesOnlyWhatAFileNameCannotHold)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"AbC09中文", "AbC09中文"},
-        {"a b-c：d!", "a_b_c_d_"},
+        {"a b-c：d!", "a b-c：d!"},
+        {"Imash li surce（live）…", "Imash li surce（live）…"},
         {"a\r\nb", "a__b"},
-        {"..", "__"},
+        {"..", ".."},
         {"a/b\\c", "a_b_c"},
-        {"\xe4\xb8\x80\xe9\xbe\xa5", "\xe4\xb8\x80\xe9\xbe\xa5"}, // U+4E00 and U+9FA5 kept
-        {"Хоп", "Хоп"},
-        {"Хоп: часть 1", "Хоп__часть_1"},
-        {"Ελληνικά-ἄλφα", "Ελληνικά_ἄλφα"},
-        {"हिन्दी गीत", "हिन्दी_गीत"}, // vowel signs and virama are marks of the words
-        {"العربية ٣", "العربية_٣"},
-        {"ひらがな・カタカナ 한국어", "ひらがな_カタカナ_한국어"},
-        {"\xe9\xbe\xa6", "\xe9\xbe\xa6"}, // U+9FA6, an ideograph past the old range
-        {"９ｘ😀é", "９ｘ_é"},
+        {"Хоп: часть 1", "Хоп: часть 1"},
+        {"हिन्दी गीत", "हिन्दी गीत"},
+        {"ひらがな・カタカナ 한국어", "ひらがな・カタカナ 한국어"},
+        {"９ｘ😀é", "９ｘ😀é"},
         {"a\tb\x7f", "a_b_"},
+        {"a\xc2\x85"
+         "b",
+         "a_b"}, // a C1 control (next line)
         {"a\xe2\x80\xae"
          "b",
-         "a_b"},                 // a right-to-left override is no letter
+         "a_b"}, // a right-to-left override would show the rest reversed
+        {"a\xe2\x81\xa6"
+         "b",
+         "a_b"},                 // an isolate likewise
         {"\xff\xe4\xb8", "___"}, // broken UTF-8: one "_" per byte
         {"\xc0\xaf", "__"},      // overlong "/"
         {"", ""},

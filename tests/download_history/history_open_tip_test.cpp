@@ -5,6 +5,7 @@
 #include "support/tips_on_screen.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // Opening a history entry that neither the file manager nor the default handler can show says
@@ -21,7 +22,10 @@ TEST_F(MainWindowTest, AHistoryEntryThatCannotBeShownGetsAFailureTip)
     entry.path = (run_.path() / "Data" / "Music").string() + "/";
     entry.extension = ".mp3";
     std::filesystem::create_directories(entry.path);
-    ASSERT_EQ(history.add_history_entry(entry, true), 0);
+    std::optional<bool> added;
+    history.add_history_entry(entry, true, [&added](bool done) { added = done; });
+    ASSERT_TRUE(wait_until([&] { return added.has_value(); }, 5000));
+    ASSERT_TRUE(*added);
     const std::string failed = "文件夹打开失败";
 
     struct Case
@@ -45,6 +49,8 @@ TEST_F(MainWindowTest, AHistoryEntryThatCannotBeShownGetsAFailureTip)
             programs.add("xdg-open", c.xdg_open_exit);
         ASSERT_TRUE(wait_until([&] { return tips_on_screen(window, failed) == 0; }, 5000));
         history.open_entry(0);
+        // The entry is looked up on the history's worker; the opening starts from its answer.
+        ASSERT_TRUE(wait_until([&] { return history.settled(); }, 5000)) << c.what;
         if (c.shown) {
             ASSERT_TRUE(wait_until([&] { return !has_children(); }, 5000)) << c.what;
             EXPECT_EQ(tips_on_screen(window, failed), 0) << c.what;

@@ -1,4 +1,5 @@
 #include "download/history_store.h"
+#include "history_files.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -151,19 +152,27 @@ TEST(HistoryStore, AFileThatCannotBeOpenedLeavesTheStoreClosedAndHarmless)
     std::filesystem::create_directories(dir / "folder.db");
     std::ofstream(dir / "garbage.db", std::ios::binary)
         << std::string(4096, 'x') << "this is not an SQLite database";
+    const std::string locked = (dir / "locked.db").string();
+    HistoryStore(locked).record(make_entry("x", "d"));
+    const ExclusiveLock lock(locked);
+    ASSERT_TRUE(lock.locked());
     struct Case
     {
         const char* what;
         std::filesystem::path file;
+        HistoryOpening opening;
     };
     const Case cases[] = {
-        {"a directory", dir / "folder.db"},
-        {"not a database", dir / "garbage.db"},
-        {"a folder that does not exist", dir / "missing" / "HistoricalTask.db"},
+        {"a directory", dir / "folder.db", HistoryOpening::Failed},
+        {"not a database", dir / "garbage.db", HistoryOpening::Corrupt},
+        {"a folder that does not exist", dir / "missing" / "HistoricalTask.db",
+         HistoryOpening::Failed},
+        {"locked by another connection", locked, HistoryOpening::Busy},
     };
     for (const auto& c : cases) {
         HistoryStore store(c.file.string());
         EXPECT_FALSE(store.is_open()) << c.what;
+        EXPECT_EQ(store.opening(), c.opening) << c.what;
         EXPECT_TRUE(store.entries().empty()) << c.what;
         EXPECT_FALSE(store.record(make_entry("x", "d")).has_value()) << c.what;
         EXPECT_FALSE(store.find("x", "d").has_value()) << c.what;
@@ -171,6 +180,59 @@ TEST(HistoryStore, AFileThatCannotBeOpenedLeavesTheStoreClosedAndHarmless)
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.db"));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+namespace {
+
+std::time_t local_moment(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+} // namespace
+
+TEST(HistoryStore, ACorruptFileIsSetAsideWithItsJournalUnderANameWithTheDate)
+{
+    TempDir dir;
+    const std::string file = (dir / "HistoricalTask.db").string();
+    const std::time_t moment = local_moment(2024, 3, 9, 23, 43, 34);
+    const std::string first = file + ".corrupt-20240309-234334";
+    for (const std::string& expected : {first, first + "-2"}) {
+        std::ofstream(file, std::ios::binary) << "not a database " << expected;
+        std::ofstream(file + "-journal", std::ios::binary) << "journal " << expected;
+        EXPECT_EQ(set_aside_history(file, moment), expected);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+        std::ifstream kept(expected, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+                  "not a database " + expected);
+        std::ifstream journal(expected + "-journal", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(journal), {}), "journal " + expected);
+    }
+    EXPECT_EQ(set_aside_history((dir / "missing.db").string(), moment), "");
+}
+
+TEST(HistoryStore, AReadOnlyFileListsItsEntriesButTakesNoNewOne)
+{
+    TempDir dir;
+    const std::string file = (dir / "HistoricalTask.db").string();
+    HistoryStore(file).record(make_entry("kept", "2021/09/01 10:00:00"));
+    make_read_only(file);
+    const PermissionsHold permissions;
+    HistoryStore store(file);
+    EXPECT_TRUE(store.is_open());
+    ASSERT_EQ(store.entries().size(), 1U);
+    EXPECT_EQ(store.entries()[0].name, "kept");
+    EXPECT_FALSE(store.record(make_entry("new", "2021/09/01 10:00:01")).has_value());
+    EXPECT_FALSE(store.damaged());
 }
 
 TEST(HistoryDateText, IsLocalTimeOnTheTwentyFourHourClock)

@@ -34,7 +34,11 @@ TEST(ShowInFolder, AsksTheFileManagerOpensTheFolderWhenThatFailsAndSaysWhetherEi
         {"file shown", folder + "/x y.mp3", 0, 0, folder_uri + "/x%20y.mp3", "", true},
         {"folder shown", folder + "/", 0, 0, folder_uri, "", true},
         {"call failed", folder + "/x y.mp3", 1, 0, folder_uri + "/x%20y.mp3", folder, true},
-        {"no dbus-send", folder + "/", -1, 0, "", files.path().string(), true},
+        // Without the file manager's call a folder opens itself, not its parent.
+        {"call failed on a folder", folder + "/", 1, 0, folder_uri, folder, true},
+        {"no dbus-send", folder + "/", -1, 0, "", folder, true},
+        {"no dbus-send, folder without slash", folder, -1, 0, "", folder, true},
+        {"no dbus-send, a file", folder + "/x y.mp3", -1, 0, "", folder, true},
         {"nothing opens", folder + "/x y.mp3", 1, 3, folder_uri + "/x%20y.mp3", folder, false},
         {"no programs", folder + "/", -1, -1, "", "", false},
     };

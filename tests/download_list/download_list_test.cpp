@@ -3,8 +3,11 @@
 #include "data/text_helpers.h"
 #include "download/download_engine.h"
 #include "download/row_progress.h"
+#include "download_history/history_files.h"
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
+#include "support/fake_programs.h"
+#include "support/test_audio.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
@@ -143,17 +146,17 @@ TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)
     EXPECT_EQ(cell(0, 6), "任务详情：音乐下载任务");
     ASSERT_TRUE(wait_until_list_empty());
 
-    EXPECT_EQ(read_file(paths().music_dir + ".._.._夜曲.mp3"), song);
+    EXPECT_EQ(read_file(paths().music_dir + "_._.._夜曲.mp3"), song);
     EXPECT_FALSE(exists((run_.path() / "夜曲.mp3").string()));
     const auto stored = stored_history();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].name, ".._.._夜曲");
+    EXPECT_EQ(stored[0].name, "_._.._夜曲");
     EXPECT_EQ(stored[0].type, 4);
     EXPECT_EQ(stored[0].extension, ".mp3");
     EXPECT_EQ(stored[0].path, paths().music_dir);
     EXPECT_EQ(stored[0].picture, FakeVideoSite::picture());
     EXPECT_EQ(stored[0].size, DownloadEngine::format_size(static_cast<std::int64_t>(song.size())));
-    EXPECT_EQ(history_rows(), Texts{".._.._夜曲"});
+    EXPECT_EQ(history_rows(), Texts{"_._.._夜曲"});
 }
 
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
@@ -278,6 +281,30 @@ TEST_F(DownloadListTest, AConnectionDroppedHalfwayIsResumedAndTheMergedFileIsWho
     EXPECT_EQ(history_rows(), Texts{"第一集"});
 }
 
+// A title longer than a file name holds (300 CJK characters, 900 bytes) for both the video's
+// folder and the part: the streams download and merge under names cut to fit, and the row
+// shows the whole title.
+TEST_F(DownloadListTest, ATitleLongerThanAFileNameDownloadsAndMerges)
+{
+    open();
+    std::string title;
+    for (int character = 0; character < 300; ++character)
+        title += "长";
+    const std::string video = streams_.serve("/video", FakeVideoSite::video_stream());
+    const std::string audio = streams_.serve("/audio", FakeVideoSite::audio_stream());
+    const std::string folder = paths().video_dir + title_folder_name(title) + "/";
+
+    list().add_download_row(DownloadKind::Video, video, audio, folder, "", title, "782");
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), title);
+    ASSERT_TRUE(wait_until_list_empty());
+
+    const std::string name = title.substr(0, longest_segment_name);
+    EXPECT_EQ(stream_kinds(folder + name + ".mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "temp"));
+    EXPECT_EQ(history_rows(), Texts{name});
+}
+
 TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBeDeleted)
 {
     Application& app = open();
@@ -324,13 +351,18 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
         EXPECT_EQ(status.state, 1) << c.name;
         EXPECT_EQ(cell(0, 6), c.label + "：" + DownloadEngine::fail_text(status)) << c.name;
         EXPECT_TRUE(button_checked(0, 9)) << c.name << ": the button offers to retry";
+        // The row's phase and bars say failed, whatever bytes the other stream brought.
+        EXPECT_EQ(cell(0, 12), "7") << c.name;
+        EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         if (!c.kept.empty()) {
             EXPECT_TRUE(
                 wait_until([&] { return exists(c.kept) && !exists(c.kept + ".aria2"); }, 20000))
                 << c.name;
             EXPECT_EQ(cell(0, 3), "错误") << c.name;
+            EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         }
-        EXPECT_EQ(cell(0, 12), phase) << c.name;
+        EXPECT_EQ(cell(0, 12), "7") << c.name;
+        EXPECT_NE(phase, "7") << c.name;
         EXPECT_TRUE(stored_history().empty()) << c.name;
         EXPECT_TRUE(history_rows().empty()) << c.name;
 
@@ -358,6 +390,8 @@ TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
     let_the_monitor_tick();
 
     EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
     EXPECT_FALSE(exists(folder + "截短.mp4"));
     EXPECT_TRUE(exists(folder + "temp/780.mp4"));
     EXPECT_TRUE(stored_history().empty());
@@ -378,6 +412,15 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
 
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    // Failed, not complete: its phase, status and bars say so; the counter keeps the bytes.
+    EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
+    EXPECT_EQ(cell(0, 2), DownloadEngine::format_size(static_cast<std::int64_t>(
+                              FakeVideoSite::video_stream().size() + not_media.size())) +
+                              "/" +
+                              DownloadEngine::format_size(static_cast<std::int64_t>(
+                                  FakeVideoSite::video_stream().size() + not_media.size())));
     EXPECT_EQ(read_file(folder + "temp/779.mp4"), FakeVideoSite::video_stream());
     EXPECT_EQ(read_file(folder + "temp/779.mp3"), not_media);
     EXPECT_FALSE(exists(folder + "坏的.mp4"));
@@ -467,19 +510,173 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     EXPECT_EQ(history_rows(), Texts{"暂停"});
 }
 
-TEST_F(DownloadListTest, AHistoryThatCannotBeOpenedLeavesTheListEmptyAndDownloadsWorking)
+TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRowSaysSo)
 {
-    std::filesystem::create_directory(run_.path() / "HistoricalTask.db");
-    open();
-    EXPECT_TRUE(history_rows().empty());
-    const std::string song = FakeVideoSite::audio_stream();
+    const std::filesystem::path db = run_.path() / "HistoricalTask.db";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&db] { std::filesystem::create_directory(db); }},
+        {"a read-only file",
+         [&db] {
+             HistoryEntry kept;
+             kept.name = "旧歌";
+             kept.date = "2021/09/01 10:00:00";
+             HistoryStore(db.string()).record(kept);
+             make_read_only(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(db);
+        c.prepare();
+        const PermissionsHold permissions;
+        open();
+        ASSERT_TRUE(
+            wait_until([this] { return app_->main_window()->history_list()->listed(); }, 5000));
+        const int rows_before = static_cast<int>(history_rows().size());
+        new_tips();
+        const std::string song = FakeVideoSite::audio_stream();
+        list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
+                                paths().music_dir, "", "歌", "");
 
+        ASSERT_TRUE(wait_until([this] { return cell(0, 12) == "5"; }, 20000))
+            << c.what << ": " << cell(0, 6);
+        EXPECT_EQ(cell(0, 6), "任务状态：已下载，历史记录无法保存") << c.what;
+        EXPECT_EQ(bars(0)[0], 100) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song) << c.what;
+        // Told once, however many ticks pass over the row.
+        let_the_monitor_tick();
+        let_the_monitor_tick();
+        const Texts tips = new_tips();
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), "历史记录无法保存"), 1) << c.what;
+        EXPECT_EQ(static_cast<int>(history_rows().size()), rows_before) << c.what;
+        EXPECT_FALSE(list().has_unfinished()) << c.what;
+
+        // Deleting the row leaves the download where it landed.
+        click_row_button(0, 7);
+        ASSERT_TRUE(wait_until_list_empty(3000)) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song) << c.what;
+        // The next case starts the program again.
+        std::filesystem::remove(paths().music_dir + "歌.mp3");
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+    }
+}
+
+TEST_F(DownloadListTest, ACorruptHistoryIsSetAsideAndTheDownloadRecordedInANewOne)
+{
+    const std::string db = (run_.path() / "HistoricalTask.db").string();
+    std::ofstream(db, std::ios::binary) << std::string(8192, 'x');
+    open();
+    const std::string song = FakeVideoSite::audio_stream();
     list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
                             paths().music_dir, "", "歌", "");
     ASSERT_TRUE(wait_until_list_empty());
 
-    EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song);
-    EXPECT_TRUE(history_rows().empty());
+    Texts set_aside;
+    for (const auto& file : std::filesystem::directory_iterator(run_.path())) {
+        if (file.path().filename().string().starts_with("HistoricalTask.db.corrupt-"))
+            set_aside.push_back(file.path().string());
+    }
+    ASSERT_EQ(set_aside.size(), 1u);
+    EXPECT_EQ(read_file(set_aside[0]), std::string(8192, 'x'));
+    EXPECT_EQ(history_rows(), Texts{"歌"});
+    ASSERT_EQ(stored_history().size(), 1u);
+    EXPECT_EQ(stored_history()[0].name, "歌");
+}
+
+TEST_F(DownloadListTest, MusicThatIsNotAudioIsRemovedAndItsRowFailsInsteadOfBeingRecorded)
+{
+    open();
+    TestAudio audio;
+    const std::string tone = read_file(audio.make({"tone.mp3"})).value_or("");
+    ASSERT_FALSE(tone.empty());
+    // A real song lies beside the music a playlist names: the playlist must not pass for it.
+    write_file(paths().music_dir + "旁边.mp3", tone);
+    struct Case
+    {
+        const char* title;
+        std::string bytes;
+        bool audio;
+    };
+    const Case cases[] = {
+        {"网页", "<!DOCTYPE html><html><body>请在浏览器中打开</body></html>", false},
+        {"列表", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1,\n旁边.mp3\n#EXT-X-ENDLIST\n", false},
+        {"简单列表", "旁边.mp3\n", false},
+        {"真歌", tone, true},
+    };
+    for (const Case& c : cases) {
+        list().add_download_row(DownloadKind::Music,
+                                streams_.serve(std::string("/") + c.title, c.bytes), "",
+                                paths().music_dir, "", c.title, "");
+    }
+    const auto row_titled = [this](const std::string& title) {
+        for (int row = 0; row < rows(); ++row) {
+            if (cell(row, 1) == title)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const Case& c : cases) {
+                const int row = row_titled(c.title);
+                if (c.audio ? row >= 0 : row < 0 || cell(row, 12) != "8")
+                    return false;
+            }
+            return true;
+        },
+        30000));
+
+    for (const Case& c : cases) {
+        const std::string file = paths().music_dir + c.title + ".mp3";
+        if (c.audio) {
+            EXPECT_EQ(read_file(file), c.bytes) << c.title;
+            continue;
+        }
+        const int row = row_titled(c.title);
+        EXPECT_EQ(cell(row, 6), "任务状态：不是音频文件") << c.title;
+        EXPECT_EQ(cell(row, 3), "失败") << c.title;
+        EXPECT_EQ(bars(row), (std::vector<int>{0, 0})) << c.title;
+        EXPECT_FALSE(exists(file)) << c.title;
+    }
+    EXPECT_EQ(history_rows(), Texts{"真歌"});
+    ASSERT_EQ(stored_history().size(), 1u);
+    EXPECT_EQ(stored_history()[0].name, "真歌");
+    EXPECT_EQ(read_file(paths().music_dir + "旁边.mp3"), tone);
+}
+
+TEST_F(DownloadListTest, OpenFolderWithoutTheFileManagersCallOpensTheRowsOwnFolder)
+{
+    open(false);
+    const std::string folder = paths().video_dir + "某个视频/";
+    std::filesystem::create_directories(folder);
+    const std::string url = streams_.serve("/video", FakeVideoSite::video_stream());
+    list().add_download_row(DownloadKind::Video, url, url, folder, "", "第一集", "9");
+    ASSERT_EQ(rows(), 1);
+    struct Case
+    {
+        const char* what;
+        int dbus_exit; // -1: no dbus-send at all
+    };
+    for (const Case& c : {Case{"no file manager answers", 1}, Case{"no dbus-send", -1}}) {
+        FakePrograms programs;
+        programs.add("xdg-open", 0);
+        if (c.dbus_exit >= 0)
+            programs.add("dbus-send", c.dbus_exit);
+        click_row_button(0, 8);
+        ASSERT_TRUE(wait_until([&] { return programs.ran("xdg-open"); }, 5000)) << c.what;
+        EXPECT_EQ(programs.arguments("xdg-open"), folder.substr(0, folder.size() - 1) + "\n")
+            << c.what;
+    }
+    click_row_button(0, 7);
+    EXPECT_TRUE(wait_until_list_empty(3000));
 }
 
 TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)

@@ -93,7 +93,7 @@ TEST(RowProgress, CounterBarAndTextsDescribeTheSameStreamsAtOnce)
         {"audio failed",
          {video(reading(downloading, 2048, 4096, 100)), audio(not_found)},
          "2 KB/4 KB",
-         50,
+         0,
          "错误",
          "音频任务：" + DownloadEngine::fail_text(not_found),
          false},
@@ -103,6 +103,14 @@ TEST(RowProgress, CounterBarAndTextsDescribeTheSameStreamsAtOnce)
          0,
          "错误",
          "视频任务：" + DownloadEngine::fail_text(not_found),
+         true},
+        // Every byte arrived, yet the engine failed the stream: the row is a failure, not 99 %.
+        {"music failed with every byte",
+         {{"音乐任务", true, reading(error, 324188, 324188, 0, 16)}},
+         "316.59 KB/316.59 KB",
+         0,
+         "错误",
+         "音乐任务：" + DownloadEngine::fail_text(reading(error, 324188, 324188, 0, 16)),
          true},
         {"video never created",
          {video(TaskStatus{}, false), audio(reading(downloading, 0, 0))},
@@ -127,6 +135,7 @@ TEST(RowProgress, CounterBarAndTextsDescribeTheSameStreamsAtOnce)
         EXPECT_EQ(row.detail, c.detail) << c.name;
         EXPECT_EQ(row.idle, c.idle) << c.name;
         EXPECT_EQ(row.complete, c.percent == 100) << c.name;
+        EXPECT_EQ(row.failed, c.status == "错误") << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/poll.h"
 #include "support/test_audio.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     std::uint32_t open(const AudioSpec& spec, bool over_http)
     {
         const std::string path = audio.make(spec);
-        return engine.open_stream(over_http ? audio.url(spec.name) : path);
+        return over_http ? engine.open_stream(audio.url(spec.name)) : engine.open_file(path);
     }
 
     std::size_t count_entries(const char* folder)
@@ -116,7 +117,7 @@ TEST_F(AudioLibraryTest, TheEndOfAPieceLeavesItInactive)
 TEST_F(AudioLibraryTest, BytesInMemoryPlayLikeTheirFile)
 {
     const std::string path = audio.make(ogg_piece);
-    const std::uint32_t from_file = engine.open_stream(path);
+    const std::uint32_t from_file = engine.open_file(path);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::uint32_t from_memory = engine.open_stream_bytes(bytes);
@@ -141,7 +142,6 @@ TEST_F(AudioLibraryTest, FailuresHaveTheirOwnErrorCodes)
         {"missing piece", audio.url("missing.ogg"), bass::error_file_open},
         {"closed port", "http://127.0.0.1:1/tone.ogg", bass::error_file_open},
         {"not audio", audio.url("notes.ogg"), bass::error_format},
-        {"not a web address", "fd://0", bass::error_illegal},
     };
     for (const Failure& failure : failures) {
         EXPECT_EQ(engine.open_stream(failure.address), 0u) << failure.name;
@@ -149,6 +149,38 @@ TEST_F(AudioLibraryTest, FailuresHaveTheirOwnErrorCodes)
     }
     EXPECT_FALSE(engine.play(12345));
     EXPECT_EQ(engine.error_code(), bass::error_handle);
+}
+
+// Whoever chose the address (a music service answers with it), the engine hands only http and
+// https addresses to the library: a local path, even of a playable file, opens nothing.
+TEST_F(AudioLibraryTest, TheEngineOpensOnlyWebAddresses)
+{
+    const std::string path = audio.make(ogg_piece);
+    const std::string refused[] = {path, "file://" + path, "fdclose://0", "http:///" + path,
+                                   "ftp://127.0.0.1/tone.ogg"};
+    for (const std::string& address : refused) {
+        EXPECT_EQ(engine.open_stream(address), 0u) << address;
+        EXPECT_EQ(engine.last_stream(), 0u) << address;
+    }
+}
+
+// The library's own address entry refuses everything but web addresses too, with its error code.
+TEST_F(AudioLibraryTest, TheLibraryOpensOnlyWebAddressesByAddress)
+{
+    void* library = dlopen(audio_library_path().c_str(), RTLD_NOW);
+    ASSERT_NE(library, nullptr);
+    const auto create =
+        reinterpret_cast<bass::StreamCreateUrlFn>(dlsym(library, "BASS_StreamCreateURL"));
+    const auto error_code =
+        reinterpret_cast<bass::ErrorGetCodeFn>(dlsym(library, "BASS_ErrorGetCode"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(error_code, nullptr);
+    const std::string path = audio.make(ogg_piece);
+    for (const std::string& address : {path, "file://" + path, std::string("fd://0")}) {
+        EXPECT_EQ(create(address.c_str(), 0, 0, nullptr, nullptr), 0u) << address;
+        EXPECT_EQ(error_code(), bass::error_illegal) << address;
+    }
+    dlclose(library);
 }
 
 TEST_F(AudioLibraryTest, OpeningAndFreeingLeavesNoThreadsOrDescriptors)

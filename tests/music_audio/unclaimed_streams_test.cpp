@@ -10,7 +10,7 @@ namespace {
 TEST(UnclaimedStreams, OnlyTheClaimedStreamOutlivesTheOpensThatWereStopped)
 {
     TestAudio audio;
-    const std::string piece = audio.make({"piece.ogg", 2.0, 44100, 2});
+    audio.make({"piece.ogg", 2.0, 44100, 2});
     AudioEngine engine{audio_library_path()};
     ASSERT_TRUE(engine.init(0));
     UnclaimedStreams streams(engine);
@@ -21,7 +21,7 @@ TEST(UnclaimedStreams, OnlyTheClaimedStreamOutlivesTheOpensThatWereStopped)
     const std::uint32_t closed_at_once = engine.last_stream();
     ASSERT_NE(closed_at_once, 0u);
 
-    const std::uint32_t stopped_after = streams.open(piece, {});
+    const std::uint32_t stopped_after = streams.open(audio.url("piece.ogg"), {});
     const std::uint32_t claimed = streams.open(audio.url("piece.ogg"), {});
     ASSERT_NE(stopped_after, 0u);
     ASSERT_NE(claimed, 0u);

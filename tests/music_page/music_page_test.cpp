@@ -1,6 +1,8 @@
 #include "music_page_fixture.h"
+#include "support/raw_listener.h"
 #include "support/test_picture.h"
 
+#include <chrono>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -129,8 +131,36 @@ TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
     open();
     type("abc");
     click(search_button);
-    EXPECT_TRUE(wait_tip("音乐解析服务连接失败"));
+    EXPECT_TRUE(wait_tip("无法连接到音乐解析服务"));
     EXPECT_EQ(rows(), 0);
+}
+
+// A search is one action with one deadline. Pictures that never come hold it until the deadline,
+// the pictures after the first are never asked for, and the rows show; a service that takes the
+// search and never answers ends it at the deadline with the tip that says it could not be
+// reached.
+TEST_F(MusicPageTest, ASearchEndsAtOneDeadlineWhateverItWaitsFor)
+{
+    RawListener pictures(RawListener::Behaviour::Mute);
+    std::string results;
+    for (const std::string n : {"1", "2", "3"}) {
+        results += std::string(results.empty() ? "" : ",") + R"({"title":"歌)" + n +
+                   R"(","author":"歌手","url":"","pic":")" + pictures.url() + n + R"(.jpg"})";
+    }
+    service_.set_answer(1, R"({"data":[)" + results + "]}");
+    open();
+    page().set_action_time_limit(std::chrono::milliseconds(500));
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(pictures.requests_read(), 1);
+
+    service_.hold_answers();
+    click(search_button);
+    ASSERT_TRUE(wait_tip("无法连接到音乐解析服务"));
+    EXPECT_EQ(service_.searches().size(), 2u);
+    EXPECT_EQ(rows(), 3) << "the rows of the last answer stay";
 }
 
 TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
@@ -166,6 +196,48 @@ TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
     const auto* cover = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(std::string(cover->picture().data(), cover->picture().size()), test_picture(90));
+}
+
+// The service chooses each row's address: a local path is neither played nor downloaded, however
+// playable the file it names.
+TEST_F(MusicPageTest, ALocalPathFromTheServiceIsNeitherPlayedNorDownloaded)
+{
+    TestAudio audio;
+    const std::string local = audio.make({"local.mp3", 2.0, 44100, 2});
+    service_.set_answer(1, R"({"data":[{"title":"本地","author":"某人","url":")" + local +
+                               R"(","pic":""}]})");
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+    ASSERT_EQ(rows(), 1);
+    ASSERT_EQ(cell(0, 3), local);
+
+    double_click_row(0);
+    ASSERT_TRUE(wait_tip("当前音乐解析失败"));
+    EXPECT_EQ(player().channel(), 0u);
+    EXPECT_EQ(app_->audio_engine().last_stream(), 0u);
+
+    menu(0, 1); // 下载此音乐
+    ASSERT_TRUE(wait_tip("音乐任务创建失败"));
+    EXPECT_EQ(kit_->row_list("列表框_下载列表").row_count(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(app_->paths().music_dir));
+}
+
+// A download address that redirects to a local file is not followed there.
+TEST_F(MusicPageTest, ADownloadRedirectedToALocalFileIsRefused)
+{
+    TestAudio audio;
+    service_.set_download_target("file://" + audio.make({"local.mp3", 1.0, 44100, 2}));
+    open();
+    type("abc");
+    click(search_button);
+    ASSERT_TRUE(wait_tip("音乐解析完毕"));
+
+    menu(0, 1); // 下载此音乐
+    ASSERT_TRUE(wait_tip("音乐任务创建失败"));
+    EXPECT_EQ(kit_->row_list("列表框_下载列表").row_count(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(app_->paths().music_dir));
 }
 
 } // namespace

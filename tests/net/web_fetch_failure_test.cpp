@@ -222,3 +222,40 @@ TEST(WebFetchFailure, StoppedFetchEndsAsAFailure)
         }
     }
 }
+
+// A transport that reads ahead of its byte limit holds what it read in memory until its abort
+// lands: a fast endless body then takes the process far past the limit. The server can send no
+// more than the limit, the transport's small read-ahead and the system's socket buffers before
+// the client hangs up.
+TEST(WebFetchFailure, AnEndlessBodyIsReadNoFurtherThanTheLimitAllows)
+{
+    constexpr std::size_t limit = 1 << 20;
+    constexpr std::size_t socket_buffers = 32 << 20;
+    std::atomic<std::size_t> sent{0};
+    std::atomic<bool> hung_up{false};
+    TestHttpServer server;
+    server.server().Get("/", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [&](std::size_t, httplib::DataSink& sink) {
+                                                  static const std::string block(64 * 1024, 'y');
+                                                  if (!sink.write(block.data(), block.size())) {
+                                                      hung_up = true;
+                                                      return false;
+                                                  }
+                                                  sent += block.size();
+                                                  return true;
+                                              });
+    });
+    server.start();
+    for (const auto& [transport, name] : both_transports) {
+        SCOPED_TRACE(name);
+        sent = 0;
+        hung_up = false;
+        WebRequest request{server.base_url() + "/"};
+        request.max_bytes = limit;
+        const WebResponse response = web_fetch(request, transport);
+        EXPECT_EQ(response.error, "the answer is longer than 1048576 bytes");
+        ASSERT_TRUE(wait_until([&] { return hung_up.load(); }));
+        EXPECT_LT(sent.load(), limit + socket_buffers);
+    }
+}

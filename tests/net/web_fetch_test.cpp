@@ -285,3 +285,32 @@ TEST(WebFetchRedirect, NoRedirectReturnsTheRedirectAndItsLocation)
         EXPECT_NE(response.headers.find("text/plain"), std::string::npos) << response.headers;
     }
 }
+
+TEST(WebFetchRedirect, APostRedirectedGoesOnAsTheStatusSays)
+{
+    TestHttpServer server;
+    server.server().Post(R"(/moved/(\d+))",
+                         [](const httplib::Request& request, httplib::Response& response) {
+                             response.set_redirect("/landing", std::stoi(request.matches[1]));
+                         });
+    server.server().Get("/landing", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("GET", "text/plain");
+    });
+    server.server().Post("/landing",
+                         [](const httplib::Request& request, httplib::Response& response) {
+                             response.set_content("POST " + request.body, "text/plain");
+                         });
+    server.start();
+    const std::pair<int, const char*> cases[] = {
+        {301, "GET"}, {302, "GET"}, {303, "GET"}, {307, "POST a=1"}, {308, "POST a=1"}};
+    for (const auto& [transport, name] : both_transports) {
+        for (const auto& [status, landed] : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(status));
+            WebRequest request{server.base_url() + "/moved/" + std::to_string(status),
+                               HttpMethod::Post, "a=1"};
+            const WebResponse response = web_fetch(request, transport);
+            EXPECT_TRUE(response.ok()) << response.error;
+            EXPECT_EQ(response.body, landed);
+        }
+    }
+}

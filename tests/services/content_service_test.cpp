@@ -97,3 +97,42 @@ TEST(ContentService, DiskIsReadOnlyInsideAFileBase)
     for (const auto& c : cases)
         EXPECT_EQ(c.service.fetch(c.address), c.expected) << c.name;
 }
+
+// Fetched to a file, the bytes replace the file only when all of them could be had within the
+// limit; anything else leaves the old file and nothing beside it.
+TEST(ContentService, FetchToFileReplacesTheFileOnlyWithAWholeAnswer)
+{
+    ContentTree tree;
+    tree.put("images/a.png", "picture");
+    std::ofstream(tree.folder().parent_path() / "secret.txt") << "secret";
+    struct Case
+    {
+        const char* name;
+        std::string address;
+        std::size_t max_bytes;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"whole", "images/a.png", 7, true},
+        {"past the limit", "images/a.png", 6, false},
+        {"missing", "images/none.png", 100, false},
+        {"escape", "../secret.txt", 100, false},
+        {"a folder", "images", 100, false},
+        {"cut short", "faults/cut-short/x", 1 << 20, false},
+        {"endless", "faults/endless/x", 1 << 20, false},
+    };
+    for (const auto& base : bases_of(tree)) {
+        const ContentService service(base.address);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(base.kind) + ": " + c.name);
+            TempDir folder;
+            const auto path = folder / "a.png";
+            std::ofstream(path) << "old";
+            EXPECT_EQ(service.fetch_to_file(c.address, path.string(), c.max_bytes), c.replaced);
+            EXPECT_EQ(file_text(path), c.replaced ? "picture" : "old");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
+}

@@ -36,11 +36,13 @@ public:
 private:
     std::string localised(const std::string& body) const;
 
-    TestHttpServer server_;
     mutable std::mutex mutex_;
     std::map<int, std::string> answers_;
     std::string download_target_;
     bool holding_ = false;
     std::condition_variable released_;
     std::vector<RecordedRequest> searches_;
+    // Last, so the server stops, its handlers done, before the state they read goes away: a
+    // released answer may still be read after its client gave up.
+    TestHttpServer server_;
 };

@@ -251,8 +251,13 @@ FakeVideoSite::FakeVideoSite(const TestCertificates& certificates)
 
 FakeVideoSite::~FakeVideoSite()
 {
-    // Held answers would keep the server from stopping.
+    // Held and stalled answers hold server threads, which must end for the server to stop.
     release_pictures();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
     // The server's threads record requests into members declared after it: stop it first.
     server_.reset();
 }
@@ -290,6 +295,12 @@ void FakeVideoSite::answer_faultily(const std::string& path, FaultyAnswer fault,
 {
     const std::lock_guard lock(mutex_);
     overrides_[path] = {std::move(start), "", fault};
+}
+
+void FakeVideoSite::stall(const std::string& path)
+{
+    const std::lock_guard lock(mutex_);
+    stalled_.insert(path);
 }
 
 void FakeVideoSite::set_qr_scan_states(std::vector<QrScanState> states)
@@ -508,9 +519,14 @@ std::string FakeVideoSite::next_qr_answer(const std::string& key, bool& confirme
 httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& request,
                                                        httplib::Response& response)
 {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     requests_.push_back({request.method, request.path, request.target, request.params,
                          request.headers, request.body});
+    if (stalled_.count(request.path) > 0) {
+        stopped_.wait(lock, [this] { return stopping_; });
+        response.status = 503;
+        return httplib::Server::HandlerResponse::Handled;
+    }
     const auto chosen = overrides_.find(request.path);
     if (chosen == overrides_.end())
         return httplib::Server::HandlerResponse::Unhandled;

@@ -96,6 +96,10 @@ public:
     // answer sends.
     void answer_faultily(const std::string& path, FaultyAnswer fault, std::string start = {});
 
+    // Holds every later request for `path` without an answer, as a site that accepts and never
+    // answers, until the site stops.
+    void stall(const std::string& path);
+
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
     // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
@@ -169,6 +173,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<SiteRequest> requests_;
     std::map<std::string, Override> overrides_;
+    std::set<std::string> stalled_;
+    bool stopping_ = false;
+    std::condition_variable stopped_;
     std::vector<QrScanState> qr_states_{QrScanState::NotScanned, QrScanState::Scanned,
                                         QrScanState::Confirmed};
     std::condition_variable picture_gate_;

@@ -62,6 +62,9 @@ protected:
         return used_site_ ? used_site_->endpoints_for(std::move(configured)) : configured;
     }
 
+    // Called with the application as soon as it is made, before any window opens.
+    virtual void prepare(Application&) {}
+
     // The program as it starts, with its content service named in Configuration/Endpoints.ini.
     Application& make_application(const std::string& content_base)
     {
@@ -74,6 +77,7 @@ protected:
                            << "wallpaper_main=" << closed_host << "\n";
         app_ = std::make_unique<Application>(*kit_, run_.path().string(),
                                              chosen_endpoints(load_endpoints(ini)));
+        prepare(*app_);
         return *app_;
     }
 

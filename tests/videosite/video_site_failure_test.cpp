@@ -1,5 +1,8 @@
 #include "site_answers.h"
+#include "support/raw_listener.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +106,55 @@ TEST(VideoSiteClientFailure, UnreachableSiteGivesFailureValues)
     EXPECT_FALSE(client.read_account("SESSDATA=x"));
     EXPECT_EQ(client.get_member_log(1, ""), "");
     EXPECT_EQ(client.get_view_by_link("BV17x411w7KC"), "");
+}
+
+// The requests of a worker's copy make up one action with one deadline: a site that takes the
+// first request and never answers keeps the others from being sent, and the copy says the site
+// could not be reached. The next copy is a new action, with its time again.
+TEST(VideoSiteClientFailure, AWorkersRequestsEndAtOneDeadline)
+{
+    RawListener mute(RawListener::Behaviour::Mute);
+    const std::string host = mute.url().substr(0, mute.url().size() - 1);
+    SiteAccount account;
+    VideoSiteClient client(account, host, host, host);
+    client.set_action_time_limit(std::chrono::milliseconds(300));
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const VideoSiteClient&)> fails;
+    };
+    const Case cases[] = {
+        {"video (browser ids, view)",
+         [](const VideoSiteClient& site) {
+             std::string id = "BV17x411w7KC";
+             VideoInfo info;
+             return site.get_video_info(id, info) == 0;
+         }},
+        {"comments (browser ids, view, comment file)",
+         [](const VideoSiteClient& site) {
+             std::string id = "BV17x411w7KC";
+             std::string title;
+             return site.get_comments_xml(id, title).empty();
+         }},
+        {"view by link (page, browser ids, view)",
+         [](const VideoSiteClient& site) { return site.get_view_by_link("BV17x411w7KC").empty(); }},
+        {"search (keys, browser ids, search)",
+         [](const VideoSiteClient& site) {
+             SearchQuery query;
+             std::vector<SearchItem> items;
+             return site.search("x", query, items) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int asked = mute.requests_read();
+        const VideoSiteClient worker = client.for_worker();
+        EXPECT_FALSE(worker.unreached());
+        EXPECT_TRUE(c.fails(worker.with_stop({})));
+        EXPECT_TRUE(worker.unreached());
+        EXPECT_EQ(mute.requests_read(), asked + 1);
+    }
+    EXPECT_FALSE(client.unreached()) << "the client's own record is not the worker's";
 }
 
 TEST(VideoSiteClientFailure, MissingFieldsReadAsEmpty)

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -71,6 +72,14 @@ std::string view_titled(const std::string& title)
 class CommentPageTest : public SitePagesTest
 {
 protected:
+    // Files of tens of thousands of comments take long to serve and to read in a sanitised build
+    // on a busy machine, longer than the program gives a parse in all: here each request has only
+    // its own limit. No test of this fixture is about that limit.
+    void prepare(Application& app) override
+    {
+        app.video_site().set_action_time_limit(std::chrono::minutes(1));
+    }
+
     // Parses as the user does and waits until the comments are listed.
     void parse(const std::string& id)
     {
@@ -253,10 +262,10 @@ TEST_F(CommentPageTest, SavesTheFileAsUtf8IntoAFolderNamedAfterTheTitle)
     const Case cases[] = {
         {"当我给拜年祭的快板加了电音配乐…", "当我给拜年祭的快板加了电音配乐…"},
         {"a/b:c?", "a／b：c？"},
-        {"..", "_"},
+        {"..", "_."},
         {".", "_"},
         {"", "_"},
-        {"..\\\\..", "..＼.."},
+        {"..\\\\..", "_.＼.."},
     };
     const std::string file = fixture_text("danmaku_short_25.xml");
     open();

@@ -145,14 +145,14 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
         std::string file;
     };
     const Case cases[] = {
-        // What a file name cannot hold takes its full-width form; the rest stays as it is.
+        // What a file name cannot hold takes its full-width form; a name never starts with ".".
         {"brackets", "【MV】洛天依", "cover.jpg", "【MV】洛天依", "cover.jpg"},
         {"slash and colon", "AC/DC: Live", "cover.jpg", "AC／DC： Live", "cover.jpg"},
         {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a＼b＊＂c＂", "cover.jpg"},
         {"dot", ".", "cover.jpg", "_", "cover.jpg"},
-        {"dot dot", "..", "cover.jpg", "_", "cover.jpg"},
-        {"climbing", "../../outside", "cover.jpg", "..／..／outside", "cover.jpg"},
-        {"dot dot cover name", "封面", "..", "封面", "_"},
+        {"dot dot", "..", "cover.jpg", "_.", "cover.jpg"},
+        {"climbing", "../../outside", "cover.jpg", "_.／..／outside", "cover.jpg"},
+        {"dot dot cover name", "封面", "..", "封面", "_."},
     };
     std::set<std::string> expected;
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "videosite/video_site_tabs.h"
 
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -60,9 +61,9 @@ TEST_F(MuteSiteTest, LookupsLeaveTheWindowAnsweringWithTheirButtonDisabled)
         const char* failure_tip;
     };
     const Case cases[] = {
-        {1, "编辑框_视频解析_地址", "按钮_视频解析_解析", "视频解析失败"},
-        {3, "编辑框_封面解析_地址", "按钮_封面解析_解析", "封面解析失败"},
-        {4, "编辑框_弹幕解析_地址", "按钮_弹幕解析_解析", "未获取到弹幕"},
+        {1, "编辑框_视频解析_地址", "按钮_视频解析_解析", site_unreached_text},
+        {3, "编辑框_封面解析_地址", "按钮_封面解析_解析", site_unreached_text},
+        {4, "编辑框_弹幕解析_地址", "按钮_弹幕解析_解析", site_unreached_text},
     };
     Application& app = open();
     app.main_window()->navigate(1);
@@ -103,7 +104,7 @@ TEST_F(MuteSiteTest, SignInRequestsLeaveTheWindowAnswering)
         Texts tips;
     };
     const Case cases[] = {
-        {"new QR code", [&page] { page.start_qr_sign_in(); }, {}},
+        {"new QR code", [&page] { page.start_qr_sign_in(); }, {site_unreached_text}},
         {"account", [&page] { page.sign_in_with_cookies("SESSDATA=x", false); }, {"扫码登录失败"}},
         {"log", [&page] { page.load_member_log(1, "SESSDATA=x"); }, {}},
     };
@@ -125,6 +126,50 @@ TEST_F(MuteSiteTest, SignInRequestsLeaveTheWindowAnswering)
         EXPECT_EQ(new_tips(), c.tips);
     }
     // The new code never came: the page offers to try again.
+    EXPECT_TRUE(kit_->label("标签_点击刷新二维码").visible());
+}
+
+// Each action of the video-site pages against a site that never answers ends at one deadline
+// with the tip that says the site could not be reached: its first request holds the action until
+// the deadline, and the requests after it are never sent.
+TEST_F(MuteSiteTest, EachActionEndsAtOneDeadlineSayingTheSiteIsUnreachable)
+{
+    struct Case
+    {
+        int tab;
+        const char* input;
+        const char* button;
+    };
+    const Case cases[] = {
+        // The browser ids, then the video.
+        {1, "编辑框_视频解析_地址", "按钮_视频解析_解析"},
+        // The signing keys, the browser ids, then the search.
+        {2, "编辑框_视频搜索_关键字", "按钮_视频搜索_搜索"},
+        // The video page, the browser ids, then the video.
+        {3, "编辑框_封面解析_地址", "按钮_封面解析_解析"},
+        // The browser ids, the video, then its comments.
+        {4, "编辑框_弹幕解析_地址", "按钮_弹幕解析_解析"},
+    };
+    Application& app = open();
+    app.video_site().set_action_time_limit(std::chrono::milliseconds(500));
+    app.main_window()->navigate(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        app.main_window()->video_site_tabs().show(c.tab);
+        const int asked = mute_.requests_read();
+        kit_->edit_box(c.input).set_text("BV1xx411c7mD");
+        click(c.button);
+        ASSERT_TRUE(wait_until([&] { return kit_->button(c.button).enabled(); }, 20000));
+        EXPECT_EQ(new_tips(), Texts{site_unreached_text});
+        EXPECT_EQ(mute_.requests_read(), asked + 1);
+    }
+
+    PersonalPage& page = *app.main_window()->personal_page();
+    const int asked = mute_.requests_read();
+    page.start_qr_sign_in();
+    ASSERT_TRUE(wait_until([&] { return !page.loading(); }, 20000));
+    EXPECT_EQ(new_tips(), Texts{site_unreached_text});
+    EXPECT_EQ(mute_.requests_read(), asked + 1);
     EXPECT_TRUE(kit_->label("标签_点击刷新二维码").visible());
 }
 

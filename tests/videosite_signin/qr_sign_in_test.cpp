@@ -1,6 +1,8 @@
 #include "personal_page_fixture.h"
 #include "support/qr_decode.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr const char* generate_path = "/x/passport-login/web/qrcode/generate";
@@ -145,6 +147,31 @@ TEST_F(PersonalPageTest, FailedNewCodeLeavesNoTimerRunning)
 {
     site_.answer_with(generate_path, R"({"code":-412,"message":"请求被拦截"})");
     click_qr();
+    EXPECT_FALSE(polling());
+    EXPECT_FALSE(qr_shown());
+    EXPECT_TRUE(hint_shown());
+}
+
+// A passport that takes the request and never answers: the poll, then a new code, each end at
+// their action's deadline with the tip that says the site could not be reached, and the page
+// offers a new code.
+TEST_F(PersonalPageTest, AStalledPassportEndsEachRequestWithATip)
+{
+    client_.set_action_time_limit(std::chrono::milliseconds(300));
+    site_.stall(poll_path);
+    click_qr();
+    ASSERT_TRUE(polling());
+    tick();
+    EXPECT_EQ(site_.requests_to(poll_path).size(), 1u);
+    EXPECT_EQ(new_tips(), std::vector<std::string>{site_unreached_text});
+    EXPECT_FALSE(polling());
+    EXPECT_FALSE(qr_shown());
+    EXPECT_TRUE(hint_shown());
+
+    site_.stall(generate_path);
+    click_qr();
+    EXPECT_EQ(site_.requests_to(generate_path).size(), 2u);
+    EXPECT_EQ(new_tips(), std::vector<std::string>{site_unreached_text});
     EXPECT_FALSE(polling());
     EXPECT_FALSE(qr_shown());
     EXPECT_TRUE(hint_shown());

@@ -1,7 +1,9 @@
 #include "support/fake_wallpaper_catalogue.h"
+#include "support/raw_listener.h"
 #include "support/test_http_server.h"
 #include "wallpaper/wallpaper_catalog.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,7 @@ TEST_F(WallpaperCatalogTest, EveryFieldComesFromItsMember)
     EXPECT_EQ(list[1].resolution, "3840x2160");
 }
 
+// A list that could not be read is told apart from one past the end; either keeps the list.
 TEST_F(WallpaperCatalogTest, AnswersWithoutWallpapersKeepTheList)
 {
     std::vector<Wallpaper> list = earlier_page();
@@ -144,11 +147,39 @@ TEST_F(WallpaperCatalogTest, AnswersWithoutWallpapersKeepTheList)
         });
     other.start();
     const WallpaperCatalog broken(other.base_url(), other.base_url());
-    for (const int cid : {1, 2, 3}) {
-        EXPECT_EQ(broken.by_category(cid, 1, 27, list), 0) << cid;
+    const std::pair<int, int> found_by_cid[] = {
+        {1, unread_wallpaper_list}, {2, 0}, {3, unread_wallpaper_list}};
+    for (const auto& [cid, found] : found_by_cid) {
+        EXPECT_EQ(broken.by_category(cid, 1, 27, list), found) << cid;
         EXPECT_EQ(list, earlier_page()) << cid;
     }
     std::vector<WallpaperCategory> categories{{1, "old", 1, ""}};
     EXPECT_EQ(broken.categories(categories), 0);
     EXPECT_TRUE(categories.empty());
+}
+
+// The requests of an action share one deadline: a catalogue that takes the list request and never
+// answers keeps the thumbnail after it from being asked for, and the action says the catalogue
+// could not be reached. The catalogue itself belongs to no action.
+TEST(WallpaperCatalogDeadline, AnActionsRequestsShareOneDeadline)
+{
+    RawListener mute(RawListener::Behaviour::Mute);
+    const std::string host = mute.url().substr(0, mute.url().size() - 1);
+    WallpaperCatalog catalog(host, host);
+    catalog.set_action_time_limit(std::chrono::milliseconds(300));
+    const WallpaperCatalog action = catalog.for_action();
+    std::vector<Wallpaper> list = earlier_page();
+    EXPECT_EQ(action.with_stop({}).latest(1, 27, list), unread_wallpaper_list);
+    EXPECT_TRUE(action.unreached());
+    Wallpaper wallpaper;
+    wallpaper.img_1024_768 = host + "/thumb/1.jpg";
+    EXPECT_EQ(action.thumbnail(wallpaper), "");
+    EXPECT_EQ(mute.requests_read(), 1);
+    EXPECT_FALSE(catalog.unreached());
+
+    std::vector<WallpaperCategory> categories;
+    const WallpaperCatalog next = catalog.for_action();
+    EXPECT_EQ(next.categories(categories), 0);
+    EXPECT_TRUE(next.unreached());
+    EXPECT_EQ(mute.requests_read(), 2);
 }

@@ -66,7 +66,7 @@ TEST_F(WallpaperMenuTest, NamesFromTheAddressStayInsideTheWallpaperFolder)
     };
     const Case cases[] = {
         {"?to=/../x.jpg", "x.jpg"},
-        {"?to=/..", "_"},
+        {"?to=/..", "_."},
         {"?to=/", "_"},
     };
     for (int i = 0; i < 3; ++i)
@@ -89,12 +89,16 @@ TEST_F(WallpaperMenuTest, NamesFromTheAddressStayInsideTheWallpaperFolder)
 
 TEST_F(WallpaperMenuTest, AFailedDownloadWritesNothingAndSaysSo)
 {
-    catalogue_.set_picture_url(1, catalogue_.base_url() + "/full/none.jpg");
+    const char* addresses[] = {"/full/none.jpg", "/index.php?a=getAllCategoriesV2"};
+    for (int i = 0; i < 2; ++i)
+        catalogue_.set_picture_url(i + 1, catalogue_.base_url() + addresses[i]);
     open();
-    choose(0);
-    menu(download);
-    EXPECT_EQ(tips_after_waiting(), Texts{"壁纸下载失败"});
-    EXPECT_TRUE(files_in(wallpaper_dir()).empty());
+    for (int i = 0; i < 2; ++i) {
+        choose(i);
+        menu(download);
+        EXPECT_EQ(tips_after_waiting(), Texts{"壁纸下载失败"}) << addresses[i];
+        EXPECT_TRUE(files_in(wallpaper_dir()).empty()) << addresses[i];
+    }
 }
 
 TEST_F(WallpaperMenuTest, APreviewWhosePictureFailsOpensNothingAndSaysSo)

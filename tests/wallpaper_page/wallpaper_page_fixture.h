@@ -9,6 +9,7 @@
 #include "wallpaper/wallpaper_page.h"
 
 #include <QComboBox>
+#include <chrono>
 #include <string>
 
 namespace wallpaper_ui {
@@ -39,6 +40,11 @@ protected:
     Endpoints chosen_endpoints(Endpoints configured) const override
     {
         return catalogue_.endpoints_for(std::move(configured));
+    }
+
+    void prepare(Application& app) override
+    {
+        app.wallpaper_catalog().set_action_time_limit(action_time_limit_);
     }
 
     // Opens the main window and waits for its first wallpaper page.
@@ -118,4 +124,6 @@ protected:
 
     ScopedEnvironment wayland_{"XDG_SESSION_TYPE", "wayland"};
     FakeWallpaperCatalogue catalogue_{40};
+    // How long each load of the page may take in all.
+    std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
 };
