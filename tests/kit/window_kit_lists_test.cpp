@@ -97,6 +97,10 @@ TEST_F(KitLists, ColumnListColumnsRowsAndCells)
     kit().row_list("列表框_视频解析").set_cell_picture(1, 1, icon);
     EXPECT_EQ(kit().row_list("列表框_视频解析").cell_picture(1, 1), icon);
     EXPECT_FALSE(shown(tree, 1, 1, Qt::DecorationRole).value<QIcon>().isNull());
+    // A wide picture keeps its aspect ratio in its square icon box instead of being squeezed.
+    kit().row_list("列表框_视频解析").set_cell_picture(2, 1, png_bytes(80, 40));
+    EXPECT_EQ(shown(tree, 2, 1, Qt::DecorationRole).value<QIcon>().actualSize(QSize(32, 32)),
+              QSize(32, 16));
 
     kit().row_list("列表框_视频解析").set_current_row(2);
     EXPECT_EQ(kit().row_list("列表框_视频解析").current_row(), 2);
