@@ -232,10 +232,10 @@ void SearchPage::show_results(SearchResultPage found)
     query_ = found.query;
     const bool any = !found.tiles.empty();
     results_.add_rows(std::move(found.tiles));
-    // Without pages (a failed search or one that found nothing) there is no page to name.
-    page_indicator_.set_text(query_.num_pages > 0 ? "第" + std::to_string(query_.page) + "页/共" +
-                                                        std::to_string(query_.num_pages) + "页"
-                                                  : std::string());
+    // A failed search (or one that found nothing) shows no page to name.
+    page_indicator_.set_text(any ? "第" + std::to_string(query_.page) + "页/共" +
+                                       std::to_string(query_.num_pages) + "页"
+                                 : std::string());
     // A failed search (or one that found nothing) says so instead of reporting success.
     if (any)
         tips_.show_success("搜索结果加载完成");

@@ -1,6 +1,7 @@
 // The cover page in the main window, against the fake video site.
 #include "data/file_paths.h"
 #include "parse_cover_pages_fixture.h"
+#include "support/fake_programs.h"
 #include "videosite/cover_page.h"
 #include "videosite/video_site_tabs.h"
 
@@ -226,6 +227,31 @@ TEST_F(CoverPageTest, SavingWithNothingParsedWritesNothing)
     EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"});
     EXPECT_EQ(written_files(), std::set<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(cover_dir() / "_"));
+}
+
+TEST_F(CoverPageTest, OpenFolderShowsTheSavedCoverElseItsFolder)
+{
+    // Nothing saved yet, and no cover folder to show: nothing opens, and the tip says so.
+    click("按钮_封面解析_打开目录");
+    EXPECT_TRUE(wait_until([&] { return new_tips() == Texts{"文件夹打开失败"}; }, 5000));
+
+    parse("BV117411r7R1");
+    click("按钮_封面解析_保存");
+    ASSERT_TRUE(std::filesystem::exists(page().cover_file())) << page().cover_file();
+    const std::string folder = (cover_dir() / "当我给拜年祭的快板加了电音配乐…").string();
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
+    // A saved cover is shown in its folder (selected, where the file manager can).
+    click("按钮_封面解析_打开目录");
+    std::string expected = folder + "\n";
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
+
+    // The saved cover gone, its folder opens.
+    std::filesystem::remove(page().cover_file());
+    click("按钮_封面解析_打开目录");
+    expected += folder + "\n";
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }
 
 } // namespace
