@@ -7,6 +7,7 @@ the ones the program addresses; decorative widgets carry names of the same style
 """
 
 import os
+import sys
 import xml.etree.ElementTree as ET
 
 WINDOWS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "app", "windows")
@@ -190,7 +191,8 @@ QPushButton:disabled {
     border: 1px solid #DCDFE6;
     border-radius: 13px;
     font-size: 12px;
-    padding: 0px 8px;
+    margin: 0px 4px;
+    padding: 0px 4px;
 }
 #工具条_视频品质 QAbstractButton:hover, #工具条_音频品质 QAbstractButton:hover {
     border-color: #A6D2FF;
@@ -271,20 +273,20 @@ QComboBox QAbstractItemView {
     outline: none;
 }
 
-QTreeWidget, QListWidget {
+QTreeView, QListWidget, IconList {
     background-color: #FFFFFF;
     border: 1px solid #E6E9F0;
     border-radius: 8px;
     outline: none;
 }
-QTreeWidget::item:hover, QListWidget::item:hover {
+QTreeView::item:hover, QListWidget::item:hover, IconList::item:hover {
     background-color: #F5F9FF;
 }
-QTreeWidget::item:selected, QListWidget::item:selected {
+QTreeView::item:selected, QListWidget::item:selected, IconList::item:selected {
     background-color: #E8F3FF;
     color: #303133;
 }
-QListWidget::item {
+QListWidget::item, IconList::item {
     border-radius: 6px;
 }
 QHeaderView {
@@ -578,15 +580,40 @@ def widget_element(parent, widget):
     return element
 
 
-def write_ui(file_name, root):
+# The window kit's list widgets, declared so that uic creates them: (class, base, header).
+CUSTOM_WIDGETS = (("ColumnList", "QTreeView", "kit/qt/column_list.h"),
+                  ("IconList", "QListView", "kit/qt/icon_list.h"))
+
+
+def used_classes(widget):
+    yield widget.cls
+    for child in widget.children:
+        yield from used_classes(child)
+
+
+def custom_widgets_element(ui, root):
+    used = set(used_classes(root))
+    declared = [custom for custom in CUSTOM_WIDGETS if custom[0] in used]
+    if not declared:
+        return
+    customs = ET.SubElement(ui, "customwidgets")
+    for cls, base, header in declared:
+        custom = ET.SubElement(customs, "customwidget")
+        ET.SubElement(custom, "class").text = cls
+        ET.SubElement(custom, "extends").text = base
+        ET.SubElement(custom, "header").text = header
+
+
+def write_ui(folder, file_name, root):
     ui = ET.Element("ui", version="4.0")
     ET.SubElement(ui, "class").text = root.name
     widget_element(ui, root)
+    custom_widgets_element(ui, root)
     ET.SubElement(ui, "resources")
     ET.SubElement(ui, "connections")
     ET.indent(ui, space=" ")
     data = ET.tostring(ui, encoding="unicode")
-    with open(os.path.join(WINDOWS_DIR, file_name), "w", encoding="utf-8") as out:
+    with open(os.path.join(folder, file_name), "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n' + data + "\n")
 
 
@@ -672,17 +699,20 @@ def toolbar(name, rect, **dynamic):
 
 
 def column_list(name, rect):
-    return Widget("QTreeWidget", name, rect, (), rootIsDecorated=False, uniformRowHeights=False,
+    return Widget("ColumnList", name, rect, (), rootIsDecorated=False, uniformRowHeights=False,
                   alternatingRowColors=False, editTriggers="QAbstractItemView::NoEditTriggers",
                   horizontalScrollBarPolicy="Qt::ScrollBarAlwaysOff")
 
 
 def icon_list(name, rect, spacing=8, flow="QListView::LeftToRight", wrapping=True):
-    return Widget("QListWidget", name, rect, (), viewMode="QListView::IconMode", flow=flow,
-                  isWrapping=wrapping, movement="QListView::Static",
-                  resizeMode="QListView::Adjust", spacing=spacing, uniformItemSizes=True,
-                  horizontalScrollBarPolicy="Qt::ScrollBarAlwaysOff",
-                  editTriggers="QAbstractItemView::NoEditTriggers")
+    w = Widget("IconList", name, rect, (), viewMode="QListView::IconMode", flow=flow,
+               movement="QListView::Static", resizeMode="QListView::Adjust", spacing=spacing,
+               uniformItemSizes=True, horizontalScrollBarPolicy="Qt::ScrollBarAlwaysOff",
+               editTriggers="QAbstractItemView::NoEditTriggers")
+    # Set through the meta-object: uic would call a setter named after the property, which
+    # QListView does not have (it is setWrapping).
+    w.dynamic["isWrapping"] = wrapping
+    return w
 
 
 def progress(name, rect, **props):
@@ -752,7 +782,7 @@ def home_page():
     carousel.children[-1].props["visible"] = False
     return [
         carousel,
-        icon_list("列表框_图文广告", (10, 316, 788, 154), spacing=6, wrapping=False),
+        icon_list("列表框_图文广告", (10, 316, 788, 154), spacing=3, wrapping=False),
         group("分组框_首页_功能", (10, 482, 788, 146), "快速开始", *cards),
         label("标签_首页_提示", (10, 640, 788, 24),
               "提示：首页内容来自内容服务，点击图片或条目可在浏览器中打开。", look="note",
@@ -838,9 +868,9 @@ def video_parse_tab():
                  counters)
     options = group("分组框_视频解析_品质", (10, 308, 768, 104), "下载选项",
                     label("标签_视频品质说明", (16, 38, 40, 26), "画质", look="note"),
-                    toolbar("工具条_视频品质", (56, 38, 698, 26), spacing=8),
+                    toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0),
                     label("标签_音频品质说明", (16, 70, 40, 26), "音质", look="note"),
-                    toolbar("工具条_音频品质", (56, 70, 698, 26), spacing=8))
+                    toolbar("工具条_音频品质", (56, 70, 700, 26), spacing=0))
     return (address_row("编辑框_视频解析_地址", "按钮_视频解析_解析", VIDEO_HINT, "解析")
             + [info, options, column_list("列表框_视频解析", (10, 422, 768, 218))])
 
@@ -908,8 +938,8 @@ def video_site_page():
 def music_page():
     search = group("分组框_音乐解析_搜索", (10, 0, 788, 96), "音乐搜索",
                    combo("组合框_音乐解析_解析接口", (16, 44, 130, 36)),
-                   combo("组合框_音乐解析_解析类型", (156, 44, 120, 36),
-                         ["音乐名称", "音乐ID", "音乐地址"]),
+                   # The page fills both boxes with their items and the values they stand for.
+                   combo("组合框_音乐解析_解析类型", (156, 44, 120, 36)),
                    hint_edit("编辑框_音乐解析_Input", (286, 44, 360, 36), "音乐地址/音乐名称/音乐ID"),
                    button("按钮_音乐解析_解析", (656, 44, 116, 36), "搜索"))
     playing = picture("图片框_跳动", (596, 44, 36, 24), "")
@@ -984,9 +1014,11 @@ def preview_window():
 
 
 def main():
-    write_ui("Initialize.ui", initialize_window())
-    write_ui("Tarnel.ui", main_window())
-    write_ui("Preview.ui", preview_window())
+    # An optional folder to write to instead of src/app/windows (scripts/check-windows uses it).
+    folder = sys.argv[1] if len(sys.argv) > 1 else WINDOWS_DIR
+    write_ui(folder, "Initialize.ui", initialize_window())
+    write_ui(folder, "Tarnel.ui", main_window())
+    write_ui(folder, "Preview.ui", preview_window())
 
 
 if __name__ == "__main__":

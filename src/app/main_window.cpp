@@ -8,6 +8,7 @@
 #include "kit/window_kit.h"
 #include "music/music_page.h"
 #include "music/preview_player.h"
+#include "services/main_page.h"
 #include "services/menu_commands.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
@@ -26,8 +27,6 @@ constexpr const char* pages = "选择夹_页面";
 constexpr const char* navigation = "工具条_导航";
 constexpr Argb idle_color = 0xFF696969;
 constexpr Argb active_color = 0xFF1E90FF;
-
-constexpr int music_page_index = 2;
 
 const char* const navigation_titles[] = {"首页", "视频解析", "音乐解析", "壁纸大全", "下载管理"};
 
@@ -110,6 +109,7 @@ void MainWindow::create_pages()
     home_page_ =
         std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
     home_page_->show();
+    home_page_->on_quick_start([this](MainPage page) { navigate(static_cast<int>(page)); });
     comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
     cover_page_ = std::make_unique<CoverPage>(kit, tips, site, app_.workers(), paths.cover_dir);
     download_list_ =
@@ -172,12 +172,13 @@ void MainWindow::navigate(int page)
         navigation_.set_button_selected(button, button == page);
     }
     pages_.set_current_page(page);
-    if (page == 1 && personal_page_)
+    const auto shown = static_cast<MainPage>(page);
+    if (shown == MainPage::VideoSite && personal_page_)
         personal_page_->restore_saved_sign_in();
     // The audio library starts on the first visit of the music page that succeeds.
-    if (page == music_page_index && preview_player_)
+    if (shown == MainPage::Music && preview_player_)
         preview_player_->init_audio();
-    if (page == 3 && wallpaper_page_)
+    if (shown == MainPage::Wallpaper && wallpaper_page_)
         wallpaper_page_->visit();
 }
 

@@ -61,24 +61,27 @@ HistoryQueue::HistoryQueue(UiKit& kit, Workers& workers, const std::string& file
     : shared_(std::make_shared<Shared>(kit))
 {
     ++shared_->unsettled;
-    workers.start_worker([shared = shared_, file, load = std::move(load),
-                          opened = std::move(opened)](std::stop_token exit) {
-        const std::stop_callback on_exit(exit, [&shared] { shared->closing.request_stop(); });
-        const std::stop_token closing = shared->closing.get_token();
-        HandOver listed;
-        OpenedHistory history =
-            open_history(file, std::time(nullptr), closing,
-                         [&](HistoryStore& store) { listed = load(store, closing); });
-        shared->hand_over([opened, listed = std::move(listed), aside = history.set_aside] {
-            opened(aside);
-            if (listed)
-                listed();
+    // The history's worker holds one thread of the local queue for the program's life.
+    workers.submit(
+        WorkService::Local, this,
+        [shared = shared_, file, load = std::move(load),
+         opened = std::move(opened)](std::stop_token exit) {
+            const std::stop_callback on_exit(exit, [&shared] { shared->closing.request_stop(); });
+            const std::stop_token closing = shared->closing.get_token();
+            HandOver listed;
+            OpenedHistory history =
+                open_history(file, std::time(nullptr), closing,
+                             [&](HistoryStore& store) { listed = load(store, closing); });
+            shared->hand_over([opened, listed = std::move(listed), aside = history.set_aside] {
+                opened(aside);
+                if (listed)
+                    listed();
+            });
+            while (Job job = next_job(*shared, closing))
+                shared->hand_over(job(*history.store, closing));
+            // The file is closed on the worker that used it.
+            history.store.reset();
         });
-        while (Job job = next_job(*shared, closing))
-            shared->hand_over(job(*history.store, closing));
-        // The file is closed on the worker that used it.
-        history.store.reset();
-    });
 }
 
 HistoryQueue::~HistoryQueue()

@@ -22,6 +22,12 @@ constexpr int switch_bar_height = 9;
 constexpr int entry_width = 190;
 constexpr int entry_height = 146;
 
+// The "快速开始" entries, numbered from 1 in their controls' names, and the pages they open.
+constexpr MainPage quick_start_pages[] = {MainPage::VideoSite, MainPage::Music, MainPage::Wallpaper,
+                                          MainPage::Downloads};
+constexpr const char* quick_start_parts[] = {"图片框_首页功能", "标签_首页功能标题",
+                                             "标签_首页功能说明"};
+
 } // namespace
 
 HomePage::HomePage(UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
@@ -50,6 +56,18 @@ void HomePage::show()
         if (entry >= 0 && entry < static_cast<int>(picture_text_items_.size()))
             open_link(picture_text_items_[entry].url);
     });
+}
+
+void HomePage::on_quick_start(std::function<void(MainPage)> open_page)
+{
+    int entry = 1;
+    for (const MainPage page : quick_start_pages) {
+        for (const char* part : quick_start_parts)
+            kit_.control(part + std::to_string(entry)).on_click([open_page, page] {
+                open_page(page);
+            });
+        ++entry;
+    }
 }
 
 void HomePage::show_carousel()

@@ -2,7 +2,9 @@
 
 #include "home/carousel.h"
 #include "home/home_content.h"
+#include "services/main_page.h"
 
+#include <functional>
 #include <vector>
 
 class IconListView;
@@ -15,7 +17,8 @@ class UiKit;
 
 // Page 0 of the main window: the picture carousel with its title bar and switch buttons, turned
 // every five seconds while the page shows, and the picture-text list below it. Clicking a
-// picture or an entry opens its address; one that cannot be opened gets a failure tip.
+// picture or an entry opens its address; one that cannot be opened gets a failure tip. The
+// "快速开始" entries open the pages they describe.
 class HomePage
 {
 public:
@@ -24,6 +27,10 @@ public:
 
     // Puts both lists on screen and starts the carousel timer; called once by the main window.
     void show();
+
+    // Called with the page a "快速开始" entry stands for when its picture, title or note is
+    // clicked.
+    void on_quick_start(std::function<void(MainPage)> open_page);
 
     int carousel_index() const { return carousel_.index(); }
 

@@ -22,8 +22,8 @@ struct KitRect
 
 // The window-opening animation: the window slides in from `offset` pixels away from its place
 // (sideways for style 2, vertically otherwise) and fades in from `start_alpha` (0..255) over
-// `duration_ms`, easing out; `reverse` plays it backwards (the window leaves). `easing` names the
-// original kit's curve and is taken loosely.
+// `duration_ms`, easing out; `reverse` plays it backwards (the window leaves). `easing` picks the
+// curve by number; every value eases out.
 struct WindowAnimation
 {
     int duration_ms = 1000;

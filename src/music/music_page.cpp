@@ -12,8 +12,6 @@
 #include "services/workers.h"
 #include "xl/xl_request_rules.h"
 
-#include <mutex>
-
 namespace {
 
 constexpr const char* music_list = "列表框_音乐解析";
@@ -53,13 +51,11 @@ template <typename Entry> const Entry& chosen(const std::vector<Entry>& table, i
                : table.front();
 }
 
-// Runs on the worker, under the loader lock: asks the service for one page, then fetches the
+// Runs on the worker: asks the service for one page, then fetches the
 // picture of every result, all within the search's action.
 MusicResultPage fetch_result_page(const std::string& service, const MusicQuery& query,
-                                  std::mutex& loader_lock, const WebAction& search,
-                                  const LoadRun& run)
+                                  const WebAction& search, const LoadRun& run)
 {
-    const std::lock_guard loading(loader_lock);
     const WebAction action = search.with_stop(run.stop());
     const MusicAnswer answer = search_music(service, query, action);
     MusicResultPage found{query.page, answer.reached, answer.unreached, answer.parsed, {}};
@@ -78,12 +74,13 @@ MusicResultPage fetch_result_page(const std::string& service, const MusicQuery& 
 
 MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
                      PreviewPlayer& player, DownloadList& downloads, MusicPlaces places)
-    : tips_(tips), workers_(workers), player_(player), downloads_(downloads),
-      places_(std::move(places)), sources_(kit.combo_box("组合框_音乐解析_解析接口")),
+    : tips_(tips), player_(player), downloads_(downloads), places_(std::move(places)),
+      sources_(kit.combo_box("组合框_音乐解析_解析接口")),
       kinds_(kit.combo_box("组合框_音乐解析_解析类型")),
       input_(kit.edit_box("编辑框_音乐解析_Input")),
       search_button_(kit.button("按钮_音乐解析_解析")), list_(kit.column_list(music_list)),
-      search_loader_(workers, kit), resolve_loader_(workers, kit)
+      search_loader_(workers, kit, WorkService::Music),
+      resolve_loader_(workers, kit, WorkService::Music)
 {
     create_list();
     create_boxes();
@@ -170,9 +167,9 @@ void MusicPage::start_search(int page)
     search_button_.set_enabled(false);
     page_ = page;
     search_loader_.start(
-        [service = places_.service, query = query_of(page), &lock = workers_.loader_lock(),
+        [service = places_.service, query = query_of(page),
          search = WebAction::within(action_time_limit_)](const LoadRun& run) {
-            return fetch_result_page(service, query, lock, search, run);
+            return fetch_result_page(service, query, search, run);
         },
         [this](MusicResultPage found) { show_results(std::move(found)); });
 }

@@ -81,7 +81,6 @@ private:
     void add_downloads(std::vector<MusicDownload> resolved);
 
     Tips& tips_;
-    Workers& workers_;
     PreviewPlayer& player_;
     DownloadList& downloads_;
     MusicPlaces places_;

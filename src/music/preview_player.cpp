@@ -30,7 +30,8 @@ PreviewPlayer::PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine, Worker
       dancing_(kit.picture_box("图片框_跳动")), play_button_(kit.button("按钮_试听_播放暂停")),
       progress_(kit.slider("滑块条_试听_进度")), clock_(kit.label("标签_试听_时间")),
       volume_slider_(kit.slider("滑块条_音量")),
-      unclaimed_(std::make_shared<UnclaimedStreams>(engine)), opener_(workers, kit)
+      unclaimed_(std::make_shared<UnclaimedStreams>(engine)),
+      opener_(workers, kit, WorkService::Music)
 {
     play_button_.on_click([this] { play_pause(); });
     kit.button("按钮_试听_下一首").on_click([this] { next(); });

@@ -14,15 +14,21 @@ void LoadRun::show(std::function<void()> update) const
     });
 }
 
+void Loader::stop()
+{
+    current_.request_stop();
+    queue_.cancel(current_id_);
+}
+
 void Loader::launch(Work work)
 {
     stop();
     current_ = std::stop_source();
-    workers_.start_worker(
-        [load = current_, work = std::move(work), &kit = kit_](std::stop_token exit) mutable {
-            // The program's exit stops the load as well.
-            const std::stop_callback on_exit(exit, [&load] { load.request_stop(); });
-            const LoadRun run(kit, load.get_token());
-            run.show(work(run));
-        });
+    current_id_ = queue_.submit(this, [load = current_, work = std::move(work),
+                                       &kit = kit_](std::stop_token queue) mutable {
+        // A cancel in the queue and the program's exit stop the load as well.
+        const std::stop_callback on_cancel(queue, [&load] { load.request_stop(); });
+        const LoadRun run(kit, load.get_token());
+        run.show(work(run));
+    });
 }

@@ -7,8 +7,11 @@ MenuCommands::MenuCommands(UiKit& kit, std::string icon_dir, std::string menu_sk
     : kit_(kit), icon_dir_(std::move(icon_dir)), menu_skin_(std::move(menu_skin))
 {}
 
-void MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries)
+bool MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries,
+                          MenuPopup popup)
 {
+    if (menus_.contains(menu) || lists_.contains(&list))
+        return false;
     std::vector<MenuItem> items;
     for (const MenuEntry& entry : entries) {
         const std::string icon =
@@ -16,11 +19,19 @@ void MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEnt
         items.push_back({icon, entry.title});
     }
     menus_[menu] = std::move(entries);
+    lists_.insert(&list);
     MenuStyle style;
     style.skin = menu_skin_;
     const int number = static_cast<int>(menu);
     kit_.create_menu(number, items, style, [this, menu](int, int item) { run(menu, item); });
-    list.on_right_click([this, number](int) { kit_.popup_menu(number); });
+    list.on_right_click([this, number, popup](int row) {
+        if (popup.rows_only && row < 0)
+            return;
+        if (popup.settle_ms > 0)
+            kit_.wait_pumping(popup.settle_ms);
+        kit_.popup_menu(number);
+    });
+    return true;
 }
 
 void MenuCommands::run(PopupMenu menu, int item) const

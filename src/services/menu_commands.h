@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,18 @@ struct MenuEntry
     static MenuEntry separator() { return {}; }
 };
 
+// How a right-click on a list pops its menu up.
+struct MenuPopup
+{
+    // Only on a row, not on the list's empty space.
+    bool rows_only = false;
+    // Window events are handled this long first, so the clicked row shows selected under the menu.
+    int settle_ms = 0;
+};
+
 // The registry of the pop-up menus: each page creates the menu of its own list with the entries'
-// commands, and a click on an item runs the command of that entry.
+// commands, and a click on an item runs the command of that entry. The registry alone handles
+// right-clicks on a list that has a menu; a list has one menu only.
 class MenuCommands
 {
 public:
@@ -32,8 +43,10 @@ public:
     MenuCommands(const MenuCommands&) = delete;
     MenuCommands& operator=(const MenuCommands&) = delete;
 
-    // Creates `menu` from `entries` and pops it up on a right-click on `list`.
-    void create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries);
+    // Creates `menu` from `entries` and pops it up on a right-click on `list` as `popup` says.
+    // False, changing nothing, when the menu or the list has one already.
+    bool create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries,
+                MenuPopup popup = {});
 
     // Runs the command of item `item` of `menu`, as a click on it does; a separator, an entry
     // without a command or an item out of range does nothing.
@@ -44,4 +57,5 @@ private:
     std::string icon_dir_;
     std::string menu_skin_;
     std::map<PopupMenu, std::vector<MenuEntry>> menus_;
+    std::set<const RowListView*> lists_;
 };

@@ -1,40 +1,63 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
-// Starts the background page loads (search, music and wallpaper pages) and owns the loader lock
-// they share, so only one of them talks to its service at a time. The user-interface thread
-// never takes the lock. The threads are not waited for while the program runs; at exit the
-// destructor stops them (through the token each routine gets) and waits for them, so none
-// outlives the state it uses.
+// The outside services (and local work) whose requests are queued apart, so a slow service
+// holds up only its own requests.
+enum class WorkService { VideoSite, Music, WallpaperCatalog, Content, Local };
+
+using RequestId = std::uint64_t;
+using WorkJob = std::function<void(std::stop_token stop)>;
+
+struct WorkPoolState;
+
+// The queue of one service in the pool, as a page's loader holds it. It stays safe to use after
+// the pool has gone: then it queues nothing and cancels nothing.
+class WorkQueue
+{
+public:
+    // Queues `job` for `owner`; 0 when the pool is stopping and the job was not queued.
+    RequestId submit(const void* owner, WorkJob job) const;
+    void cancel(RequestId id) const;
+
+private:
+    friend class Workers;
+    WorkQueue(std::shared_ptr<WorkPoolState> pool, WorkService service)
+        : pool_(std::move(pool)), service_(service)
+    {}
+
+    std::shared_ptr<WorkPoolState> pool_;
+    WorkService service_;
+};
+
+// A small pool of threads shared by one work queue per service. A job is queued with the owner
+// it belongs to (a page's loader) and gets an id; each service runs at most a few jobs at once
+// and starts the rest in order. A job is cancelled by its id, with every job of its owner, or at
+// exit: a waiting job is dropped without running, a running one sees its stop token set. The
+// destructor stops every job and waits for the threads, so no job outlives the state it uses.
 class Workers
 {
 public:
-    Workers() = default;
+    explicit Workers(int threads = default_threads);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // Runs `routine` on a new thread at once; its token is stopped when the program exits.
-    void start_worker(std::function<void(std::stop_token exit)> routine);
+    WorkQueue queue(WorkService service) const { return {state_, service}; }
+    RequestId submit(WorkService service, const void* owner, WorkJob job);
+    void cancel(RequestId id);
+    void cancel_owner(const void* owner);
+    // How many jobs of `service` may run at the same time (at least 1).
+    void set_parallel(WorkService service, int jobs);
 
-    // The lock a page load holds for its whole request.
-    std::mutex& loader_lock() { return loader_lock_; }
+    static constexpr int default_threads = 8;
 
 private:
-    std::mutex loader_lock_;
-    std::mutex threads_lock_;
-    std::stop_source exit_;
-    struct Worker
-    {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    std::vector<Worker> workers_;
+    std::shared_ptr<WorkPoolState> state_;
+    std::vector<std::thread> threads_;
 };

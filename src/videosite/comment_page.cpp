@@ -31,7 +31,7 @@ CommentPage::CommentPage(UiKit& kit, const AppPaths& paths, Tips& tips, const Vi
     : paths_(paths), tips_(tips), site_(site), address_box_(kit.edit_box(address_box)),
       parse_button_(kit.button(parse_button)), title_(kit.label(title_label)),
       count_frame_(kit.group_box(count_frame)), comments_(kit.column_list(comment_list)),
-      loader_(workers, kit)
+      loader_(workers, kit, WorkService::VideoSite)
 {
     comments_.insert_column("视频时间", 60);
     comments_.insert_column("弹幕内容", 560);

@@ -4,7 +4,7 @@
 #include "data/json_doc.h"
 #include "data/text_helpers.h"
 #include "kit/window_kit.h"
-#include "platform/shell.h"
+#include "platform/show_in_folder.h"
 #include "services/tips.h"
 #include "videosite/picture_fetch.h"
 #include "videosite/video_parse_page.h"
@@ -68,7 +68,7 @@ CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Worker
       cover_(kit.picture_box(cover_picture)), description_(kit.edit_box(description_box)),
       upload_time_(kit.label(upload_time_label)), title_(kit.label(title_label)),
       avatar_(kit.picture_box(avatar_picture)), author_(kit.label(author_label)),
-      save_button_(kit.button(save_button)), loader_(workers, kit)
+      save_button_(kit.button(save_button)), loader_(workers, kit, WorkService::VideoSite)
 {
     parse_button_.on_click([this] { parse(); });
     address_input_.on_key_up([this](int key) {
@@ -118,8 +118,8 @@ void CoverPage::show_lookup(const Lookup& lookup)
 
 std::string CoverPage::title_folder() const
 {
-    // Named as the video folder of the same title is.
-    return cover_dir_ + title_folder_name(title_.text()) + "/";
+    // The title with what a file name cannot hold in its full-width form, as one path segment.
+    return cover_dir_ + segment_name(title_.text()) + "/";
 }
 
 std::string CoverPage::cover_file() const
@@ -138,14 +138,17 @@ void CoverPage::save()
     tips_.show_outcome(saved, "封面保存完成", "封面保存失败");
 }
 
-std::string CoverPage::folder_to_open() const
-{
-    std::error_code error;
-    const std::string folder = title_folder();
-    return std::filesystem::is_directory(folder, error) ? folder : cover_dir_;
-}
-
 void CoverPage::open_folder()
 {
-    shell_open(folder_to_open(), tips_.tip_on_failure(folder_open_failed_text));
+    // The file manager shows the saved cover, else the title's folder, else the cover folder.
+    const std::string folder = title_folder();
+    const std::string file = cover_file();
+    std::error_code error;
+    auto tip = tips_.tip_on_failure(folder_open_failed_text);
+    if (!save_button_.tag().empty() && std::filesystem::is_regular_file(file, error))
+        show_in_folder(file, std::move(tip));
+    else if (std::filesystem::is_directory(folder, error))
+        show_in_folder(folder, std::move(tip));
+    else
+        show_in_folder(cover_dir_, std::move(tip));
 }

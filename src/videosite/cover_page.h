@@ -30,14 +30,13 @@ public:
     void parse_cover(const std::string& input);
     // Writes the shown cover into its file; writes nothing when no cover is shown.
     void save();
-    // Opens the folder of the saved cover, or the cover folder when it does not exist yet.
+    // Shows the saved cover in its folder; the title's folder or the cover folder when there is
+    // no saved cover yet.
     void open_folder();
 
     // Where save writes: cover_dir + title folder + "/" + the cover's file name, each name made
     // safe for a single path segment.
     std::string cover_file() const;
-    // The folder open_folder opens.
-    std::string folder_to_open() const;
 
 private:
     // What a lookup found; all empty when it failed (no cover picture), but for whether a

@@ -98,8 +98,10 @@ PersonalPage::PersonalPage(UiKit& kit, Tips& tips, Workers& workers, const Video
       moral_bar_(kit.progress_bar("进度条_个人资料_节操")),
       profile_(kit.group_box("分组框_个人资料")),
       log_kind_(kit.combo_box("组合框_个人资料_日志类型")),
-      log_list_(kit.column_list("列表框_个人资料_日志")), qr_loader_(workers, kit),
-      account_loader_(workers, kit), log_loader_(workers, kit)
+      log_list_(kit.column_list("列表框_个人资料_日志")),
+      qr_loader_(workers, kit, WorkService::VideoSite),
+      account_loader_(workers, kit, WorkService::VideoSite),
+      log_loader_(workers, kit, WorkService::VideoSite)
 {
     for (int width : {100, 160, 40, 140})
         log_list_.insert_column("", width);
@@ -352,9 +354,6 @@ void PersonalPage::load_member_log(int kind, const std::string& cookies)
 
 void PersonalPage::show_member_log(int kind, const std::string& body)
 {
-    const int widths[] = {100, 180, 140, 0};
-    for (int column = 0; column < 4; ++column)
-        log_list_.set_column(column, "", widths[column]);
     log_list_.clear_rows();
     const bool sign_ins = kind == 4;
     if (sign_ins) {
@@ -362,6 +361,12 @@ void PersonalPage::show_member_log(int kind, const std::string& body)
         log_list_.set_column(1, "时间", 130);
         log_list_.set_column(2, "状态", 50);
         log_list_.set_column(3, "地址", 160);
+    } else {
+        // Coin, moral and experience entries: the change, its reason and its time.
+        log_list_.set_column(0, "变化", 100);
+        log_list_.set_column(1, "原因", 180);
+        log_list_.set_column(2, "时间", 140);
+        log_list_.set_column(3, "", 0);
     }
     JsonDoc log;
     if (!log.parse(body))

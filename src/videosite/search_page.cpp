@@ -17,13 +17,14 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr const char* keyword_box = "编辑框_视频搜索_关键字";
+constexpr const char* first_page_text = "已经是第一页";
+constexpr const char* last_page_text = "已经是最后一页";
 constexpr const char* search_button = "按钮_视频搜索_搜索";
 constexpr const char* results = "列表框_视频搜索_结果";
 constexpr const char* page_indicator = "标签_页码显示";
@@ -98,7 +99,6 @@ struct PageRequest
     SearchQuery query;
     std::string icon_dir;
     VideoSiteClient site;
-    std::mutex* loader_lock;
     const UiKit* kit;
 };
 
@@ -120,10 +120,9 @@ ListRow tile_of(const SearchItem& item, const std::vector<ListRow::CellPicture>&
             icons};
 }
 
-// Runs on the worker, under the loader lock: asks the site for the page and makes its tiles.
+// Runs on the worker: asks the site for the page and makes its tiles.
 SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
-    const std::lock_guard loading(*request.loader_lock);
     SearchResultPage page{request.query, {}, {}, false};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
@@ -169,12 +168,12 @@ void fetch_covers(const std::vector<std::string>& addresses, const UiKit& kit,
 
 SearchPage::SearchPage(UiKit& kit, Tips& tips, Workers& workers, const VideoSiteClient& site,
                        MenuCommands& menus, std::string icon_dir, SearchHandOver hand_over)
-    : kit_(kit), tips_(tips), workers_(workers), site_(site), icon_dir_(std::move(icon_dir)),
-      hand_over_(hand_over), keyword_box_(kit.edit_box(keyword_box)),
-      search_button_(kit.button(search_button)), results_(kit.icon_list(results)),
-      page_indicator_(kit.label(page_indicator)), page_box_(kit.edit_box(page_box)),
-      jump_button_(kit.button(jump_button)), progress_(kit.progress_bar(progress_bar)),
-      loader_(workers, kit), cover_loader_(workers, kit)
+    : kit_(kit), tips_(tips), site_(site), icon_dir_(std::move(icon_dir)), hand_over_(hand_over),
+      keyword_box_(kit.edit_box(keyword_box)), search_button_(kit.button(search_button)),
+      results_(kit.icon_list(results)), page_indicator_(kit.label(page_indicator)),
+      page_box_(kit.edit_box(page_box)), jump_button_(kit.button(jump_button)),
+      progress_(kit.progress_bar(progress_bar)), loader_(workers, kit, WorkService::VideoSite),
+      cover_loader_(workers, kit, WorkService::VideoSite)
 {
     create_tile_layout();
     search_button_.on_click([this] { search(); });
@@ -223,8 +222,7 @@ void SearchPage::start_load(int page)
     page_box_.set_text(std::to_string(page));
     page_indicator_.set_text("正在加载...");
     results_.clear_rows();
-    PageRequest request{keyword_box_.text(),     query_, icon_dir_, site_.for_worker(),
-                        &workers_.loader_lock(), &kit_};
+    PageRequest request{keyword_box_.text(), query_, icon_dir_, site_.for_worker(), &kit_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
                   [this](SearchResultPage found) { show_results(std::move(found)); });
 }
@@ -234,8 +232,10 @@ void SearchPage::show_results(SearchResultPage found)
     query_ = found.query;
     const bool any = !found.tiles.empty();
     results_.add_rows(std::move(found.tiles));
-    page_indicator_.set_text("第" + std::to_string(query_.page) + "页/共" +
-                             std::to_string(query_.num_pages) + "页");
+    // A failed search (or one that found nothing) shows no page to name.
+    page_indicator_.set_text(any ? "第" + std::to_string(query_.page) + "页/共" +
+                                       std::to_string(query_.num_pages) + "页"
+                                 : std::string());
     // A failed search (or one that found nothing) says so instead of reporting success.
     if (any)
         tips_.show_success("搜索结果加载完成");
@@ -302,26 +302,33 @@ void SearchPage::create_tile_layout()
 
 void SearchPage::create_menu(MenuCommands& menus)
 {
-    const auto go_to = [this](int (*page_of)(const SearchQuery& now)) {
-        return [this, page_of] {
+    // A page command with nowhere to go says why instead of doing nothing.
+    const auto go_to = [this](int (*page_of)(const SearchQuery& now), const char* nowhere) {
+        return [this, page_of, nowhere] {
             const int page = page_of(query());
             if (page > 0)
                 start_load(page);
+            else
+                tips_.show_failure(query().num_pages > 0 ? nowhere : "请先搜索视频");
         };
     };
     menus.create(
         PopupMenu::SearchResults, results_,
         {{"首页", "Search/Menu/Home.png",
-          go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; })},
+          go_to([](const SearchQuery& now) { return now.page != 1 ? 1 : 0; }, first_page_text)},
          {"上一页", "Search/Menu/Page1.png",
-          go_to([](const SearchQuery& now) { return now.page > 1 ? now.page - 1 : 0; })},
-         {"下一页", "Search/Menu/Page2.png", go_to([](const SearchQuery& now) {
-              return now.page < now.num_pages ? now.page + 1 : 0;
-          })},
+          go_to([](const SearchQuery& now) { return now.page > 1 ? now.page - 1 : 0; },
+                first_page_text)},
+         {"下一页", "Search/Menu/Page2.png",
+          go_to([](const SearchQuery& now) { return now.page < now.num_pages ? now.page + 1 : 0; },
+                last_page_text)},
          // Before any answer there is no last page to go to.
-         {"尾页", "Search/Menu/Back.png", go_to([](const SearchQuery& now) {
-              return now.num_pages > 0 && now.page != now.num_pages ? now.num_pages : 0;
-          })},
+         {"尾页", "Search/Menu/Back.png",
+          go_to(
+              [](const SearchQuery& now) {
+                  return now.num_pages > 0 && now.page != now.num_pages ? now.num_pages : 0;
+              },
+              last_page_text)},
          MenuEntry::separator(),
          {"观看此视频", "Search/Menu/Watch.png",
           [this] {

@@ -72,7 +72,6 @@ private:
 
     UiKit& kit_;
     Tips& tips_;
-    Workers& workers_;
     const VideoSiteClient& site_;
     std::string icon_dir_;
     SearchHandOver hand_over_;

@@ -118,7 +118,8 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
       title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
       cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
       video_qualities_(kit.toolbar(video_quality_bar)),
-      audio_qualities_(kit.toolbar(audio_quality_bar)), loader_(workers, kit)
+      audio_qualities_(kit.toolbar(audio_quality_bar)),
+      loader_(workers, kit, WorkService::VideoSite)
 {
     create_parts_list(paths.kernel_skin_dir);
     create_menu(menus, std::move(downloads), paths.video_dir);

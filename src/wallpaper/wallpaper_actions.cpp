@@ -35,8 +35,9 @@ bool ensure_downloaded(const std::string& address, const std::string& target,
 
 WallpaperActions::WallpaperActions(UiKit& kit, Tips& tips, Workers& workers,
                                    WallpaperFolders folders)
-    : kit_(kit), tips_(tips), folders_(std::move(folders)), preview_load_(workers, kit),
-      file_work_(workers, kit)
+    : kit_(kit), tips_(tips), folders_(std::move(folders)),
+      preview_load_(workers, kit, WorkService::WallpaperCatalog),
+      file_work_(workers, kit, WorkService::WallpaperCatalog)
 {}
 
 std::string WallpaperActions::local_file(const Wallpaper& wallpaper) const

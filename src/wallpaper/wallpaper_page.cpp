@@ -7,7 +7,6 @@
 #include "services/workers.h"
 
 #include <charconv>
-#include <mutex>
 
 namespace {
 
@@ -45,7 +44,6 @@ struct PageRequest
     WallpaperCatalog catalog;
     int category = latest_category;
     int start = 1;
-    std::mutex* loader_lock = nullptr;
     LabelView* status = nullptr;
     IconListView* grid = nullptr;
     std::vector<Wallpaper>* shown = nullptr;
@@ -56,12 +54,11 @@ ListRow tile_of(const Wallpaper& wallpaper)
     return {{"", "", wallpaper.resolution}, 0, {{band_cell, band_color}}, {}};
 }
 
-// Runs on the worker, under the loader lock: asks the catalogue for the page, then (when it has
+// Runs on the worker: asks the catalogue for the page, then (when it has
 // wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails, all
 // within the load's action.
 WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 {
-    const std::lock_guard loading(*request.loader_lock);
     LabelView& status = *request.status;
     IconListView& grid = *request.grid;
     run.show([&status] { status.set_text("正在读取列表"); });
@@ -98,10 +95,11 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
 WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              const WallpaperCatalog& catalog, MenuCommands& menus,
                              WallpaperFolders folders)
-    : kit_(kit), tips_(tips), workers_(workers), catalog_(catalog),
-      categories_box_(kit.combo_box(categories_box)), grid_(kit.icon_list(grid)),
-      status_(kit.label(status_label)), actions_(kit, tips, workers, std::move(folders)),
-      page_load_(workers, kit), category_load_(workers, kit)
+    : tips_(tips), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
+      grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
+      actions_(kit, tips, workers, std::move(folders)),
+      page_load_(workers, kit, WorkService::WallpaperCatalog),
+      category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
     create_tile_layout();
     create_menu(menus);
@@ -113,10 +111,10 @@ WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
 
 void WallpaperPage::visit()
 {
-    if (categories_box_.item_count() >= 2) {
-        categories_box_.set_current_index(0);
+    // Once the categories are listed a visit changes nothing: the box keeps the category the
+    // grid shows.
+    if (categories_box_.item_count() >= 2)
         return;
-    }
     category_load_.start(
         [catalog = catalog_.for_action()](const LoadRun& run) {
             const WallpaperCatalog stoppable = catalog.with_stop(run.stop());
@@ -157,9 +155,8 @@ void WallpaperPage::preload()
 void WallpaperPage::begin_load(bool tell_failure)
 {
     categories_box_.set_enabled(false);
-    PageRequest request{
-        catalog_.for_action(), chosen_category(), start_, &workers_.loader_lock(), &status_, &grid_,
-        &wallpapers_};
+    PageRequest request{catalog_.for_action(), chosen_category(), start_, &status_, &grid_,
+                        &wallpapers_};
     page_load_.start(
         [request](const LoadRun& run) { return load_page(request, run); },
         [this, tell_failure](WallpaperPageLoad load) { finish_load(load, tell_failure); });
@@ -249,12 +246,7 @@ void WallpaperPage::create_menu(MenuCommands& menus)
          {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
          MenuEntry::separator(),
          {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},
-         {"下一页", "Wallpaper/Menu/Page2.png", [this] { next_page(); }}});
-    // The tile is made current first; the short wait lets its selection show before the menu.
-    grid_.on_right_click([this](int row) {
-        if (row < 0)
-            return;
-        kit_.wait_pumping(menu_wait_ms);
-        kit_.popup_menu(static_cast<int>(PopupMenu::Wallpaper));
-    });
+         {"下一页", "Wallpaper/Menu/Page2.png", [this] { next_page(); }}},
+        // The tile is made current first; the short wait lets its selection show before the menu.
+        MenuPopup{.rows_only = true, .settle_ms = menu_wait_ms});
 }

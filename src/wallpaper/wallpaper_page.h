@@ -73,9 +73,7 @@ private:
     const Wallpaper* selected() const;
     std::string page_text() const;
 
-    UiKit& kit_;
     Tips& tips_;
-    Workers& workers_;
     const WallpaperCatalog& catalog_;
     ComboBoxView& categories_box_;
     IconListView& grid_;

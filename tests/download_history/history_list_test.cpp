@@ -38,7 +38,7 @@ protected:
     HistoryList& open_history() { return open_history(run_.path().string()); }
     HistoryList& open_history(const std::string& run_dir)
     {
-        history_ = std::make_unique<HistoryList>(*kit_, *tips_, workers_, run_dir, icon_dir());
+        history_ = std::make_unique<HistoryList>(*kit_, *tips_, *workers_, run_dir, icon_dir());
         EXPECT_TRUE(wait_until([this] {
             kit_->run_posted();
             return history_->listed();
@@ -119,7 +119,7 @@ protected:
     }
 
     TempDir run_;
-    Workers workers_;
+    std::unique_ptr<Workers> workers_ = std::make_unique<Workers>();
     std::unique_ptr<FakeKit> kit_ = std::make_unique<FakeKit>();
     std::unique_ptr<Tips> tips_ = std::make_unique<Tips>(*kit_, icon_dir());
     std::unique_ptr<HistoryList> history_;
@@ -211,7 +211,7 @@ TEST_F(HistoryListTest, RecordedEntriesAreReadOffTheWindowThreadAndNewOnesFollow
         store.record(entry("second", "2021/09/01 10:00:01"));
     }
     history_ =
-        std::make_unique<HistoryList>(*kit_, *tips_, workers_, run_.path().string(), icon_dir());
+        std::make_unique<HistoryList>(*kit_, *tips_, *workers_, run_.path().string(), icon_dir());
     // Nothing is listed until the window runs the hand-over of the read.
     EXPECT_FALSE(history_->listed());
     EXPECT_EQ(rows().row_count(), 0);
@@ -272,7 +272,7 @@ TEST_F(HistoryListTest, AFileLockedByAnotherProgramIsWaitedOutOffTheWindowThread
 
     // The list is made while the file stays locked: nothing of the opening happens here.
     history_ =
-        std::make_unique<HistoryList>(*kit_, *tips_, workers_, run_.path().string(), icon_dir());
+        std::make_unique<HistoryList>(*kit_, *tips_, *workers_, run_.path().string(), icon_dir());
     std::optional<bool> added;
     history_->add_history_entry(entry("during", "2021/09/01 10:00:01"), true,
                                 [&added](bool done) { added = done; });
@@ -333,6 +333,8 @@ TEST_F(HistoryListTest, AnEntryThatCannotBeWrittenIsNotListedAndSaysSoOnce)
         {
             // File permissions hold even for root, on the history's worker too.
             const PermissionsHold permissions;
+            // Capabilities belong to each thread: the pool's threads are made under the hold.
+            workers_ = std::make_unique<Workers>();
             open_history(dir.string());
             EXPECT_EQ(listed_names(), c.listed) << c.what;
             EXPECT_TRUE(new_tips().empty()) << c.what;

@@ -95,6 +95,25 @@ TEST_F(HomePageTest, WithoutItemsTheSwitchBarHidesAndNothingTurns)
     }
 }
 
+TEST_F(HomePageTest, QuickStartEntriesOpenTheirPagesFromPictureTitleAndNote)
+{
+    show(1, 0);
+    std::vector<MainPage> opened;
+    page_->on_quick_start([&opened](MainPage page) { opened.push_back(page); });
+    const std::pair<const char*, MainPage> entries[] = {{"1", MainPage::VideoSite},
+                                                        {"2", MainPage::Music},
+                                                        {"3", MainPage::Wallpaper},
+                                                        {"4", MainPage::Downloads}};
+    for (const auto& [entry, page] : entries) {
+        for (const std::string part :
+             {"图片框_首页功能", "标签_首页功能标题", "标签_首页功能说明"}) {
+            opened.clear();
+            kit_.fake(part + entry).click();
+            EXPECT_EQ(opened, std::vector<MainPage>{page}) << part << entry;
+        }
+    }
+}
+
 TEST_F(HomePageTest, TheTitleBarShowsWhileTheMouseIsOverThePicture)
 {
     show(2, 0);

@@ -97,6 +97,10 @@ TEST_F(KitLists, ColumnListColumnsRowsAndCells)
     kit().row_list("列表框_视频解析").set_cell_picture(1, 1, icon);
     EXPECT_EQ(kit().row_list("列表框_视频解析").cell_picture(1, 1), icon);
     EXPECT_FALSE(shown(tree, 1, 1, Qt::DecorationRole).value<QIcon>().isNull());
+    // A wide picture keeps its aspect ratio in its square icon box instead of being squeezed.
+    kit().row_list("列表框_视频解析").set_cell_picture(2, 1, png_bytes(80, 40));
+    EXPECT_EQ(shown(tree, 2, 1, Qt::DecorationRole).value<QIcon>().actualSize(QSize(32, 32)),
+              QSize(32, 16));
 
     kit().row_list("列表框_视频解析").set_current_row(2);
     EXPECT_EQ(kit().row_list("列表框_视频解析").current_row(), 2);
@@ -231,6 +235,12 @@ TEST_F(KitLists, IconListRowsAreDrawnFromTheCellLayout)
     EXPECT_EQ(title.topLeft() - list->visualRect(list->model()->index(1, 0)).topLeft(),
               QPoint(120, 10));
     EXPECT_GT(pixels_of(list, title, QColor(128, 128, 128)), 0);
+    // A bar fills from the left: at 42 % its middle row differs between the left and right ends.
+    const QRect plain = list->cell_rect(1, 3);
+    const QImage drawn = list->viewport()->grab().toImage();
+    const int middle = plain.center().y();
+    EXPECT_NE(drawn.pixel(plain.left() + plain.width() / 10, middle),
+              drawn.pixel(plain.right() - plain.width() / 10, middle));
     // A bar wears its skin: the red chunk fills the bar up to its value.
     downloads.set_cell_value(1, 2, 50);
     const QRect bar = list->cell_rect(1, 2);

@@ -33,7 +33,6 @@ TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
     EXPECT_FALSE(kit().window_exists("NoSuchWindow"));
 }
 
-#if __has_include("app/windows/windows.qrc")
 // The program's own definitions are compiled into the kit library; a static library drops their
 // registration unless the kit asks for it.
 TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
@@ -47,7 +46,6 @@ TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
     kit.destroy_window("Initialize");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-#endif
 
 TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
 {
@@ -186,11 +184,29 @@ TEST_F(KitWindows, TipBoxShowsAtTheControlAndGoesAway)
     EXPECT_EQ(note->geometry(), QRect(310, 10, 135, 24));
     note->ensurePolished();
     EXPECT_EQ(note->palette().color(QPalette::Window), QColor(0xD3, 0xD3, 0xD3));
+    // Clicks go through a tip to the control it covers.
+    EXPECT_TRUE(note->testAttribute(Qt::WA_TransparentForMouseEvents));
     QPointer<QLabel> watched = note;
     ASSERT_TRUE(pump_until([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return watched.isNull();
     }));
+}
+
+TEST_F(KitWindows, ALongTipBoxGrowsToItsTextInsideTheWindow)
+{
+    const std::string text = "已添加到下载列表，其中有12个已经存在，1个已经存在";
+    kit().control("按钮_解析").show_tip_box({text, 135, 24, 1000, 0xFFD3D3D3, 0xFF000000});
+    QLabel* note = nullptr;
+    for (auto* label : window_->findChildren<QLabel*>()) {
+        if (label->text() == QString::fromStdString(text)) {
+            note = label;
+        }
+    }
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+    EXPECT_GE(note->x(), 0);
+    EXPECT_LE(note->geometry().right(), note->parentWidget()->width() - 1);
 }
 
 } // namespace

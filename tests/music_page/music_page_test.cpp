@@ -21,6 +21,8 @@ struct FormCase
 TEST_F(MusicPageTest, SearchesPostTheEncodedFormWithTheServiceHeaders)
 {
     open();
+    // Each kind is listed once: name, id and address.
+    ASSERT_EQ(kit_->combo_box("组合框_音乐解析_解析类型").item_count(), 3);
     const std::vector<FormCase> cases = {
         {"name", "abc", 0, 0, "input=%61%62%63&filter=name&type=netease&page=1"},
         {"cjk title", "寻水", 1, 3, "input=%E5%AF%BB%E6%B0%B4&filter=id&type=kuwo&page=1"},

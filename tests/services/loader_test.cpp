@@ -78,7 +78,7 @@ auto fetch_from(const RawListener& site, Outcome& outcome)
 TEST_F(LoaderTest, TheResultIsHandedToTheWindowThreadInOneCall)
 {
     Workers workers;
-    Loader loader(workers, kit());
+    Loader loader(workers, kit(), WorkService::VideoSite);
     const std::thread::id window_thread = std::this_thread::get_id();
     std::atomic<std::thread::id> fetch_thread;
     std::thread::id consume_thread;
@@ -107,7 +107,7 @@ TEST_F(LoaderTest, ANewStartStopsTheLoadBeforeAndDropsItsResult)
 {
     RawListener site(RawListener::Behaviour::Mute);
     Workers workers;
-    Loader loader(workers, kit());
+    Loader loader(workers, kit(), WorkService::VideoSite);
     Outcome first;
     std::vector<std::string> handed;
     const auto consume = [&handed](std::string result) { handed.push_back(std::move(result)); };
@@ -126,7 +126,7 @@ TEST_F(LoaderTest, TheProgramsExitStopsAnOutstandingFetch)
 {
     RawListener site(RawListener::Behaviour::Mute);
     auto workers = std::make_unique<Workers>();
-    Loader loader(*workers, kit());
+    Loader loader(*workers, kit(), WorkService::VideoSite);
     Outcome outcome;
     bool consumed = false;
     loader.start(fetch_from(site, outcome), [&consumed](const std::string&) { consumed = true; });
@@ -138,6 +138,26 @@ TEST_F(LoaderTest, TheProgramsExitStopsAnOutstandingFetch)
     EXPECT_EQ(outcome.error, "stopped");
     run_posted_calls();
     EXPECT_FALSE(consumed);
+}
+
+TEST_F(LoaderTest, AMutedServiceHoldsUpOnlyItsOwnLoads)
+{
+    RawListener site(RawListener::Behaviour::Mute);
+    Workers workers;
+    Loader stuck(workers, kit(), WorkService::VideoSite);
+    Outcome outcome;
+    stuck.start(fetch_from(site, outcome), [](const std::string&) {});
+    ASSERT_TRUE(wait_until([&] { return site.requests_read() == 1; }));
+
+    std::vector<std::string> handed;
+    Loader music(workers, kit(), WorkService::Music);
+    Loader wallpapers(workers, kit(), WorkService::WallpaperCatalog);
+    music.start([](const LoadRun&) { return std::string("music"); },
+                [&handed](std::string result) { handed.push_back(std::move(result)); });
+    wallpapers.start([](const LoadRun&) { return std::string("wallpapers"); },
+                     [&handed](std::string result) { handed.push_back(std::move(result)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 2; }));
+    EXPECT_FALSE(outcome.finished());
 }
 
 } // namespace

@@ -64,3 +64,30 @@ TEST_F(MenuCommandsTest, TheMenuShowsItsTitlesAndPopsUpOnARightClickOnItsList)
     kit_.fake(music_list).right_click(-1);
     EXPECT_EQ(kit_.popped_menus(), std::vector<int>{3});
 }
+
+TEST_F(MenuCommandsTest, AListOrAMenuTakesOneMenuOnly)
+{
+    EXPECT_TRUE(menus_.create(PopupMenu::Music, kit_.row_list(music_list),
+                              {{"试听音乐", "", record("试听音乐")}}));
+    // Neither the same list nor the same menu is handed to a second creator.
+    EXPECT_FALSE(menus_.create(PopupMenu::Wallpaper, kit_.row_list(music_list),
+                               {{"下一页", "", record("下一页")}}));
+    EXPECT_FALSE(menus_.create(PopupMenu::Music, kit_.row_list(wallpaper_list),
+                               {{"下一页", "", record("下一页")}}));
+    kit_.click_menu(3, 0);
+    menus_.run(PopupMenu::Wallpaper, 0);
+    EXPECT_EQ(ran_, std::vector<std::string>{"试听音乐"});
+    kit_.fake(wallpaper_list).right_click(0);
+    kit_.fake(music_list).right_click(0);
+    EXPECT_EQ(kit_.popped_menus(), std::vector<int>{3});
+}
+
+TEST_F(MenuCommandsTest, AMenuForRowsOnlyIgnoresClicksOnEmptySpace)
+{
+    menus_.create(PopupMenu::Wallpaper, kit_.row_list(wallpaper_list),
+                  {{"预览壁纸", "", record("预览壁纸")}}, MenuPopup{.rows_only = true});
+    kit_.fake(wallpaper_list).right_click(-1);
+    EXPECT_TRUE(kit_.popped_menus().empty());
+    kit_.fake(wallpaper_list).right_click(2);
+    EXPECT_EQ(kit_.popped_menus(), std::vector<int>{4});
+}

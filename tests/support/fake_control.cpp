@@ -722,3 +722,9 @@ void FakeControl::set_cell_checked(int row, int cell, bool checked)
         shown->checks[static_cast<std::size_t>(cell)] = checked;
     }
 }
+
+std::vector<std::string> FakeControl::column_titles() const
+{
+    const std::lock_guard guard(lock_);
+    return columns_;
+}

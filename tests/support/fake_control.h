@@ -73,6 +73,8 @@ public:
     int maximum() const;
     int update_locks() const;
     std::string skin() const;
+    // The titles of a column list's columns.
+    std::vector<std::string> column_titles() const;
     std::string last_tip() const;
     std::vector<ToolbarButton> toolbar_buttons() const;
     void destroy();

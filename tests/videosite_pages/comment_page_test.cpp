@@ -304,9 +304,9 @@ TEST_F(CommentPageTest, OpenFolderShowsTheSavedFileElseItsFolder)
     const std::string barrage = barrage_dir().string();
     const std::string folder = barrage + fixture_title;
     std::string expected;
-    // Nothing saved yet: the comment folder is shown in its parent.
+    // Nothing saved yet: the comment folder itself opens.
     click("按钮_弹幕解析_打开目录");
-    expected += std::filesystem::path(barrage).parent_path().parent_path().string() + "\n";
+    expected += barrage.substr(0, barrage.size() - 1) + "\n";
     EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 
     parse(fixture_video);
@@ -315,9 +315,10 @@ TEST_F(CommentPageTest, OpenFolderShowsTheSavedFileElseItsFolder)
     expected += folder + "\n";
     EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 
+    // The saved file gone, its folder opens.
     std::filesystem::remove(folder + "/弹幕.xml");
     click("按钮_弹幕解析_打开目录");
-    expected += barrage.substr(0, barrage.size() - 1) + "\n";
+    expected += folder + "\n";
     EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }
 

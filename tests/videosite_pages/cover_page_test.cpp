@@ -1,6 +1,7 @@
 // The cover page in the main window, against the fake video site.
 #include "data/file_paths.h"
 #include "parse_cover_pages_fixture.h"
+#include "support/fake_programs.h"
 #include "videosite/cover_page.h"
 #include "videosite/video_site_tabs.h"
 
@@ -120,10 +121,9 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     main_window().video_site_tabs().show(3);
     save_screenshot(window_, "cover_page");
 
-    // The folder is named as the video folder of the title is, "…" and all.
+    // A file name can hold "…": the folder is named by the title as it stands.
     const auto folder = cover_dir() / "当我给拜年祭的快板加了电音配乐…";
     const auto file = folder / "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg";
-    EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
     // Saving twice writes the same file again.
     for (int save = 0; save < 2; ++save) {
         click("按钮_封面解析_保存");
@@ -133,7 +133,6 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
     EXPECT_EQ(written_files(),
               std::set<std::string>{file.lexically_relative(run_.path()).string()});
     EXPECT_EQ(page().cover_file(), file.string());
-    EXPECT_EQ(page().folder_to_open(), folder.string() + "/");
 }
 
 TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
@@ -147,13 +146,13 @@ TEST_F(CoverPageTest, TitlesFromTheSiteCannotLeaveTheCoverFolder)
         std::string file;
     };
     const Case cases[] = {
-        // The folder is named as the video folder of the same title is.
+        // What a file name cannot hold takes its full-width form; a name never starts with ".".
         {"brackets", "【MV】洛天依", "cover.jpg", "【MV】洛天依", "cover.jpg"},
-        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC_DC: Live", "cover.jpg"},
-        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a_b*\"c\"", "cover.jpg"},
+        {"slash and colon", "AC/DC: Live", "cover.jpg", "AC／DC： Live", "cover.jpg"},
+        {"backslash, star and quote", "a\\b*\"c\"", "cover.jpg", "a＼b＊＂c＂", "cover.jpg"},
         {"dot", ".", "cover.jpg", "_", "cover.jpg"},
         {"dot dot", "..", "cover.jpg", "_.", "cover.jpg"},
-        {"climbing", "../../outside", "cover.jpg", "_._.._outside", "cover.jpg"},
+        {"climbing", "../../outside", "cover.jpg", "_.／..／outside", "cover.jpg"},
         {"dot dot cover name", "封面", "..", "封面", "_."},
     };
     std::set<std::string> expected;
@@ -228,7 +227,31 @@ TEST_F(CoverPageTest, SavingWithNothingParsedWritesNothing)
     EXPECT_EQ(new_tips(), Texts{"没有可保存的封面"});
     EXPECT_EQ(written_files(), std::set<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(cover_dir() / "_"));
-    EXPECT_EQ(page().folder_to_open(), app().paths().cover_dir);
+}
+
+TEST_F(CoverPageTest, OpenFolderShowsTheSavedCoverElseItsFolder)
+{
+    // Nothing saved yet, and no cover folder to show: nothing opens, and the tip says so.
+    click("按钮_封面解析_打开目录");
+    EXPECT_TRUE(wait_until([&] { return new_tips() == Texts{"文件夹打开失败"}; }, 5000));
+
+    parse("BV117411r7R1");
+    click("按钮_封面解析_保存");
+    ASSERT_TRUE(std::filesystem::exists(page().cover_file())) << page().cover_file();
+    const std::string folder = (cover_dir() / "当我给拜年祭的快板加了电音配乐…").string();
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    const auto opened = [&programs] { return programs.arguments_of_every_run("xdg-open"); };
+    // A saved cover is shown in its folder (selected, where the file manager can).
+    click("按钮_封面解析_打开目录");
+    std::string expected = folder + "\n";
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
+
+    // The saved cover gone, its folder opens.
+    std::filesystem::remove(page().cover_file());
+    click("按钮_封面解析_打开目录");
+    expected += folder + "\n";
+    EXPECT_TRUE(wait_until([&] { return opened() == expected; }, 5000)) << opened();
 }
 
 } // namespace

@@ -222,30 +222,39 @@ TEST_F(SearchPageTest, ANewSearchWhileCoversLoadShowsOnlyItsOwnCovers)
 TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)
 {
     open();
+    // Before any search a page command has nowhere to go and says so.
+    menu(next_page);
+    EXPECT_EQ(new_tips(), Texts{"请先搜索视频"});
     search("洛天依");
-    // Each step: the command, whether it loads, and the page shown afterwards.
+    new_tips();
+    // Each step: the command, whether it loads, the page shown afterwards and, when it does not
+    // load, the tip that says why.
     struct Step
     {
         const char* name;
         int item;
         bool loads;
         const char* indicator;
+        const char* tip;
     };
     const Step steps[] = {
-        {"first page on page 1", first_page, false, "第1页/共50页"},
-        {"previous page on page 1", previous_page, false, "第1页/共50页"},
-        {"next page", next_page, true, "第2页/共50页"},
-        {"last page", last_page, true, "第50页/共50页"},
-        {"next page on the last page", next_page, false, "第50页/共50页"},
-        {"last page on the last page", last_page, false, "第50页/共50页"},
-        {"previous page", previous_page, true, "第49页/共50页"},
-        {"first page", first_page, true, "第1页/共50页"},
+        {"first page on page 1", first_page, false, "第1页/共50页", "已经是第一页"},
+        {"previous page on page 1", previous_page, false, "第1页/共50页", "已经是第一页"},
+        {"next page", next_page, true, "第2页/共50页", nullptr},
+        {"last page", last_page, true, "第50页/共50页", nullptr},
+        {"next page on the last page", next_page, false, "第50页/共50页", "已经是最后一页"},
+        {"last page on the last page", last_page, false, "第50页/共50页", "已经是最后一页"},
+        {"previous page", previous_page, true, "第49页/共50页", nullptr},
+        {"first page", first_page, true, "第1页/共50页", nullptr},
     };
     for (const auto& step : steps) {
-        if (step.loads)
+        if (step.loads) {
             load([&] { menu(step.item); });
-        else
+            new_tips();
+        } else {
             menu(step.item);
+            EXPECT_EQ(new_tips(), Texts{step.tip}) << step.name;
+        }
         EXPECT_EQ(kit_->label(page_indicator).text(), step.indicator) << step.name;
     }
     // A load started by a command that should not have loaded would have asked by now.
@@ -304,6 +313,10 @@ TEST_F(SearchPageTest, FailedSearchesSaySo)
     EXPECT_EQ(cell(0, 3), "12.35万");
     EXPECT_EQ(cell(0, 5), "2020-07-12");
     EXPECT_EQ(kit_->label(page_indicator).text(), "第1页/共4页");
+    // A failed search names no page.
+    site_.answer_with(search_path, "<html>412</html>");
+    search("洛天依");
+    EXPECT_EQ(kit_->label(page_indicator).text(), "");
 }
 
 TEST_F(SearchPageTest, NothingTypedAsksNothingAndSaysWhatIsMissing)

@@ -84,6 +84,11 @@ TEST_F(PersonalPageTest, SignInLogColumnsByKind)
     settle();
     EXPECT_EQ(log.row_count(), 2);
     EXPECT_EQ(log.cell_text(0, 1), "登录奖励");
+    // Every kind of log names its columns.
+    EXPECT_EQ(log.column_titles(), (std::vector<std::string>{"变化", "原因", "时间", ""}));
+    kit_.fake("组合框_个人资料_日志类型").choose(3);
+    settle();
+    EXPECT_EQ(log.column_titles(), (std::vector<std::string>{"IP", "时间", "状态", "地址"}));
 }
 
 TEST_F(PersonalPageTest, SavedSignInRoundTripAndRestore)

@@ -58,6 +58,11 @@ TEST_F(WallpaperPageTest, ChoosingACategoryLoadsItsFirstPage)
     EXPECT_EQ(page().start(), 1);
     EXPECT_EQ(status(), "当前 第 1 页");
     EXPECT_EQ(tiles(), 27);
+
+    // Coming back to the page keeps the category the grid shows in the box.
+    app_->main_window()->navigate(0);
+    app_->main_window()->navigate(3);
+    EXPECT_EQ(kit_->combo_box(categories_box).current_index(), 10);
 }
 
 TEST_F(WallpaperPageTest, PagingStaysWithinTheCatalogue)

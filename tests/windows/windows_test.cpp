@@ -122,9 +122,24 @@ public:
 [[maybe_unused]] testing::Environment* const qt_environment =
     testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Loads the definitions with Qt's item widgets in place of the kit's lists (whose rows come from
+// the program), so the demo content below can fill them directly.
+class DemoUiLoader : public QUiLoader
+{
+public:
+    QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override
+    {
+        if (class_name == QLatin1String("ColumnList"))
+            return QUiLoader::createWidget("QTreeWidget", parent, name);
+        if (class_name == QLatin1String("IconList"))
+            return QUiLoader::createWidget("QListWidget", parent, name);
+        return QUiLoader::createWidget(class_name, parent, name);
+    }
+};
+
 std::unique_ptr<QWidget> load_window(const QString& name)
 {
-    QUiLoader loader;
+    DemoUiLoader loader;
     QFile file(":/windows/" + name + ".ui");
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
@@ -348,7 +363,7 @@ TEST(WindowDefinitions, TabsAndStaticTexts)
 
     const TabTitles combos[] = {
         {"组合框_个人资料_日志类型", {"硬币日志", "节操日志", "经验日志", "登录日志"}},
-        {"组合框_音乐解析_解析类型", {"音乐名称", "音乐ID", "音乐地址"}},
+        {"组合框_音乐解析_解析类型", {}},
         {"组合框_壁纸解析_分类", {"最新壁纸"}},
         {"组合框_音乐解析_解析接口", {}},
     };

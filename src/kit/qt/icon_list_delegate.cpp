@@ -83,6 +83,8 @@ void draw_progress_bar(QPainter* painter, const QWidget* skin, const IconListMod
     bar.maximum = 100;
     bar.progress = std::clamp(cell.value, 0, 100);
     bar.textVisible = false;
+    // Without this flag the style fills the bar from the bottom up.
+    bar.state |= QStyle::State_Horizontal;
     skin->style()->drawControl(QStyle::CE_ProgressBar, &bar, painter, skin);
 }
 

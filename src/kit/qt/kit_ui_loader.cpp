@@ -6,9 +6,9 @@
 QWidget* KitUiLoader::createWidget(const QString& class_name, QWidget* parent, const QString& name)
 {
     QWidget* made = nullptr;
-    if (class_name == QLatin1String("QTreeWidget")) {
+    if (class_name == QLatin1String("ColumnList")) {
         made = new ColumnList(parent);
-    } else if (class_name == QLatin1String("QListWidget")) {
+    } else if (class_name == QLatin1String("IconList")) {
         made = new IconList(parent);
     } else {
         return QUiLoader::createWidget(class_name, parent, name);

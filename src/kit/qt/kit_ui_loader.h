@@ -2,9 +2,8 @@
 
 #include <QUiLoader>
 
-// Loads the window definitions, making a column list wherever a definition places a tree widget
-// and an icon list wherever it places a list widget (views over the kit's own models); every
-// other control is Qt's own.
+// Loads the window definitions, making the kit's own list widgets (ColumnList, IconList: views
+// over the kit's models) where a definition names them; every other control is Qt's own.
 class KitUiLoader : public QUiLoader
 {
 public:

@@ -12,9 +12,13 @@ class LazyPictureEngine : public QIconEngine
 public:
     explicit LazyPictureEngine(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
+    // The picture keeps its aspect ratio, centred in the icon's box instead of stretched over it.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        const QPixmap shown = pixmap(rect.size(), mode, state);
+        QRect place(QPoint(), shown.size());
+        place.moveCenter(rect.center());
+        painter->drawPixmap(place, shown);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -28,7 +32,11 @@ public:
         return scaled_;
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap shown = pixmap(size, mode, state);
+        return shown.isNull() ? size : shown.size();
+    }
 
     QIconEngine* clone() const override { return new LazyPictureEngine(bytes_); }
 

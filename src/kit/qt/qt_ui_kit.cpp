@@ -36,11 +36,9 @@ QtUiKit::QtUiKit(const std::string& definitions)
     : windows_(std::make_unique<WindowSet>(qt_text(definitions))),
       events_(std::make_unique<ControlEvents>()), motions_(std::make_unique<QObject>())
 {
-#if __has_include("app/windows/windows.qrc")
-    // The window definitions are compiled into this static library; their registration has to
-    // be called explicitly, or the linker leaves it out.
+    // The window definitions (src/app/windows/windows.qrc) are compiled into this static
+    // library; their registration has to be called explicitly, or the linker leaves it out.
     Q_INIT_RESOURCE(windows);
-#endif
 }
 
 QtUiKit::~QtUiKit()

@@ -11,6 +11,13 @@
 
 namespace tip_box {
 
+namespace {
+
+// Room left and right of a tip's text.
+constexpr int text_margin = 8;
+
+} // namespace
+
 void show(QWidget* anchor, const TipBox& tip)
 {
     QWidget* parent = anchor->parentWidget() ? anchor->parentWidget() : anchor;
@@ -19,8 +26,14 @@ void show(QWidget* anchor, const TipBox& tip)
     note->setAlignment(Qt::AlignCenter);
     control_style::set_text_color(note, tip.text_color);
     control_style::set_background_color(note, tip.background);
+    // A tip only informs: clicks go through it to the controls it covers.
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPoint corner = parent == anchor ? QPoint(0, 0) : anchor->pos();
-    note->setGeometry(corner.x(), corner.y(), tip.width, tip.height);
+    // The box grows to fit a text longer than its usual width, and stays inside its window.
+    const int text_width = note->fontMetrics().horizontalAdvance(note->text()) + text_margin;
+    const int width = std::max(tip.width, text_width);
+    const int left = std::max(0, std::min(corner.x(), parent->width() - width));
+    note->setGeometry(left, corner.y(), width, tip.height);
     note->show();
     note->raise();
     QTimer::singleShot(std::max(tip.duration_ms, 0), note, &QObject::deleteLater);
