@@ -173,6 +173,8 @@ void MainWindow::navigate(int page)
     }
     pages_.set_current_page(page);
     const auto shown = static_cast<MainPage>(page);
+    if (personal_page_)
+        personal_page_->set_site_page_shown(shown == MainPage::VideoSite);
     if (shown == MainPage::VideoSite && personal_page_)
         personal_page_->restore_saved_sign_in();
     // The audio library starts on the first visit of the music page that succeeds.
@@ -191,8 +193,7 @@ bool MainWindow::may_close()
 
 void MainWindow::close()
 {
-    UiKit& kit = app_.kit();
-    kit.kill_timer(window_name, "二维码状态监控");
+    // The window's timers (the sign-in poll among them) stop with the window.
     if (wallpaper_page_)
         wallpaper_page_->actions().close_preview();
 }

@@ -84,12 +84,11 @@ PersonalPage::PersonalPage(UiKit& kit, Tips& tips, Workers& workers, const Video
                            SiteAccount& account, std::string passport_base, PersonalPageFiles files)
     : kit_(kit), tips_(tips), site_(site), account_(account),
       passport_base_(std::move(passport_base)), files_(std::move(files)),
-      main_pages_(kit.tabs("选择夹_页面")), site_tabs_(kit.tabs("选择夹_Bilibili")),
-      pages_(kit.tabs("选择夹_个人页面")), methods_(kit.tabs("选择夹_登录方式")),
-      qr_box_(kit.group_box("分组框_扫码登录")), qr_picture_(kit.picture_box("图片框_登录二维码")),
-      qr_hint_(kit.label("标签_点击刷新二维码")), avatar_(kit.picture_box("图片框_个人资料_头像")),
-      nickname_(kit.label("标签_个人资料_昵称")), level_(kit.label("标签_个人资料_等级")),
-      experience_(kit.label("标签_个人资料_经验")),
+      site_tabs_(kit.tabs("选择夹_Bilibili")), pages_(kit.tabs("选择夹_个人页面")),
+      methods_(kit.tabs("选择夹_登录方式")), qr_box_(kit.group_box("分组框_扫码登录")),
+      qr_picture_(kit.picture_box("图片框_登录二维码")), qr_hint_(kit.label("标签_点击刷新二维码")),
+      avatar_(kit.picture_box("图片框_个人资料_头像")), nickname_(kit.label("标签_个人资料_昵称")),
+      level_(kit.label("标签_个人资料_等级")), experience_(kit.label("标签_个人资料_经验")),
       experience_bar_(kit.progress_bar("进度条_个人资料_经验")),
       coins_(kit.group_box("分组框_个人资料_硬币")),
       phone_verified_(kit.picture_box("图片_个人资料_手机验证")),
@@ -231,7 +230,7 @@ void PersonalPage::show_poll_answer(const QrPollAnswer& answer)
                 reset_qr();
         });
     }
-    const bool on_this_page = main_pages_.current_page() == 1 && site_tabs_.current_page() == 0;
+    const bool on_this_page = site_page_shown_ && site_tabs_.current_page() == 0;
     if (!on_this_page && methods_.current_page() == 0)
         reset_qr();
 }

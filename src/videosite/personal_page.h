@@ -61,6 +61,9 @@ public:
     // The video-site page opened: while both its tabs still show their first page, signs in from
     // the saved sign-in when there is one, and shows the profile when that worked.
     void restore_saved_sign_in();
+    // The main window tells whether it shows the video-site page: a QR code left behind on
+    // another page is reset at the next poll.
+    void set_site_page_shown(bool shown) { site_page_shown_ = shown; }
     void save_sign_in_file();
     void clear_sign_in_file();
 
@@ -111,8 +114,8 @@ private:
     std::string qr_key_;
 
     // The main window's pages and the video-site tabs, which say whether this page is shown.
-    TabsView& main_pages_;
     TabsView& site_tabs_;
+    bool site_page_shown_ = false;
     TabsView& pages_;
     TabsView& methods_;
     GroupBoxView& qr_box_;

@@ -44,9 +44,6 @@ struct PageRequest
     WallpaperCatalog catalog;
     int category = latest_category;
     int start = 1;
-    LabelView* status = nullptr;
-    IconListView* grid = nullptr;
-    std::vector<Wallpaper>* shown = nullptr;
 };
 
 ListRow tile_of(const Wallpaper& wallpaper)
@@ -54,14 +51,12 @@ ListRow tile_of(const Wallpaper& wallpaper)
     return {{"", "", wallpaper.resolution}, 0, {{band_cell, band_color}}, {}};
 }
 
-// Runs on the worker: asks the catalogue for the page, then (when it has
-// wallpapers) replaces the grid's tiles and fills them one by one with their thumbnails, all
-// within the load's action.
-WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
+// Runs on the worker: asks the catalogue for the page, then (when it has wallpapers) hands the
+// window its list and its tiles one by one with their thumbnails, all within the load's action.
+WallpaperPageLoad load_page(const PageRequest& request, const WallpaperLoadSteps& steps,
+                            const LoadRun& run)
 {
-    LabelView& status = *request.status;
-    IconListView& grid = *request.grid;
-    run.show([&status] { status.set_text("正在读取列表"); });
+    run.show(steps.reading);
     const WallpaperCatalog catalog = request.catalog.with_stop(run.stop());
     std::vector<Wallpaper> page;
     const int found =
@@ -70,22 +65,15 @@ WallpaperPageLoad load_page(const PageRequest& request, const LoadRun& run)
             : catalog.by_category(request.category, request.start, wallpaper_page_size, page);
     if (found < 1)
         return {found, catalog.unreached()};
-    run.show([&grid, shown = request.shown, page] {
-        grid.clear_rows();
-        *shown = page;
-    });
-    for (int i = 1; i <= found && !run.stopped(); ++i) {
-        const Wallpaper& wallpaper = page[static_cast<std::size_t>(i - 1)];
-        run.show([&status, &grid, i, tile = tile_of(wallpaper)]() mutable {
-            status.set_text("正在加载 " + std::to_string(page_percent(i)) + "%");
-            grid.add_rows({std::move(tile)});
-        });
+    run.show([steps, page] { steps.listed(page); });
+    for (int i = 0; i < found && !run.stopped(); ++i) {
+        const Wallpaper& wallpaper = page[static_cast<std::size_t>(i)];
+        run.show([steps, i, tile = tile_of(wallpaper)] { steps.tile(i, tile); });
         std::string thumbnail =
             picture_thumbnail(catalog.thumbnail(wallpaper), thumbnail_width, thumbnail_height);
         if (!thumbnail.empty())
-            run.show([&grid, row = i - 1, thumbnail = std::move(thumbnail)] {
-                grid.set_cell_picture(row, thumbnail_cell, thumbnail);
-            });
+            run.show(
+                [steps, i, thumbnail = std::move(thumbnail)] { steps.thumbnail(i, thumbnail); });
     }
     return {found, catalog.unreached()};
 }
@@ -155,11 +143,26 @@ void WallpaperPage::preload()
 void WallpaperPage::begin_load(bool tell_failure)
 {
     categories_box_.set_enabled(false);
-    PageRequest request{catalog_.for_action(), chosen_category(), start_, &status_, &grid_,
-                        &wallpapers_};
     page_load_.start(
-        [request](const LoadRun& run) { return load_page(request, run); },
+        [request = PageRequest{catalog_.for_action(), chosen_category(), start_},
+         steps = load_steps()](const LoadRun& run) { return load_page(request, steps, run); },
         [this, tell_failure](WallpaperPageLoad load) { finish_load(load, tell_failure); });
+}
+
+WallpaperLoadSteps WallpaperPage::load_steps()
+{
+    return {[this] { status_.set_text("正在读取列表"); },
+            [this](std::vector<Wallpaper> listed) {
+                grid_.clear_rows();
+                wallpapers_ = std::move(listed);
+            },
+            [this](int index, ListRow tile) {
+                status_.set_text("正在加载 " + std::to_string(page_percent(index + 1)) + "%");
+                grid_.add_rows({std::move(tile)});
+            },
+            [this](int index, const std::string& thumbnail) {
+                grid_.set_cell_picture(index, thumbnail_cell, thumbnail);
+            }};
 }
 
 void WallpaperPage::finish_load(WallpaperPageLoad load, bool tell_failure)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kit/kit_types.h"
 #include "services/loader.h"
 #include "wallpaper/wallpaper_actions.h"
 #include "wallpaper/wallpaper_catalog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,20 @@ struct WallpaperPageLoad
 {
     int found = 0;
     bool unreached = false;
+};
+
+// What a page load hands to the window while it runs, step by step; each step runs on the window
+// thread, and none once the load has been stopped.
+struct WallpaperLoadSteps
+{
+    // The load asks the catalogue for its list.
+    std::function<void()> reading;
+    // The list came: the page's wallpapers, in the grid's order.
+    std::function<void(std::vector<Wallpaper> listed)> listed;
+    // The tile of wallpaper `index` (from 0), in order.
+    std::function<void(int index, ListRow tile)> tile;
+    // The thumbnail of tile `index`, when one came.
+    std::function<void(int index, std::string thumbnail)> thumbnail;
 };
 
 // What a category load hands to the window: the categories, and whether the catalogue could not
@@ -66,6 +82,8 @@ private:
     void create_menu(MenuCommands& menus);
     void show_categories(CategoryLoad load);
     void begin_load(bool tell_failure);
+    // The steps of a page load, applied to the grid and the page's wallpapers.
+    WallpaperLoadSteps load_steps();
     void finish_load(WallpaperPageLoad load, bool tell_failure);
     // The catalogue category of the combo box's current entry; -1 for the newest wallpapers.
     int chosen_category() const;

@@ -544,13 +544,16 @@ TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRow
 
         ASSERT_TRUE(wait_until([this] { return cell(0, 12) == "5"; }, 20000))
             << c.what << ": " << cell(0, 6);
+        // Read while it shows: a tip leaves the screen after a few seconds.
+        Texts tips = new_tips();
         EXPECT_EQ(cell(0, 6), "任务状态：已下载，历史记录无法保存") << c.what;
         EXPECT_EQ(bars(0)[0], 100) << c.what;
         EXPECT_EQ(read_file(paths().music_dir + "歌.mp3"), song) << c.what;
         // Told once, however many ticks pass over the row.
         let_the_monitor_tick();
         let_the_monitor_tick();
-        const Texts tips = new_tips();
+        const Texts later = new_tips();
+        tips.insert(tips.end(), later.begin(), later.end());
         EXPECT_EQ(std::count(tips.begin(), tips.end(), "历史记录无法保存"), 1) << c.what;
         EXPECT_EQ(static_cast<int>(history_rows().size()), rows_before) << c.what;
         EXPECT_FALSE(list().has_unfinished()) << c.what;

@@ -27,7 +27,7 @@ protected:
     PersonalPageTest()
     {
         kit_.load_window("Tarnel");
-        kit_.fake("选择夹_页面").set_current_page(1);
+        page_.set_site_page_shown(true);
         kit_.fake("选择夹_Bilibili").set_current_page(0);
         for (const char* tabs : {"选择夹_个人页面", "选择夹_登录方式"})
             kit_.fake(tabs).set_current_page(0);

@@ -136,7 +136,7 @@ TEST_F(PersonalPageTest, LeavingThePageResetsAtTheNextTick)
     click_qr();
     tick();
     ASSERT_TRUE(polling());
-    kit_.fake("选择夹_页面").set_current_page(3);
+    page_.set_site_page_shown(false);
     tick();
     EXPECT_FALSE(polling());
     EXPECT_FALSE(qr_shown());
