@@ -42,6 +42,19 @@ constexpr const char* browser_id_answer =
     R"({"code":0,"data":{"b_3":"8C4D2E1A-5B6F-4A3E-9D7C-1F2E3D4C5B6A91846infoc",)"
     R"("b_4":"F1E2D3C4-B5A6-9788-6574-83920A1B2C3D91846-023080610-Kt5jq2eXPR8="},"message":"ok"})";
 
+// Sends `body` as it is. A fixed-length provider keeps the server from compressing it: httplib
+// compresses text answers with Brotli at its slowest setting, which takes most of a minute for a
+// large comment file in a sanitised build on a busy machine.
+void send_as_is(httplib::Response& response, std::string body, const std::string& content_type)
+{
+    auto shared = std::make_shared<std::string>(std::move(body));
+    response.set_content_provider(
+        shared->size(), content_type,
+        [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(shared->data() + offset, length);
+        });
+}
+
 // The QR sign-in's poll answers by data.code, in the shape of the site's answer.
 std::string qr_poll_answer(int code, const std::string& message, const std::string& url = "",
                            const std::string& refresh_token = "", long long timestamp = 0)
@@ -533,7 +546,7 @@ httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& r
     if (chosen->second.fault)
         ::answer_faultily(response, *chosen->second.fault, chosen->second.body);
     else
-        response.set_content(chosen->second.body, chosen->second.content_type);
+        send_as_is(response, chosen->second.body, chosen->second.content_type);
     return httplib::Server::HandlerResponse::Handled;
 }
 
@@ -602,17 +615,11 @@ void FakeVideoSite::route()
             return;
         }
         if (!accepts_deflate(request)) {
-            response.set_content(comment_file_, "text/xml");
+            send_as_is(response, comment_file_, "text/xml");
             return;
         }
-        // A fixed-length provider keeps the server from compressing the deflated bytes again.
-        auto deflated = std::make_shared<std::string>(raw_deflate(comment_file_));
         response.set_header("Content-Encoding", "deflate");
-        response.set_content_provider(
-            deflated->size(), "text/xml",
-            [deflated](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(deflated->data() + offset, length);
-            });
+        send_as_is(response, raw_deflate(comment_file_), "text/xml");
     });
     server.Get("/x/passport-login/web/qrcode/generate", [this](const Request&, Response& response) {
         std::string key;

@@ -8,11 +8,11 @@
 #include "support/fake_video_site.h"
 #include "support/qt_test_application.h"
 #include "support/temp_dir.h"
+#include "support/tip_recorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +43,8 @@ protected:
         std::filesystem::copy(bundled / "Content", content_.folder(), copy);
         QDir::setSearchPaths("skin", {QString::fromStdString((run_.path() / "Skin").string())});
         kit_ = std::make_unique<QtUiKit>();
+        // Tips of an earlier test are not this test's.
+        new_tips();
     }
 
     ~MainWindowTest() override
@@ -149,21 +151,7 @@ protected:
     using Texts = std::vector<std::string>;
 
     // The titles of the tips that appeared since the last call, oldest first.
-    static Texts new_tips()
-    {
-        Texts titles;
-        if (!window())
-            return titles;
-        for (auto* box : window()->findChildren<QGroupBox*>()) {
-            // Copies of the tip template keep its name; the template itself stays hidden.
-            if (box->objectName() == "分组框_弹出提示" && box->isVisible() &&
-                !box->property("seen_by_test").toBool()) {
-                box->setProperty("seen_by_test", true);
-                titles.push_back(box->title().toStdString());
-            }
-        }
-        return titles;
-    }
+    static Texts new_tips() { return TipRecorder::instance().take(); }
 
     // Saves a picture of `widget` for people to look at; nothing compares it.
     static void save_screenshot(QWidget* widget, const std::string& name)
