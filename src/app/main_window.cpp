@@ -6,6 +6,8 @@
 #include "download/history_list.h"
 #include "home/home_page.h"
 #include "kit/window_kit.h"
+#include "music/builtin_music_resolver.h"
+#include "music/music_list.h"
 #include "music/music_page.h"
 #include "music/preview_player.h"
 #include "services/main_page.h"
@@ -57,6 +59,16 @@ const std::vector<SkinUse>& skin_uses()
         {"SelectthefolderExLogin.ex", {"选择夹_登录方式"}},
     };
     return uses;
+}
+
+// The outside music service when one is configured, else the built-in resolver.
+std::shared_ptr<const MusicService> music_service(const Endpoints& endpoints)
+{
+    if (!endpoints.music.empty())
+        return std::make_shared<OutsideMusicService>(endpoints.music);
+    return std::make_shared<BuiltinMusicResolver>(
+        MusicPlatformHosts{endpoints.music_netease, endpoints.music_qq, endpoints.music_kugou,
+                           endpoints.music_kuwo, endpoints.music_migu});
 }
 
 } // namespace
@@ -133,11 +145,12 @@ void MainWindow::create_pages()
     search_page_ = std::make_unique<SearchPage>(
         kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
         SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
-    preview_player_ =
-        std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(), app_.workers());
-    music_page_ = std::make_unique<MusicPage>(kit, tips, app_.workers(), *menu_commands_,
-                                              *preview_player_, *download_list_,
-                                              MusicPlaces{app_.endpoints().music, paths.music_dir});
+    music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"));
+    preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
+                                                      app_.workers(), *music_list_);
+    music_page_ = std::make_unique<MusicPage>(
+        kit, tips, app_.workers(), *menu_commands_, *music_list_, *preview_player_, *download_list_,
+        MusicPlaces{music_service(app_.endpoints()), paths.music_dir});
     wallpaper_page_ = std::make_unique<WallpaperPage>(
         kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,
         WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"});

@@ -9,6 +9,7 @@ class DownloadList;
 class HistoryList;
 class HomePage;
 class MenuCommands;
+class MusicList;
 class MusicPage;
 class PersonalPage;
 class PreviewPlayer;
@@ -39,6 +40,7 @@ public:
     SearchPage* search_page() { return search_page_.get(); }
     VideoParsePage* video_parse_page() { return video_parse_page_.get(); }
     CoverPage* cover_page() { return cover_page_.get(); }
+    MusicList* music_list() { return music_list_.get(); }
     MusicPage* music_page() { return music_page_.get(); }
     PreviewPlayer* preview_player() { return preview_player_.get(); }
     PersonalPage* personal_page() { return personal_page_.get(); }
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
     std::unique_ptr<DownloadList> download_list_;
+    std::unique_ptr<MusicList> music_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;
     std::unique_ptr<MusicPage> music_page_;
 };

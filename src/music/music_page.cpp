@@ -2,6 +2,10 @@
 
 #include "download/download_list.h"
 #include "download/download_outcome.h"
+#include "music/bounded_jobs.h"
+#include "music/lyric_file.h"
+#include "music/music_list.h"
+#include "music/music_service.h"
 #include "music/music_sources.h"
 #include "music/music_tags.h"
 #include "music/preview_player.h"
@@ -14,20 +18,15 @@
 
 namespace {
 
-constexpr const char* music_list = "列表框_音乐解析";
-
 constexpr const char* input_hint = "音乐地址/音乐名称/音乐ID";
 constexpr Argb hint_color = 0xFFC0C0C0;
 constexpr Argb typed_color = 0xFF000000;
 constexpr const char* unreached_text = "无法连接到音乐解析服务";
 constexpr const char* refused_text = "音乐解析服务连接失败";
 constexpr const char* tag_failed_text = "音乐标签写入失败";
-
-constexpr int row_height = 50;
-constexpr int picture_cell = 0;
-constexpr int title_cell = 1;
-constexpr int author_cell = 2;
-constexpr int address_cell = 3;
+constexpr const char* lyric_failed_text = "歌词文件写入失败";
+// Pictures of a page fetched at the same time.
+constexpr std::size_t pictures_in_flight = 4;
 
 // The picture at `address`, fetched within the search's action, when a complete 2xx answer
 // brings one; empty otherwise.
@@ -51,38 +50,59 @@ template <typename Entry> const Entry& chosen(const std::vector<Entry>& table, i
                : table.front();
 }
 
-// Runs on the worker: asks the service for one page, then fetches the
-// picture of every result, all within the search's action.
-MusicResultPage fetch_result_page(const std::string& service, const MusicQuery& query,
-                                  const WebAction& search, const LoadRun& run)
+MusicTrack track_of(const MusicResult& result)
+{
+    return {result.title, result.author, result.url, {}, result.lrc, result.error};
+}
+
+std::vector<MusicTrack> tracks_of(const MusicAnswer& answer)
+{
+    std::vector<MusicTrack> tracks;
+    for (const MusicResult& result : answer.results)
+        tracks.push_back(track_of(result));
+    return tracks;
+}
+
+// Runs on the worker: asks the service for one page, handing the window its rows as the service
+// learns them, then fetches the pictures of the results, all within the search's action.
+MusicResultPage fetch_result_page(const std::shared_ptr<const MusicService>& service,
+                                  const MusicQuery& query, const WebAction& search,
+                                  const LoadRun& run,
+                                  const std::function<void(std::vector<MusicTrack>)>& known)
 {
     const WebAction action = search.with_stop(run.stop());
-    const MusicAnswer answer = search_music(service, query, action);
-    MusicResultPage found{query.page, answer.reached, answer.unreached, answer.parsed, {}};
-    for (const MusicResult& result : answer.results) {
-        if (run.stopped())
-            break;
-        found.rows.push_back({{"", result.title, result.author, result.url},
-                              row_height,
-                              {},
-                              {{picture_cell, fetch_picture_bytes(result.pic, action)}}});
-    }
+    const MusicAnswer answer =
+        service->answer(query, action, [&run, known](const MusicAnswer& so_far) {
+            run.show([known, tracks = tracks_of(so_far)] { known(tracks); });
+        });
+    MusicResultPage found{query.page,  answer.reached, answer.unreached, answer.parsed,
+                          answer.code, answer.error,   tracks_of(answer)};
+    run_bounded(found.tracks.size(), pictures_in_flight, [&](std::size_t i) {
+        if (!run.stopped())
+            found.tracks[i].picture = fetch_picture_bytes(answer.results[i].pic, action);
+    });
     return found;
+}
+
+// The name a song is saved under, as music players name files.
+std::string file_title(const MusicTrack& track)
+{
+    return track.author.empty() ? track.title : track.author + " - " + track.title;
 }
 
 } // namespace
 
 MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
-                     PreviewPlayer& player, DownloadList& downloads, MusicPlaces places)
-    : tips_(tips), player_(player), downloads_(downloads), places_(std::move(places)),
-      sources_(kit.combo_box("组合框_音乐解析_解析接口")),
+                     MusicList& results, PreviewPlayer& player, DownloadList& downloads,
+                     MusicPlaces places)
+    : tips_(tips), results_(results), player_(player), downloads_(downloads),
+      places_(std::move(places)), sources_(kit.combo_box("组合框_音乐解析_解析接口")),
       kinds_(kit.combo_box("组合框_音乐解析_解析类型")),
       input_(kit.edit_box("编辑框_音乐解析_Input")),
-      search_button_(kit.button("按钮_音乐解析_解析")), list_(kit.column_list(music_list)),
+      search_button_(kit.button("按钮_音乐解析_解析")),
       search_loader_(workers, kit, WorkService::Music),
       resolve_loader_(workers, kit, WorkService::Music)
 {
-    create_list();
     create_boxes();
     create_menu(menus);
     search_button_.on_click([this] { search(); });
@@ -91,18 +111,10 @@ MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& men
             search();
     });
     input_.on_focus([this](bool gained) { swap_hint(gained); });
-    list_.on_row_double_click([this](int row) {
-        if (row >= 0)
+    results_.control().on_row_double_click([this](int row) {
+        if (row >= 0 && row < results_.size())
             player_.play_row(row);
     });
-}
-
-void MusicPage::create_list()
-{
-    list_.insert_column("", 60, 32);
-    list_.insert_column("音乐名称", 500);
-    list_.insert_column("作者", 200);
-    list_.insert_column("下载地址", 0);
 }
 
 void MusicPage::create_boxes()
@@ -119,10 +131,10 @@ void MusicPage::create_boxes()
 
 void MusicPage::create_menu(MenuCommands& menus)
 {
-    menus.create(PopupMenu::Music, list_,
+    menus.create(PopupMenu::Music, results_.control(),
                  {{"试听音乐", "Music/Menu/Music.png",
                    [this] {
-                       const int row = list_.current_row();
+                       const int row = results_.current_row();
                        if (row >= 0)
                            player_.play_row(row);
                    }},
@@ -166,12 +178,19 @@ void MusicPage::start_search(int page)
 {
     search_button_.set_enabled(false);
     page_ = page;
+    first_row_ = page == 1 ? 0 : results_.size();
     search_loader_.start(
         [service = places_.service, query = query_of(page),
-         search = WebAction::within(action_time_limit_)](const LoadRun& run) {
-            return fetch_result_page(service, query, search, run);
-        },
+         search = WebAction::within(action_time_limit_),
+         known = std::function<void(std::vector<MusicTrack>)>(
+             [this](std::vector<MusicTrack> tracks) { show_known_rows(std::move(tracks)); })](
+            const LoadRun& run) { return fetch_result_page(service, query, search, run, known); },
         [this](MusicResultPage found) { show_results(std::move(found)); });
+}
+
+void MusicPage::show_known_rows(std::vector<MusicTrack> tracks)
+{
+    results_.replace_from(first_row_, std::move(tracks));
 }
 
 void MusicPage::show_results(MusicResultPage found)
@@ -185,10 +204,13 @@ void MusicPage::show_results(MusicResultPage found)
     }
     if (!found.parsed)
         return;
-    if (found.page == 1)
-        list_.clear_rows();
-    const bool any = !found.rows.empty();
-    list_.add_rows(std::move(found.rows));
+    // A refusal says why; the rows stay.
+    if (found.code != music_answer_found) {
+        tips_.show_failure(found.error.empty() ? "音乐解析失败" : found.error);
+        return;
+    }
+    const bool any = !found.tracks.empty();
+    results_.replace_from(first_row_, std::move(found.tracks));
     if (!any)
         tips_.show_failure(found.page == 1 ? "音乐解析失败" : page_text(found.page, "失败"));
     else
@@ -197,45 +219,50 @@ void MusicPage::show_results(MusicResultPage found)
 
 void MusicPage::download_selected()
 {
-    const int row = list_.current_row();
+    const int row = results_.current_row();
     if (row < 0)
         return;
+    const MusicTrack& track = results_.track(row);
+    if (!track.unavailable.empty()) {
+        tips_.show_failure(track.unavailable);
+        return;
+    }
     // The service chooses the address: only a web address is fetched, never a local file.
-    if (!xl::is_web_address(list_.cell_text(row, address_cell))) {
+    if (!xl::is_web_address(track.address)) {
         show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
         return;
     }
-    unresolved_.push_back({list_.cell_text(row, address_cell),
-                           list_.cell_picture(row, picture_cell), list_.cell_text(row, title_cell),
-                           list_.cell_text(row, author_cell)});
+    unresolved_.push_back(track);
     resolve_loader_.start(
         [asked = unresolved_](const LoadRun& run) {
-            std::vector<MusicDownload> resolved = asked;
-            for (MusicDownload& download : resolved)
+            std::vector<MusicTrack> resolved = asked;
+            for (MusicTrack& download : resolved)
                 download.address = resolve_final_address(download.address, run.stop());
             return resolved;
         },
-        [this](std::vector<MusicDownload> resolved) { add_downloads(std::move(resolved)); });
+        [this](std::vector<MusicTrack> resolved) { add_downloads(std::move(resolved)); });
 }
 
-void MusicPage::add_downloads(std::vector<MusicDownload> resolved)
+void MusicPage::add_downloads(std::vector<MusicTrack> resolved)
 {
     // This load took every download asked for so far.
     unresolved_.clear();
-    for (const MusicDownload& download : resolved) {
+    for (const MusicTrack& download : resolved) {
         // A redirect may lead anywhere: its target is held to the same rule as the address.
         if (!xl::is_web_address(download.address)) {
             show_outcome_tip(tips_, outcome_tip(DownloadOutcome::MusicFailed));
             continue;
         }
-        const MusicTags tags{download.title, download.author, download.picture};
+        const MusicTags tags{download.title, download.author, download.picture, download.lyric};
         downloads_.add_download_row(DownloadKind::Music, download.address, "", places_.music_dir,
-                                    download.picture, download.title, "",
+                                    download.picture, file_title(download), "",
                                     [this, tags](const std::string& file) {
-                                        // The file stays whatever happens; a tag that could not
-                                        // be written is only reported.
+                                        // The file stays whatever happens; a tag or lyric that
+                                        // could not be written is only reported.
                                         if (write_music_tags(file, tags) == TagOutcome::Failed)
                                             tips_.show_failure(tag_failed_text);
+                                        if (!write_lyric_file(file, tags.lyric))
+                                            tips_.show_failure(lyric_failed_text);
                                     });
     }
 }

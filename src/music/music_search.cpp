@@ -1,6 +1,7 @@
 #include "music/music_search.h"
 
 #include "data/json_doc.h"
+#include "music/music_service.h"
 #include "net/web_action.h"
 
 namespace {
@@ -46,11 +47,18 @@ MusicAnswer search_music(const std::string& service, const MusicQuery& query,
     if (!answer.reached || !doc.parse(response.body))
         return answer;
     answer.parsed = true;
+    if (doc.kind("code") != JsonKind::null)
+        answer.code = doc.get_int("code");
+    answer.error = doc.get_text("error");
+    // A failure's "data" is a text, never rows.
+    if (doc.kind("data") != JsonKind::array)
+        return answer;
     const int count = doc.count("data");
     for (int i = 0; i < count; ++i) {
         const std::string item = "data[" + std::to_string(i) + "].";
         answer.results.push_back({doc.get_text(item + "title"), doc.get_text(item + "author"),
-                                  doc.get_text(item + "url"), doc.get_text(item + "pic")});
+                                  doc.get_text(item + "url"), doc.get_text(item + "pic"),
+                                  doc.get_text(item + "lrc"), doc.get_text(item + "error")});
     }
     return answer;
 }
@@ -71,4 +79,10 @@ std::string resolve_final_address(const std::string& address, std::stop_token st
         return address.substr(0, path) + location;
     }
     return location;
+}
+
+MusicAnswer OutsideMusicService::answer(const MusicQuery& query, const WebAction& action,
+                                        const MusicProgress&) const
+{
+    return search_music(address_, query, action);
 }

@@ -11,11 +11,18 @@ struct MusicResult
 {
     std::string title;
     std::string author;
-    // Where the audio can be downloaded.
+    // Where the audio can be downloaded; empty while it is not known, or when it cannot be had.
     std::string url;
     // The address of its picture.
     std::string pic;
+    // The lyric as LRC text; empty when there is none.
+    std::string lrc;
+    // Why the song cannot be played or downloaded (the tip to show); empty when it can.
+    std::string error;
 };
+
+// The answer code of a service that found results.
+inline constexpr int music_answer_found = 200;
 
 // What the service answered to one search.
 struct MusicAnswer
@@ -26,6 +33,10 @@ struct MusicAnswer
     bool unreached = false;
     // False when the answer was not JSON.
     bool parsed = false;
+    // The answer's "code" (200 when it found results, 403 refused, 404 nothing found) and its
+    // "error" message, which the page shows when the code is not 200.
+    int code = music_answer_found;
+    std::string error;
     std::vector<MusicResult> results;
 };
 
@@ -48,8 +59,9 @@ std::string music_request_body(const MusicQuery& query);
 
 // Sends the query as a form POST to the service's root path at `service` (scheme and host,
 // without a trailing "/") through the Qt transport, with the service's user agent and
-// "x-requested-with: XMLHttpRequest", and reads its "data" array. The request is one of the
-// requests of `action`: its stop or deadline ends it at once as an unreached service.
+// "x-requested-with: XMLHttpRequest", and reads its "code", "error" and "data" array (an answer
+// without a code counts as 200). The request is one of the requests of `action`: its stop or
+// deadline ends it at once as an unreached service.
 MusicAnswer search_music(const std::string& service, const MusicQuery& query,
                          const WebAction& action);
 

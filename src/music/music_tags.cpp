@@ -9,6 +9,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tstring.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -75,6 +76,12 @@ bool write_mp3(const std::string& path, const MusicTags& tags)
         frame->setPicture(bytes_of(tags.cover));
         tag->addFrame(frame);
     }
+    if (!tags.lyric.empty()) {
+        tag->removeFrames("USLT");
+        auto* frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF8);
+        frame->setText(utf8(tags.lyric));
+        tag->addFrame(frame);
+    }
     return file.save(TagLib::MPEG::File::ID3v2);
 }
 
@@ -91,7 +98,15 @@ bool write_mp4(const std::string& path, const MusicTags& tags)
         covers.append(TagLib::MP4::CoverArt(kind, bytes_of(tags.cover)));
         file.tag()->setItem("covr", TagLib::MP4::Item(covers));
     }
+    if (!tags.lyric.empty())
+        file.tag()->setItem("\xA9lyr", TagLib::MP4::Item(TagLib::StringList(utf8(tags.lyric))));
     return file.save();
+}
+
+void add_lyric(TagLib::Ogg::XiphComment& comment, const MusicTags& tags)
+{
+    if (!tags.lyric.empty())
+        comment.addField("LYRICS", utf8(tags.lyric), true);
 }
 
 void add_picture(TagLib::Ogg::XiphComment& comment, const MusicTags& tags)
@@ -114,6 +129,7 @@ bool write_flac(const std::string& path, const MusicTags& tags)
     TagLib::Ogg::XiphComment* comment = file.xiphComment(true);
     set_text_tags(*comment, tags);
     add_picture(*comment, tags);
+    add_lyric(*comment, tags);
     return file.save();
 }
 
@@ -124,6 +140,7 @@ template <typename OggFile> bool write_ogg_as(const std::string& path, const Mus
         return false;
     set_text_tags(*file.tag(), tags);
     add_picture(*file.tag(), tags);
+    add_lyric(*file.tag(), tags);
     return file.save();
 }
 

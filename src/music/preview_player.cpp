@@ -2,9 +2,11 @@
 
 #include "music/audio_engine.h"
 #include "music/clock_text.h"
+#include "music/music_list.h"
 #include "music/unclaimed_streams.h"
 #include "services/tips.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,21 +17,17 @@ constexpr int position_period_ms = 100;
 
 constexpr const char* volume_button = "按钮_试听_音量";
 
-// Cells of a music-list row.
-constexpr int picture_cell = 0;
-constexpr int title_cell = 1;
-constexpr int address_cell = 3;
-
 constexpr std::uint32_t playing = 1;
 
 } // namespace
 
-PreviewPlayer::PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine, Workers& workers)
-    : kit_(kit), tips_(tips), engine_(engine), list_(kit.row_list("列表框_音乐解析")),
+PreviewPlayer::PreviewPlayer(UiKit& kit, Tips& tips, AudioEngine& engine, Workers& workers,
+                             MusicList& tracks)
+    : kit_(kit), tips_(tips), engine_(engine), tracks_(tracks),
       cover_(kit.picture_box("图片框_试听_封面")), title_(kit.label("标签_试听_歌名")),
-      dancing_(kit.picture_box("图片框_跳动")), play_button_(kit.button("按钮_试听_播放暂停")),
-      progress_(kit.slider("滑块条_试听_进度")), clock_(kit.label("标签_试听_时间")),
-      volume_slider_(kit.slider("滑块条_音量")),
+      lyric_line_(kit.label("标签_试听_歌词")), dancing_(kit.picture_box("图片框_跳动")),
+      play_button_(kit.button("按钮_试听_播放暂停")), progress_(kit.slider("滑块条_试听_进度")),
+      clock_(kit.label("标签_试听_时间")), volume_slider_(kit.slider("滑块条_音量")),
       unclaimed_(std::make_shared<UnclaimedStreams>(engine)),
       opener_(workers, kit, WorkService::Music)
 {
@@ -69,22 +67,34 @@ void PreviewPlayer::close_channel()
 
 void PreviewPlayer::play_row(int row)
 {
+    const MusicTrack& track = tracks_.track(row);
+    // A song the service could not resolve says why, and whatever plays goes on.
+    if (!track.unavailable.empty()) {
+        tips_.show_failure(track.unavailable);
+        return;
+    }
     title_.set_text("正在解析...");
-    cover_.set_picture(list_.cell_picture(row, picture_cell));
-    const std::string address = list_.cell_text(row, address_cell);
-    const std::string title = list_.cell_text(row, title_cell);
+    cover_.set_picture(track.picture);
+    const std::string address = track.address;
+    const std::string title = track.title;
+    const std::string lyric = track.lyric;
+    lyric_ = {};
+    lyric_line_.set_text("");
     close_channel();
     dancing_.set_animation_running(false);
     kit_.kill_timer(main_window, position_timer);
     // The open running for an earlier row is not wanted any more, nor what it opened.
     opener_.stop();
     unclaimed_->close_unclaimed();
-    opener_.start([unclaimed = unclaimed_,
-                   address](const LoadRun& run) { return unclaimed->open(address, run.stop()); },
-                  [this, title](std::uint32_t opened) { start_playing(opened, title); });
+    opener_.start(
+        [unclaimed = unclaimed_, address](const LoadRun& run) {
+            return unclaimed->open(address, run.stop());
+        },
+        [this, title, lyric](std::uint32_t opened) { start_playing(opened, title, lyric); });
 }
 
-void PreviewPlayer::start_playing(std::uint32_t opened, const std::string& title)
+void PreviewPlayer::start_playing(std::uint32_t opened, const std::string& title,
+                                  const std::string& lyric)
 {
     unclaimed_->claim(opened);
     channel_ = opened;
@@ -99,6 +109,7 @@ void PreviewPlayer::start_playing(std::uint32_t opened, const std::string& title
     kit_.start_timer(main_window, position_timer, position_period_ms, [this] { show_position(); });
     play_button_.set_checked(true);
     title_.set_text(title);
+    lyric_ = LyricTimeline(lyric);
     engine_.set_volume(opened, volume_slider_.position());
 }
 
@@ -110,10 +121,11 @@ void PreviewPlayer::show_playing(bool now_playing)
 
 void PreviewPlayer::play_pause()
 {
-    if (list_.row_count() == 0)
+    if (tracks_.size() == 0)
         return;
     if (channel_ == 0) {
-        play_row(list_.current_row());
+        // Nothing chosen: the first row.
+        play_row(std::max(tracks_.current_row(), 0));
         return;
     }
     if (engine_.is_active(channel_) == playing) {
@@ -127,27 +139,26 @@ void PreviewPlayer::play_pause()
 
 void PreviewPlayer::next()
 {
-    const int rows = list_.row_count();
+    const int rows = tracks_.size();
     if (rows == 0 || channel_ == 0)
         return;
-    const int current = list_.current_row();
+    const int current = tracks_.current_row();
     play_other(current >= rows - 1 ? 0 : current + 1);
 }
 
 void PreviewPlayer::previous()
 {
-    const int rows = list_.row_count();
+    const int rows = tracks_.size();
     if (rows == 0 || channel_ == 0)
         return;
-    const int current = list_.current_row();
+    const int current = tracks_.current_row();
     play_other(current <= 0 ? rows - 1 : current - 1);
 }
 
 void PreviewPlayer::play_other(int row)
 {
-    list_.set_current_row(row);
+    tracks_.select(row);
     play_row(row);
-    list_.scroll_to_row(row);
 }
 
 void PreviewPlayer::show_position()
@@ -157,8 +168,9 @@ void PreviewPlayer::show_position()
     if (length > 0)
         progress_.set_position(static_cast<int>(
             std::lround(static_cast<double>(position) / static_cast<double>(length) * 100.0)));
-    clock_.set_text(clock_text(engine_.seconds(channel_, position)) + "/" +
-                    clock_text(engine_.seconds(channel_, length)));
+    const double seconds = engine_.seconds(channel_, position);
+    clock_.set_text(clock_text(seconds) + "/" + clock_text(engine_.seconds(channel_, length)));
+    lyric_line_.set_text(lyric_.line_at(seconds));
     if (engine_.is_active(channel_) == 0)
         kit_.kill_timer(main_window, position_timer);
 }

@@ -13,8 +13,7 @@ Endpoints default_endpoints()
     defaults.video_web = "https://www.bilibili.com";
     defaults.video_comment = "https://comment.bilibili.com";
     defaults.passport = "https://passport.bilibili.com";
-    // No public address is known for this service: it stays unreachable until configured.
-    defaults.music = "https://music.invalid";
+    // No outside music service by default: the built-in resolver asks the platforms itself.
     // The public wallpaper catalogue: its category list and its wallpaper lists.
     defaults.wallpaper_content = "http://cdn.apc.360.cn";
     defaults.wallpaper_main = "http://wallpaper.apc.360.cn";
@@ -40,6 +39,11 @@ Endpoints load_endpoints(const std::string& ini_path)
     read_value(ini_path, "Hosts/video_comment", result.video_comment);
     read_value(ini_path, "Hosts/passport", result.passport);
     read_value(ini_path, "Hosts/music", result.music);
+    read_value(ini_path, "Hosts/music_netease", result.music_netease);
+    read_value(ini_path, "Hosts/music_qq", result.music_qq);
+    read_value(ini_path, "Hosts/music_kugou", result.music_kugou);
+    read_value(ini_path, "Hosts/music_kuwo", result.music_kuwo);
+    read_value(ini_path, "Hosts/music_migu", result.music_migu);
     read_value(ini_path, "Hosts/wallpaper_content", result.wallpaper_content);
     read_value(ini_path, "Hosts/wallpaper_main", result.wallpaper_main);
     read_value(ini_path, "Tls/ca_file", result.ca_file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "music/music_list.h"
 #include "music/music_page.h"
 #include "music/preview_player.h"
 #include "services/menu_commands.h"
@@ -53,6 +54,7 @@ protected:
 
     MusicPage& page() { return *app_->main_window()->music_page(); }
     PreviewPlayer& player() { return *app_->main_window()->preview_player(); }
+    MusicList& tracks() { return *app_->main_window()->music_list(); }
     ColumnListView& list() { return kit_->column_list(music_list); }
     int rows() { return list().row_count(); }
     std::string cell(int row, int cell) { return list().cell_text(row, cell); }

@@ -59,7 +59,8 @@ TEST_F(MusicPageTest, PageOneFillsTheListAndContinuingAppendsTheNextPage)
     ASSERT_EQ(rows(), 10);
     EXPECT_EQ(cell(0, 1), "寻水的鱼");
     EXPECT_EQ(cell(0, 2), "杨尘");
-    EXPECT_NE(cell(0, 3).find("/hosts/antiserver.kuwo.cn/anti.s"), std::string::npos);
+    EXPECT_NE(tracks().track(0).address.find("/hosts/antiserver.kuwo.cn/anti.s"),
+              std::string::npos);
     EXPECT_FALSE(list().cell_picture(0, 0).empty());
     save_screenshot(window(), "music_page_results");
 
@@ -135,8 +136,8 @@ TEST_F(MusicPageTest, AnUnreachableServiceShowsAFailureTip)
     EXPECT_EQ(rows(), 0);
 }
 
-// A search is one action with one deadline. Pictures that never come hold it until the deadline,
-// the pictures after the first are never asked for, and the rows show; a service that takes the
+// A search is one action with one deadline. Pictures that never come (asked for at once) hold it
+// until the deadline, and the rows show; a service that takes the
 // search and never answers ends it at the deadline with the tip that says it could not be
 // reached.
 TEST_F(MusicPageTest, ASearchEndsAtOneDeadlineWhateverItWaitsFor)
@@ -154,7 +155,7 @@ TEST_F(MusicPageTest, ASearchEndsAtOneDeadlineWhateverItWaitsFor)
     click(search_button);
     ASSERT_TRUE(wait_tip("音乐解析完毕"));
     EXPECT_EQ(rows(), 3);
-    EXPECT_EQ(pictures.requests_read(), 1);
+    EXPECT_TRUE(wait_until([&] { return pictures.requests_read() == 3; }, 5000));
 
     service_.hold_answers();
     click(search_button);
@@ -176,8 +177,9 @@ TEST_F(MusicPageTest, DownloadedPiecesCarryTheirTitleArtistAndCover)
     // Two downloads asked for at once: the second does not cancel the first.
     menu(1, 1); // 下载此音乐
     menu(0, 1);
-    const std::string file = app_->paths().music_dir + "寻水的鱼(live).mp3";
-    const std::string other = app_->paths().music_dir + "寻水的鱼.mp3";
+    // Saved as "author - title": the same title by two singers is two files.
+    const std::string file = app_->paths().music_dir + "霈丹 - 寻水的鱼(live).mp3";
+    const std::string other = app_->paths().music_dir + "杨尘 - 寻水的鱼.mp3";
     RowListView& downloads = kit_->row_list("列表框_下载列表");
     ASSERT_TRUE(wait_until(
         [&] {
@@ -211,7 +213,7 @@ TEST_F(MusicPageTest, ALocalPathFromTheServiceIsNeitherPlayedNorDownloaded)
     click(search_button);
     ASSERT_TRUE(wait_tip("音乐解析完毕"));
     ASSERT_EQ(rows(), 1);
-    ASSERT_EQ(cell(0, 3), local);
+    ASSERT_EQ(tracks().track(0).address, local);
 
     double_click_row(0);
     ASSERT_TRUE(wait_tip("当前音乐解析失败"));

@@ -24,8 +24,10 @@ protected:
         for (const char* name : {"one.ogg", "two.ogg", "three.ogg"})
             audio_.make({name, 25.0, 40000, 2});
         open();
+        std::vector<MusicTrack> pieces;
         for (const char* name : {"one.ogg", "two.ogg", "three.ogg"})
-            list().insert_row({"", name, "someone", audio_.url(name)}, 50);
+            pieces.push_back({name, "someone", audio_.url(name), "", "", ""});
+        tracks().show(pieces);
         ASSERT_TRUE(player().audio_ready());
     }
 
@@ -106,7 +108,7 @@ TEST_F(PreviewPlayerTest, PauseKeepsThePositionAndTheTimerNeverSeeks)
 
 TEST_F(PreviewPlayerTest, AnAddressThatCannotBeOpenedLeavesNothingLoaded)
 {
-    list().insert_row({"", "gone", "nobody", audio_.url("missing.ogg")}, 50);
+    tracks().append({{"gone", "nobody", audio_.url("missing.ogg"), "", "", ""}});
     play(0);
     list().set_current_row(3);
     double_click_row(3);
