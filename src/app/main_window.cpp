@@ -23,6 +23,7 @@
 #include "videosite/video_site_tabs.h"
 #include "wallpaper/wallpaper_page.h"
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -62,6 +63,16 @@ const std::vector<SkinUse>& skin_uses()
         {"SelectthefolderExLogin.ex", {"选择夹_登录方式"}},
     };
     return uses;
+}
+
+// A whole number of the settings file; `otherwise` when the key is missing or not a number.
+int setting_number(const std::string& file, const std::string& key, int otherwise)
+{
+    const std::string text = read_ini_value(file, key);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value
+                                                                                     : otherwise;
 }
 
 } // namespace
@@ -131,9 +142,12 @@ void MainWindow::create_pages()
                     .get_streams(part.video_id, part.cid, part.video_quality, part.audio_quality);
             return FreshAddresses{streams.video_url, streams.audio_url};
         });
-    // "启动时继续未完成的任务", on unless the settings file says 0.
-    const bool resume =
-        read_ini_value(paths.config_dir + "Settings.ini", "Download/ResumeAtStart") != "0";
+    // The download settings: "启动时继续未完成的任务" (on unless 0), how many downloads run at
+    // once (3) and the speed limit in KiB/s (0, none).
+    const std::string settings = paths.config_dir + "Settings.ini";
+    const bool resume = read_ini_value(settings, "Download/ResumeAtStart") != "0";
+    downloads.set_limits(setting_number(settings, "Download/MaxRunning", 3),
+                         setting_number(settings, "Download/SpeedLimit", 0));
     download_tasks_->load([&downloads, resume](std::vector<DownloadRecord> records) {
         downloads.restore(std::move(records), resume);
     });

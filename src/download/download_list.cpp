@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* main_window = "Tarnel";
 constexpr const char* download_list = "列表框_下载列表";
+constexpr const char* speed_header = "标签_下载速度";
+constexpr const char* queued_status = "排队中";
 constexpr const char* monitor_timer = "下载监控时钟";
 constexpr int monitor_period_ms = 1000;
 constexpr Argb grey = 0xFF808080;
@@ -108,9 +110,11 @@ DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            std::string referer, HistoryList* history, DownloadTaskJournal* journal)
     : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
       referer_(std::move(referer)), history_(history), journal_(journal),
-      ffmpeg_(ffmpeg_program(run_dir)), ffprobe_(ffprobe_program(run_dir))
+      header_(kit.label(speed_header)), ffmpeg_(ffmpeg_program(run_dir)),
+      ffprobe_(ffprobe_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
+    show_header(0);
     list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
 }
 
@@ -238,10 +242,13 @@ DownloadOutcome DownloadList::add(DownloadRecord record,
     if (row < 0)
         return kind == DownloadKind::Music ? DownloadOutcome::MusicFailed
                                            : DownloadOutcome::VideoFailed;
+    tasks_[static_cast<std::size_t>(row)].queued = running_count() >= running_limit_;
     const DownloadOutcome outcome =
         kind == DownloadKind::Music ? create_music_tasks(row) : create_video_tasks(row);
+    if (tasks_[static_cast<std::size_t>(row)].queued)
+        show(row, status_cell, queued_status);
     keep(row);
-    kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
+    start_monitor();
     return outcome;
 }
 
@@ -282,7 +289,7 @@ void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
             restore_row(std::move(record), resume);
     }
     if (!tasks_.empty())
-        kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
+        start_monitor();
 }
 
 void DownloadList::restore_row(DownloadRecord record, bool resume)
@@ -297,6 +304,7 @@ void DownloadList::restore_row(DownloadRecord record, bool resume)
         return;
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.paused = !resume;
+    task.queued = resume && running_count() >= running_limit_;
     switch (phase) {
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
@@ -377,7 +385,7 @@ int DownloadList::create_stream_task(const DownloadTask& task, const std::string
     // An unfinished file of the same name goes on from the bytes it has.
     request.resume = true;
     const int handle = engine_.create_task(DownloadEngine::build_param(request));
-    if (handle >= 1 && !task.paused)
+    if (handle >= 1 && !task.paused && !task.queued)
         engine_.start_task(handle);
     return handle;
 }
@@ -452,9 +460,20 @@ void DownloadList::replace_stream_tasks(int row)
 void DownloadList::monitor_tick()
 {
     if (tasks_.empty()) {
+        show_header(0);
         kit_.kill_timer(main_window, monitor_timer);
+        monitor_running_ = false;
         return;
     }
+    start_queued();
+    std::int64_t speed = 0;
+    for (const DownloadTask& task : tasks_) {
+        for (int handle : {task.record.first_handle, task.record.second_handle}) {
+            if (handle >= 1)
+                speed += engine_.query_task(handle).speed;
+        }
+    }
+    show_header(speed);
     // Each row is visited once, found again by its id, as visits may remove rows.
     std::vector<std::uint64_t> ids;
     for (const DownloadTask& task : tasks_)
@@ -505,6 +524,10 @@ void DownloadList::watch_music(int row)
         check_music(row);
         return;
     }
+    if (task.queued) {
+        show(row, status_cell, queued_status);
+        return;
+    }
     const TaskStatus status = engine_.query_task(task.record.first_handle);
     const RowProgress progress =
         row_progress({{"音乐任务", task.record.first_handle >= 1, status}});
@@ -550,6 +573,10 @@ void DownloadList::watch_streams(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     if (task.refreshing)
         return;
+    if (task.queued) {
+        show(row, status_cell, queued_status);
+        return;
+    }
     const TaskStatus video = engine_.query_task(task.record.first_handle);
     const TaskStatus audio = engine_.query_task(task.record.second_handle);
     const RowProgress progress =
@@ -786,6 +813,8 @@ void DownloadList::toggle_pause(int row)
     if (unfinished.empty())
         return;
     task.paused = running;
+    // A queued row the user starts runs at once, ahead of the queue.
+    task.queued = false;
     for (int handle : unfinished) {
         if (running)
             engine_.stop_task(handle, false);
@@ -794,6 +823,58 @@ void DownloadList::toggle_pause(int row)
     }
     // The row says paused or running at once, not at the next tick.
     visit(row);
+}
+
+// A running monitor keeps its beat: restarting it would put its next tick off.
+void DownloadList::start_monitor()
+{
+    if (monitor_running_)
+        return;
+    kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
+    monitor_running_ = true;
+}
+
+void DownloadList::set_limits(int running, int speed_kib)
+{
+    running_limit_ = std::max(1, running);
+    speed_limit_kib_ = std::max(0, speed_kib);
+    engine_.set_speed_limit(speed_limit_kib_);
+    show_header(0);
+    start_queued();
+}
+
+int DownloadList::running_count() const
+{
+    return static_cast<int>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
+            const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
+                                     task.record.phase == DownloadPhase::StreamsRunning;
+            return downloading && !task.check && !task.paused && !task.queued;
+        }));
+}
+
+void DownloadList::start_queued()
+{
+    for (DownloadTask& task : tasks_) {
+        if (running_count() >= running_limit_)
+            return;
+        if (!task.queued)
+            continue;
+        task.queued = false;
+        for (int handle : {task.record.first_handle, task.record.second_handle}) {
+            if (handle >= 1)
+                engine_.start_task(handle);
+        }
+    }
+}
+
+void DownloadList::show_header(std::int64_t bytes_per_second)
+{
+    std::string text = "总速度：" + DownloadEngine::format_size(bytes_per_second) + "/s";
+    text += "    同时下载：" + std::to_string(running_limit_) + "个";
+    text += "    限速：" + (speed_limit_kib_ > 0 ? std::to_string(speed_limit_kib_) + " KB/s"
+                                                 : std::string("不限"));
+    header_.set_text(text);
 }
 
 void DownloadList::set_phase(int row, DownloadPhase phase)

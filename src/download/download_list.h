@@ -17,6 +17,7 @@ class WorkQueue;
 class DownloadTaskJournal;
 class HistoryList;
 class IconListView;
+class LabelView;
 class Tips;
 class UiKit;
 struct RowProgress;
@@ -53,6 +54,8 @@ struct DownloadTask
     bool refreshed = false;
     // The streams stay paused once created (a restored row while resuming at start is off).
     bool paused = false;
+    // Waits, "排队中", for fewer downloads to run; its tasks are created but not started.
+    bool queued = false;
 };
 
 // The download list "列表框_下载列表" of the download page and its one-second monitor
@@ -108,6 +111,12 @@ public:
                                    const std::string& audio_url, const std::string& folder,
                                    const std::string& picture, const std::string& title);
 
+    // At most `running` downloads (at least 1) fetch at once; later rows wait as "排队中" and
+    // start in the order they were added. `speed_kib` limits all downloads together to that
+    // many KiB/s through the engine; 0 is no limit. The header above the list shows the limit
+    // and the total speed.
+    void set_limits(int running, int speed_kib);
+
     // Where video rows get fresh stream addresses: before a restored part resumes, and once when
     // its stream host answers 403 or 404 (signed addresses expire). `fetch` runs on `queue`.
     // Without it such a row fails with "视频地址已失效".
@@ -147,6 +156,12 @@ private:
     // Gives each unfinished stream of a video row a new engine task on the row's addresses; the
     // new task goes on from the bytes on disk.
     void replace_stream_tasks(int row);
+    void start_monitor();
+    // Rows fetching now (not queued, paused, failed or done).
+    int running_count() const;
+    // Starts queued rows, in order, while fewer than the limit run.
+    void start_queued();
+    void show_header(std::int64_t bytes_per_second);
     DownloadOutcome create_music_tasks(int row);
     DownloadOutcome create_video_tasks(int row);
     void visit(int row);
@@ -182,6 +197,10 @@ private:
     std::string referer_;
     HistoryList* history_;
     DownloadTaskJournal* journal_;
+    LabelView& header_;
+    bool monitor_running_ = false;
+    int running_limit_ = 3;
+    int speed_limit_kib_ = 0;
     std::unique_ptr<WorkQueue> address_queue_;
     AddressFetch address_fetch_;
     std::string ffmpeg_;

@@ -969,3 +969,41 @@ TEST_F(DownloadListTest, ClosingDuringADownloadAsksFirstAndNoKeepsTheWindow)
               (Texts{"下载任务尚未完成，确定要退出吗？", "下载任务尚未完成，确定要退出吗？"}));
     EXPECT_FALSE(kit_->window_exists("Tarnel"));
 }
+
+TEST_F(DownloadListTest, AtMostTheLimitRunAtOnceTheRestWaitAndStartInOrder)
+{
+    Application& app = open();
+    list().set_limits(2, 512);
+    EXPECT_EQ(kit_->label("标签_下载速度").text(),
+              "总速度：0 Byte/s    同时下载：2个    限速：512 KB/s");
+    const std::string song = FakeVideoSite::audio_stream();
+    for (int n = 0; n < 5; ++n) {
+        const std::string name = "排队" + std::to_string(n);
+        list().add_download_row(DownloadKind::Music,
+                                streams_.serve("/" + std::to_string(n), song, Fault::Throttled), "",
+                                paths().music_dir, "", name, "");
+    }
+    EXPECT_EQ(cell(2, 3), "排队中");
+    // At every tick at most two rows fetch, and no row runs while one above it still waits.
+    int most_running = 0;
+    bool in_order = true;
+    const QMetaObject::Connection watch = QObject::connect(monitor(), &QTimer::timeout, [&] {
+        int running = 0;
+        bool waiting_above = false;
+        for (const DownloadRecord& row : list().records()) {
+            const TaskStatus status = app.download_engine().query_task(row.first_handle);
+            const bool fetching = stream_running(status);
+            running += fetching ? 1 : 0;
+            in_order = in_order && !(fetching && waiting_above);
+            waiting_above = waiting_above || status.state == 2;
+        }
+        most_running = std::max(most_running, running);
+    });
+    ASSERT_TRUE(wait_until_list_empty(60000)) << cell(0, 3);
+    QObject::disconnect(watch);
+    EXPECT_LE(most_running, 2);
+    EXPECT_GE(most_running, 1);
+    EXPECT_TRUE(in_order);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(read_file(paths().music_dir + "排队" + std::to_string(n) + ".mp3"), song) << n;
+}
