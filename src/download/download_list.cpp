@@ -23,6 +23,7 @@ constexpr const char* main_window = "Tarnel";
 constexpr const char* download_list = "列表框_下载列表";
 constexpr const char* speed_header = "标签_下载速度";
 constexpr const char* queued_status = "排队中";
+constexpr const char* merge_again_status = "重新合并";
 constexpr const char* monitor_timer = "下载监控时钟";
 constexpr int monitor_period_ms = 1000;
 constexpr Argb grey = 0xFF808080;
@@ -284,10 +285,13 @@ int DownloadList::insert_row(DownloadRecord record,
 
 void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
 {
+    // The list is drawn once, after the last row.
+    list_.lock_update();
     for (DownloadRecord& record : records) {
         if (row_of(record.id) < 0)
             restore_row(std::move(record), resume);
     }
+    list_.unlock_update();
     if (!tasks_.empty())
         start_monitor();
 }
@@ -657,7 +661,8 @@ void DownloadList::fail(int row, const std::string& detail)
     show(row, detail_cell, detail);
     list_.set_cell_value(row, first_bar_cell, 0);
     list_.set_cell_value(row, second_bar_cell, 0);
-    list_.set_cell_checked(row, pause_button, false);
+    // A failed merge kept its complete streams: the resume button offers to merge them again.
+    list_.set_cell_checked(row, pause_button, merge_failed(task));
 }
 
 // The row goes once the history has the entry; the answer may come after later ticks.
@@ -724,7 +729,10 @@ void DownloadList::on_row_button(int row, int cell)
         show_in_folder(task.record.folder, tips_.tip_on_failure(folder_open_failed_text));
         break;
     case pause_button:
-        toggle_pause(row);
+        if (merge_failed(task))
+            merge_again(row);
+        else
+            toggle_pause(row);
         break;
     default:
         break;
@@ -787,6 +795,23 @@ void DownloadList::delete_temp_files(const DownloadTask& task)
 
 // Pauses the row's unfinished streams while any of them runs, otherwise starts them again (a
 // paused or failed stream goes on from the bytes it has); the same engine tasks throughout.
+// "重新合并": the kept streams go through the size check and the merge once more.
+void DownloadList::merge_again(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.record.failure.clear();
+    set_phase(row, DownloadPhase::MergePending);
+    show(row, status_cell, merge_again_status);
+    list_.set_cell_checked(row, pause_button, false);
+    merge_streams(row);
+}
+
+bool DownloadList::merge_failed(const DownloadTask& task)
+{
+    return task.record.kind == DownloadKind::Video && task.record.phase == DownloadPhase::Failed &&
+           task.record.failure == merge_failed_text;
+}
+
 void DownloadList::toggle_pause(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];

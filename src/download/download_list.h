@@ -184,6 +184,8 @@ private:
     // Removes the partial files of the row's unfinished streams, and a video row's streams.
     void delete_temp_files(const DownloadTask& task);
     void toggle_pause(int row);
+    void merge_again(int row);
+    static bool merge_failed(const DownloadTask& task);
     void set_phase(int row, DownloadPhase phase);
     void show(int row, int cell, const std::string& text);
     int row_of(std::uint64_t id) const;

@@ -1007,3 +1007,33 @@ TEST_F(DownloadListTest, AtMostTheLimitRunAtOnceTheRestWaitAndStartInOrder)
     for (int n = 0; n < 5; ++n)
         EXPECT_EQ(read_file(paths().music_dir + "排队" + std::to_string(n) + ".mp3"), song) << n;
 }
+
+TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStreams)
+{
+    open();
+    const std::string folder = paths().video_dir + "只读/";
+    std::filesystem::create_directories(folder + "temp");
+    {
+        // The merged file cannot be written beside the streams.
+        const PermissionsHold permissions;
+        make_read_only(folder);
+        list().add_download_row(
+            DownloadKind::Video, streams_.serve("/video", FakeVideoSite::video_stream()),
+            streams_.serve("/audio", FakeVideoSite::audio_stream()), folder, "", "重合", "61");
+        ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：合成失败"; }, 20000))
+            << cell(0, 6);
+    }
+    EXPECT_TRUE(button_checked(0, 9));
+
+    restart();
+    ASSERT_TRUE(wait_until([this] { return rows() == 1; }, 5000));
+    EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    EXPECT_TRUE(button_checked(0, 9));
+    make_writable(folder);
+    click_row_button(0, 9);
+    EXPECT_EQ(cell(0, 3), "重新合并");
+    ASSERT_TRUE(wait_until_list_empty()) << cell(0, 6);
+    EXPECT_EQ(stream_kinds(folder + "重合.mp4"), "video,audio");
+    EXPECT_EQ(history_rows(), Texts{"重合"});
+    EXPECT_FALSE(exists(folder + "temp"));
+}
