@@ -77,7 +77,7 @@ public:
                  const std::string& run_dir, std::string referer, HistoryList* history,
                  DownloadTaskJournal* journal = nullptr);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
-    // partial files are left for the next start to clear.
+    // partial files stay for the next start, which goes on with them.
     ~DownloadList();
     DownloadList(const DownloadList&) = delete;
     DownloadList& operator=(const DownloadList&) = delete;
