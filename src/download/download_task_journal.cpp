@@ -7,7 +7,7 @@
 #include <deque>
 #include <mutex>
 
-using StoreWork = std::function<void(DownloadTaskStore& store)>;
+using StoreWork = std::function<void(DownloadTaskJournal::Shared& shared)>;
 
 struct DownloadTaskJournal::Shared
 {
@@ -15,7 +15,7 @@ struct DownloadTaskJournal::Shared
         : kit(window_kit), queue(std::move(work_queue)), file(std::move(task_file))
     {}
 
-    // Runs the queued work in order, opening the file at the first use; nothing once closed.
+    // Runs the queued work in order; nothing once closed.
     void drain()
     {
         const std::lock_guard store_guard(store_lock);
@@ -30,10 +30,16 @@ struct DownloadTaskJournal::Shared
                 work = std::move(pending.front());
                 pending.pop_front();
             }
-            if (!store)
-                store = std::make_unique<DownloadTaskStore>(file);
-            work(*store);
+            work(*this);
         }
+    }
+
+    // The store, opened (and the file created) at its first use.
+    DownloadTaskStore& opened()
+    {
+        if (!store)
+            store = std::make_unique<DownloadTaskStore>(file);
+        return *store;
     }
 
     UiKit& kit;
@@ -84,10 +90,8 @@ DownloadTaskJournal::~DownloadTaskJournal()
         left.swap(shared_->pending);
         shared_->closed = true;
     }
-    if (!left.empty() && !shared_->store)
-        shared_->store = std::make_unique<DownloadTaskStore>(shared_->file);
     for (StoreWork& work : left)
-        work(*shared_->store);
+        work(*shared_);
     // The file is closed here, not by a worker that may run after the program's end.
     shared_->store.reset();
 }
@@ -95,8 +99,11 @@ DownloadTaskJournal::~DownloadTaskJournal()
 void DownloadTaskJournal::load(std::function<void(std::vector<DownloadRecord>)> restore)
 {
     queue_work(shared_, [kit = &shared_->kit, restore = std::move(restore),
-                         alive = std::weak_ptr<Shared>(shared_)](DownloadTaskStore& store) {
-        kit->post([restore, alive, records = store.records()]() mutable {
+                         alive = std::weak_ptr<Shared>(shared_)](Shared& shared) {
+        // The file is read, not created: it comes with the first save.
+        std::vector<DownloadRecord> records =
+            shared.store ? shared.store->records() : read_download_tasks(shared.file);
+        kit->post([restore, alive, records = std::move(records)]() mutable {
             const auto shared = alive.lock();
             if (shared && !shared->closed)
                 restore(std::move(records));
@@ -107,12 +114,12 @@ void DownloadTaskJournal::load(std::function<void(std::vector<DownloadRecord>)> 
 void DownloadTaskJournal::save(DownloadRecord record)
 {
     queue_work(shared_,
-               [record = std::move(record)](DownloadTaskStore& store) { store.save(record); });
+               [record = std::move(record)](Shared& shared) { shared.opened().save(record); });
 }
 
 void DownloadTaskJournal::remove(std::uint64_t id)
 {
-    queue_work(shared_, [id](DownloadTaskStore& store) { store.remove(id); });
+    queue_work(shared_, [id](Shared& shared) { shared.opened().remove(id); });
 }
 
 bool DownloadTaskJournal::settled() const

@@ -2,7 +2,9 @@
 
 #include "download/sqlite_statement.h"
 
+#include <filesystem>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace {
 
@@ -113,4 +115,12 @@ bool DownloadTaskStore::remove(std::uint64_t id)
     SqliteStatement erase(db_, "DELETE FROM DownloadTask WHERE id = ?1");
     erase.bind(1, static_cast<std::int64_t>(id));
     return erase.step() == SQLITE_DONE;
+}
+
+std::vector<DownloadRecord> read_download_tasks(const std::string& file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return {};
+    return DownloadTaskStore(file).records();
 }

@@ -38,3 +38,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// The records of the task `file`; none when it does not exist, and then it is not created (a
+// program that never downloaded writes no task file).
+std::vector<DownloadRecord> read_download_tasks(const std::string& file);
