@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
+#include "download/download_task_journal.h"
+#include "download/download_task_store.h"
 #include "download/history_list.h"
 #include "home/home_page.h"
 #include "kit/window_kit.h"
@@ -10,16 +12,20 @@
 #include "music/music_list.h"
 #include "music/music_page.h"
 #include "music/preview_player.h"
+#include "platform/ini_file.h"
 #include "services/main_page.h"
 #include "services/menu_commands.h"
+#include "services/workers.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/personal_page.h"
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
+#include "videosite/video_site_client.h"
 #include "videosite/video_site_tabs.h"
 #include "wallpaper/wallpaper_page.h"
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -69,6 +75,16 @@ std::shared_ptr<const MusicService> music_service(const Endpoints& endpoints)
     return std::make_shared<BuiltinMusicResolver>(
         MusicPlatformHosts{endpoints.music_netease, endpoints.music_qq, endpoints.music_kugou,
                            endpoints.music_kuwo, endpoints.music_migu});
+}
+
+// A whole number of the settings file; `otherwise` when the key is missing or not a number.
+int setting_number(const std::string& file, const std::string& key, int otherwise)
+{
+    const std::string text = read_ini_value(file, key);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value
+                                                                                     : otherwise;
 }
 
 } // namespace
@@ -124,19 +140,38 @@ void MainWindow::create_pages()
     home_page_->on_quick_start([this](MainPage page) { navigate(static_cast<int>(page)); });
     comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
     cover_page_ = std::make_unique<CoverPage>(kit, tips, site, app_.workers(), paths.cover_dir);
-    download_list_ =
-        std::make_unique<DownloadList>(kit, tips, app_.download_engine(), paths.kernel_skin_dir,
-                                       app_.run_dir(), site.web_base() + "/", history_list_.get());
+    download_tasks_ = std::make_unique<DownloadTaskJournal>(kit, app_.workers(),
+                                                            download_task_file(paths.config_dir));
+    download_list_ = std::make_unique<DownloadList>(
+        kit, tips, app_.download_engine(), paths.kernel_skin_dir, app_.run_dir(),
+        site.web_base() + "/", history_list_.get(), download_tasks_.get());
     DownloadList& downloads = *download_list_;
+    downloads.fetch_addresses_with(
+        app_.workers().queue(WorkService::VideoSite),
+        [site = site.for_worker()](const VideoPartSource& part, std::stop_token stop) {
+            const StreamPair streams =
+                site.with_stop(std::move(stop))
+                    .get_streams(part.video_id, part.cid, part.video_quality, part.audio_quality);
+            return FreshAddresses{streams.video_url, streams.audio_url};
+        });
+    // The download settings: "启动时继续未完成的任务" (on unless 0), how many downloads run at
+    // once (3) and the speed limit in KiB/s (0, none).
+    const std::string settings = paths.config_dir + "Settings.ini";
+    const bool resume = read_ini_value(settings, "Download/ResumeAtStart") != "0";
+    downloads.set_limits(setting_number(settings, "Download/MaxRunning", 3),
+                         setting_number(settings, "Download/SpeedLimit", 0));
+    download_tasks_->load([&downloads, resume](std::vector<DownloadRecord> records) {
+        downloads.restore(std::move(records), resume);
+    });
     video_parse_page_ = std::make_unique<VideoParsePage>(
         kit, tips, site, app_.workers(), *menu_commands_,
         VideoPartDownloads{[&downloads](const std::string& title, const std::string& folder) {
                                return downloads.has_row(title, folder);
                            },
                            [&downloads](const VideoPartDownload& part) {
-                               return downloads.add_row(DownloadKind::Video, part.video_url,
-                                                        part.audio_url, part.folder, part.cover,
-                                                        part.title, part.cid);
+                               return downloads.add_video_part(part.source, part.video_url,
+                                                               part.audio_url, part.folder,
+                                                               part.cover, part.title);
                            }},
         paths);
     personal_page_ = std::make_unique<PersonalPage>(

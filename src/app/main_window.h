@@ -6,6 +6,7 @@ class Application;
 class CommentPage;
 class CoverPage;
 class DownloadList;
+class DownloadTaskJournal;
 class HistoryList;
 class HomePage;
 class MenuCommands;
@@ -49,6 +50,8 @@ public:
     HistoryList* history_list() { return history_list_.get(); }
     // The download list; the music page adds its downloads to it.
     DownloadList* download_list() { return download_list_.get(); }
+    // The file the download list's rows are kept in.
+    DownloadTaskJournal* download_tasks() { return download_tasks_.get(); }
 
 private:
     void apply_skins();
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<PersonalPage> personal_page_;
     std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
+    // Outlives the list, which writes to it.
+    std::unique_ptr<DownloadTaskJournal> download_tasks_;
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<MusicList> music_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;

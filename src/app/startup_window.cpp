@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/leftover_downloads.h"
+#include "download/download_task_store.h"
 #include "home/home_content.h"
 #include "home/picture_cache.h"
 #include "home/resource_update.h"
@@ -39,7 +40,9 @@ void StartupWindow::open()
                                                            .reverse = false});
     app_.set_paths(make_app_paths(app_.run_dir()));
     create_app_directories(app_.paths());
-    remove_leftover_downloads(app_.paths());
+    // Files a task row of the last run still needs stay for the download list to go on with.
+    remove_leftover_downloads(app_.paths(),
+                              read_download_tasks(download_task_file(app_.paths().config_dir)));
     app_.set_version_picture(version_picture(app_.content(), app_.run_dir()));
     version_picture_.set_picture(app_.version_picture());
     kit.start_timer(window_name, stage_timer, stage_delay_ms, [this] { run_stages(); });

@@ -2,12 +2,15 @@
 
 #include "data/file_paths.h"
 #include "download/download_engine.h"
+#include "download/download_task_journal.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "download/row_progress.h"
 #include "kit/window_kit.h"
 #include "platform/show_in_folder.h"
 #include "services/tips.h"
+#include "services/workers.h"
+#include "xl/xl_records.h"
 
 #include <algorithm>
 #include <ctime>
@@ -18,6 +21,9 @@ namespace {
 
 constexpr const char* main_window = "Tarnel";
 constexpr const char* download_list = "列表框_下载列表";
+constexpr const char* speed_header = "标签_下载速度";
+constexpr const char* queued_status = "排队中";
+constexpr const char* merge_again_status = "重新合并";
 constexpr const char* monitor_timer = "下载监控时钟";
 constexpr int monitor_period_ms = 1000;
 constexpr Argb grey = 0xFF808080;
@@ -29,6 +35,8 @@ constexpr const char* not_audio_text = "任务状态：不是音频文件";
 constexpr const char* checking_text = "任务状态：正在检查文件";
 constexpr const char* not_recorded_text = "任务状态：已下载，历史记录无法保存";
 constexpr const char* failed_status = "失败";
+constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
+constexpr const char* address_expired_text = "视频地址已失效";
 
 // Cells of a row.
 enum Cell {
@@ -42,11 +50,6 @@ enum Cell {
     delete_button = 7,
     open_button = 8,
     pause_button = 9,
-    first_handle_cell = 10,
-    second_handle_cell = 11,
-    phase_cell = 12,
-    folder_cell = 13,
-    stem_cell = 14,
 };
 
 bool exists(const std::string& path)
@@ -61,6 +64,22 @@ bool has_size(const std::string& path, std::int64_t size)
     std::error_code error;
     const auto on_disk = std::filesystem::file_size(path, error);
     return !error && static_cast<std::int64_t>(on_disk) == size;
+}
+
+// Whether the stream host refused the address or found nothing at it (403, 404).
+bool address_gone(const TaskStatus& status)
+{
+    return status.state == xl::state_error &&
+           (status.fail_code == xl::fail_not_found || status.fail_code == xl::fail_request_refused);
+}
+
+// The engine goes on with an unfinished file only for the address it was started from, which it
+// notes beside the file; the site's re-signed address of the same stream takes the note over, so
+// the bytes on disk are kept. A stream that changed size on the site fails in the engine.
+void carry_over_source_note(const std::string& file, const std::string& url)
+{
+    if (exists(file + ".aria2") && exists(file + ".source"))
+        write_file(file + ".source", url);
 }
 
 void remove_file(const std::string& path)
@@ -85,25 +104,18 @@ std::string file_size_text(const std::string& path)
     return error ? std::string() : DownloadEngine::format_size(static_cast<std::int64_t>(size));
 }
 
-// Creates the task and starts it; the handle, below 1 when the engine refused it.
-int create_started_task(DownloadEngine& engine, const TaskRequest& request)
-{
-    const int handle = engine.create_task(DownloadEngine::build_param(request));
-    if (handle >= 1)
-        engine.start_task(handle);
-    return handle;
-}
-
 } // namespace
 
 DownloadList::DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine,
                            const std::string& kernel_skin_dir, const std::string& run_dir,
-                           std::string referer, HistoryList* history)
+                           std::string referer, HistoryList* history, DownloadTaskJournal* journal)
     : kit_(kit), list_(kit.icon_list(download_list)), tips_(tips), engine_(engine),
-      referer_(std::move(referer)), history_(history), ffmpeg_(ffmpeg_program(run_dir)),
+      referer_(std::move(referer)), history_(history), journal_(journal),
+      header_(kit.label(speed_header)), ffmpeg_(ffmpeg_program(run_dir)),
       ffprobe_(ffprobe_program(run_dir))
 {
     create_row_layout(kernel_skin_dir);
+    show_header(0);
     list_.on_cell_click([this](int row, int cell) { on_row_button(row, cell); });
 }
 
@@ -112,9 +124,9 @@ DownloadList::~DownloadList()
     kit_.kill_timer(main_window, monitor_timer);
     list_.on_cell_click({});
     for (DownloadTask& task : tasks_) {
-        if (task.phase == DownloadPhase::MusicRunning ||
-            task.phase == DownloadPhase::StreamsRunning ||
-            task.phase == DownloadPhase::StreamFailed)
+        if (task.record.phase == DownloadPhase::MusicRunning ||
+            task.record.phase == DownloadPhase::StreamsRunning ||
+            task.record.phase == DownloadPhase::StreamFailed)
             delete_tasks(task);
     }
 }
@@ -124,7 +136,7 @@ void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
     const auto skin = [&kernel_skin_dir](const char* file) {
         return read_file(kernel_skin_dir + file).value_or("");
     };
-    std::vector<CellLayout> row = {
+    const std::vector<CellLayout> row = {
         CellLayout::picture({10, 10, 100, 100}),
         CellLayout::text({120, 10, 250, 40}, KitFont::Large),
         CellLayout::text({120, 50, 250, 24}),
@@ -136,9 +148,6 @@ void DownloadList::create_row_layout(const std::string& kernel_skin_dir)
         CellLayout::button({330, 90, 16, 16}, skin("Button_OpenPath.ex")),
         CellLayout::button({305, 90, 16, 16}, skin("Button_Suspended.ex")),
     };
-    // Cells 10 to 14 carry the row's task handles, phase, folder and stem; they are never drawn.
-    for (int data = 10; data <= 14; ++data)
-        row.push_back(CellLayout::data());
     list_.lock_update();
     list_.set_cell_layout(row, 380, 120);
     list_.unlock_update();
@@ -148,7 +157,7 @@ bool DownloadList::has_row(const std::string& title, const std::string& folder) 
 {
     const std::string safe_title = single_segment_name(title);
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const DownloadTask& task) {
-        return task.title == safe_title && task.folder == folder;
+        return task.record.title == safe_title && task.record.folder == folder;
     });
 }
 
@@ -169,10 +178,11 @@ DownloadOutcome DownloadList::add_download_row(DownloadKind kind, const std::str
 bool DownloadList::has_unfinished() const
 {
     return std::any_of(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
-        return task.phase == DownloadPhase::MusicRunning ||
-               task.phase == DownloadPhase::StreamsRunning ||
-               task.phase == DownloadPhase::StreamFailed ||
-               task.phase == DownloadPhase::MergePending || task.phase == DownloadPhase::Failed;
+        return task.record.phase == DownloadPhase::MusicRunning ||
+               task.record.phase == DownloadPhase::StreamsRunning ||
+               task.record.phase == DownloadPhase::StreamFailed ||
+               task.record.phase == DownloadPhase::MergePending ||
+               task.record.phase == DownloadPhase::Failed;
     });
 }
 
@@ -182,27 +192,86 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
                                       const std::string& stem,
                                       std::function<void(const std::string&)> on_finished)
 {
-    const std::string name = single_segment_name(title);
-    if (exists(folder + name + ".mp4") || exists(folder + name + ".mp3"))
+    DownloadRecord record;
+    record.kind = kind;
+    record.shown_title = title;
+    record.folder = folder;
+    record.first_url = first_url;
+    record.second_url = second_url;
+    record.picture = picture;
+    if (kind == DownloadKind::Video)
+        record.stem = single_segment_name(stem);
+    return add(std::move(record), std::move(on_finished));
+}
+
+DownloadOutcome DownloadList::add_video_part(const VideoPartSource& source,
+                                             const std::string& video_url,
+                                             const std::string& audio_url,
+                                             const std::string& folder, const std::string& picture,
+                                             const std::string& title)
+{
+    DownloadRecord record;
+    record.kind = DownloadKind::Video;
+    record.shown_title = title;
+    record.folder = folder;
+    record.stem = single_segment_name(source.cid);
+    record.first_url = video_url;
+    record.second_url = audio_url;
+    record.source = source;
+    record.picture = picture;
+    return add(std::move(record), {});
+}
+
+std::vector<DownloadRecord> DownloadList::records() const
+{
+    std::vector<DownloadRecord> records;
+    records.reserve(tasks_.size());
+    for (const DownloadTask& task : tasks_)
+        records.push_back(task.record);
+    return records;
+}
+
+DownloadOutcome DownloadList::add(DownloadRecord record,
+                                  std::function<void(const std::string&)> on_finished)
+{
+    record.title = single_segment_name(record.shown_title);
+    const std::string& name = record.title;
+    if (exists(record.folder + name + ".mp4") || exists(record.folder + name + ".mp3"))
         return DownloadOutcome::FileExists;
-    // Rows are only added and removed here, so a row's index is its task's index.
-    const int row = list_.insert_row();
+    const DownloadKind kind = record.kind;
+    const int row = insert_row(std::move(record), std::move(on_finished));
     if (row < 0)
         return kind == DownloadKind::Music ? DownloadOutcome::MusicFailed
                                            : DownloadOutcome::VideoFailed;
-    DownloadTask task;
-    task.id = next_id_++;
-    task.kind = kind;
-    task.title = name;
-    task.folder = folder;
-    task.on_finished = std::move(on_finished);
-    if (kind == DownloadKind::Video)
-        task.stem = single_segment_name(stem);
-    tasks_.push_back(std::move(task));
+    tasks_[static_cast<std::size_t>(row)].queued = running_count() >= running_limit_;
+    const DownloadOutcome outcome =
+        kind == DownloadKind::Music ? create_music_tasks(row) : create_video_tasks(row);
+    if (tasks_[static_cast<std::size_t>(row)].queued)
+        show(row, status_cell, queued_status);
+    keep(row);
+    start_monitor();
+    return outcome;
+}
 
-    list_.set_cell_picture(row, picture_cell, picture);
+int DownloadList::insert_row(DownloadRecord record,
+                             std::function<void(const std::string&)> on_finished)
+{
+    // Rows are only added and removed here, so a row's index is its task's index.
+    const int row = list_.insert_row();
+    if (row < 0)
+        return row;
+    if (record.id == 0)
+        record.id = next_id_;
+    next_id_ = std::max(next_id_, record.id + 1);
+    DownloadTask task;
+    task.record = std::move(record);
+    task.on_finished = std::move(on_finished);
+    tasks_.push_back(std::move(task));
+    const DownloadRecord& added = tasks_.back().record;
+
+    list_.set_cell_picture(row, picture_cell, added.picture);
     // The row shows the title as it came; only the file's name is made fit for a folder.
-    show(row, title_cell, title);
+    show(row, title_cell, added.shown_title);
     show(row, size_cell, "0B/0B");
     show(row, status_cell, "等待中");
     list_.set_cell_value(row, first_bar_cell, 0);
@@ -210,73 +279,209 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     show(row, detail_cell, "任务详情：正在创建任务");
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
         list_.set_cell_color(row, cell, grey);
-    show(row, folder_cell, folder);
     list_.set_cell_checked(row, pause_button, false);
-
-    const DownloadOutcome outcome = kind == DownloadKind::Music
-                                        ? create_music_tasks(row, first_url)
-                                        : create_video_tasks(row, first_url, second_url);
-    kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
-    return outcome;
+    return row;
 }
 
-DownloadOutcome DownloadList::create_music_tasks(int row, const std::string& url)
+void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
+{
+    // The list is drawn once, after the last row.
+    list_.lock_update();
+    for (DownloadRecord& record : records) {
+        if (row_of(record.id) < 0)
+            restore_row(std::move(record), resume);
+    }
+    list_.unlock_update();
+    if (!tasks_.empty())
+        start_monitor();
+}
+
+void DownloadList::restore_row(DownloadRecord record, bool resume)
+{
+    // The handles of the run that wrote the record mean nothing to this engine.
+    record.first_handle = -1;
+    record.second_handle = -1;
+    const DownloadPhase phase = record.phase;
+    const std::string failure = record.failure;
+    const int row = insert_row(std::move(record), {});
+    if (row < 0)
+        return;
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.paused = !resume;
+    task.queued = resume && running_count() >= running_limit_;
+    switch (phase) {
+    case DownloadPhase::MusicRunning:
+    case DownloadPhase::StreamsRunning:
+    case DownloadPhase::StreamFailed:
+        if (task.record.kind == DownloadKind::Music) {
+            create_music_tasks(row);
+        } else if (task.record.source.video_id.empty()) {
+            create_video_tasks(row);
+        } else {
+            // The addresses of the last run have likely expired: the part gets fresh ones first.
+            set_phase(row, DownloadPhase::StreamsRunning);
+            refresh_addresses(row);
+        }
+        break;
+    case DownloadPhase::Failed:
+        fail(row, failure);
+        break;
+    case DownloadPhase::NotRecorded:
+        set_phase(row, phase);
+        show(row, detail_cell, not_recorded_text);
+        break;
+    default:
+        // A merge that was due runs again; a finished download is recorded.
+        set_phase(row, phase);
+        break;
+    }
+}
+
+void DownloadList::keep(int row)
+{
+    if (journal_)
+        journal_->save(tasks_[static_cast<std::size_t>(row)].record);
+}
+
+DownloadOutcome DownloadList::create_music_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
-    TaskRequest request;
-    request.url = url;
-    request.file_name = task.title + ".mp3";
-    request.save_dir = task.folder;
-    request.no_auto_rename = true;
-    request.resume = true;
-    task.first_handle = create_started_task(engine_, request);
-    show(row, first_handle_cell, std::to_string(task.first_handle));
-    return task.first_handle >= 1 ? DownloadOutcome::MusicCreated : DownloadOutcome::MusicFailed;
+    task.record.first_handle = create_stream_task(task, task.record.first_url,
+                                                  task.record.title + ".mp3", task.record.folder);
+    return task.record.first_handle >= 1 ? DownloadOutcome::MusicCreated
+                                         : DownloadOutcome::MusicFailed;
 }
 
-DownloadOutcome DownloadList::create_video_tasks(int row, const std::string& video_url,
-                                                 const std::string& audio_url)
+DownloadOutcome DownloadList::create_video_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    TaskRequest request;
-    request.url = video_url;
-    request.referer = referer_;
-    request.file_name = task.stem + ".mp4";
-    request.save_dir = task.folder + "temp/";
-    request.no_auto_rename = true;
-    request.resume = true;
-    task.first_handle = create_started_task(engine_, request);
-    show(row, first_handle_cell, std::to_string(task.first_handle));
+    const std::string temp = task.record.folder + "temp/";
+    task.record.first_handle =
+        create_stream_task(task, task.record.first_url, task.record.stem + ".mp4", temp);
     show(row, detail_cell, "任务详情：视频任务创建完成");
-
-    request.url = audio_url;
-    request.file_name = task.stem + ".mp3";
-    task.second_handle = create_started_task(engine_, request);
-    show(row, second_handle_cell, std::to_string(task.second_handle));
+    task.record.second_handle =
+        create_stream_task(task, task.record.second_url, task.record.stem + ".mp3", temp);
     set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
-    show(row, stem_cell, task.stem);
 
     // A handle of 0 is no task either: it fails like a negative one.
-    if (task.first_handle < 1)
+    if (task.record.first_handle < 1)
         return DownloadOutcome::VideoFailed;
-    if (task.second_handle < 1)
+    if (task.record.second_handle < 1)
         return DownloadOutcome::AudioFailed;
     return DownloadOutcome::VideoCreated;
+}
+
+// The video site's stream hosts ask for its home page as referer. A task the engine refused has
+// a handle below 1.
+int DownloadList::create_stream_task(const DownloadTask& task, const std::string& url,
+                                     const std::string& file_name, const std::string& folder)
+{
+    TaskRequest request;
+    request.url = url;
+    if (task.record.kind == DownloadKind::Video)
+        request.referer = referer_;
+    request.file_name = file_name;
+    request.save_dir = folder;
+    request.no_auto_rename = true;
+    // An unfinished file of the same name goes on from the bytes it has.
+    request.resume = true;
+    const int handle = engine_.create_task(DownloadEngine::build_param(request));
+    if (handle >= 1 && !task.paused && !task.queued)
+        engine_.start_task(handle);
+    return handle;
+}
+
+void DownloadList::fetch_addresses_with(WorkQueue queue, AddressFetch fetch)
+{
+    address_queue_ = std::make_unique<WorkQueue>(std::move(queue));
+    address_fetch_ = std::move(fetch);
+}
+
+void DownloadList::refresh_addresses(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.refreshing = true;
+    task.refreshed = true;
+    show(row, detail_cell, refreshing_text);
+    const std::uint64_t id = task.record.id;
+    const auto answer = [kit = &kit_, list = std::weak_ptr<DownloadList*>(self_),
+                         id](FreshAddresses fresh) {
+        kit->post([list, id, fresh = std::move(fresh)] {
+            if (const auto alive = list.lock())
+                (*alive)->addresses_refreshed(id, fresh);
+        });
+    };
+    const bool queued = address_fetch_ &&
+                        address_queue_->submit(
+                            this, [fetch = address_fetch_, source = task.record.source, answer](
+                                      std::stop_token stop) { answer(fetch(source, stop)); }) != 0;
+    if (!queued)
+        answer({});
+}
+
+void DownloadList::addresses_refreshed(std::uint64_t id, const FreshAddresses& fresh)
+{
+    const int row = row_of(id);
+    if (row < 0)
+        return;
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.refreshing = false;
+    // Deleted while the site was asked.
+    if (task.record.phase == DownloadPhase::Finished)
+        return;
+    if (fresh.video_url.empty() || fresh.audio_url.empty()) {
+        delete_tasks(task);
+        fail(row, address_expired_text);
+        return;
+    }
+    task.record.first_url = fresh.video_url;
+    task.record.second_url = fresh.audio_url;
+    replace_stream_tasks(row);
+    set_phase(row, DownloadPhase::StreamsRunning);
+    keep(row);
+    visit(row);
+}
+
+void DownloadList::replace_stream_tasks(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    const std::string temp = task.record.folder + "temp/";
+    const auto replace = [&](int& handle, const std::string& url, const char* extension) {
+        if (handle >= 1 && stream_complete(engine_.query_task(handle)))
+            return;
+        // Deleting a task leaves its partial file and control file for the new one.
+        engine_.delete_task(handle);
+        carry_over_source_note(temp + task.record.stem + extension, url);
+        handle = create_stream_task(task, url, task.record.stem + extension, temp);
+    };
+    replace(task.record.first_handle, task.record.first_url, ".mp4");
+    replace(task.record.second_handle, task.record.second_url, ".mp3");
 }
 
 void DownloadList::monitor_tick()
 {
     if (tasks_.empty()) {
+        show_header(0);
         kit_.kill_timer(main_window, monitor_timer);
+        monitor_running_ = false;
         return;
     }
+    start_queued();
+    std::int64_t speed = 0;
+    for (const DownloadTask& task : tasks_) {
+        for (int handle : {task.record.first_handle, task.record.second_handle}) {
+            if (handle >= 1)
+                speed += engine_.query_task(handle).speed;
+        }
+    }
+    show_header(speed);
     // Each row is visited once, found again by its id, as visits may remove rows.
     std::vector<std::uint64_t> ids;
     for (const DownloadTask& task : tasks_)
-        ids.push_back(task.id);
+        ids.push_back(task.record.id);
     for (std::uint64_t id : ids) {
         const int row = row_of(id);
         if (row >= 0)
@@ -287,7 +492,7 @@ void DownloadList::monitor_tick()
 void DownloadList::visit(int row)
 {
     const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    switch (task.phase) {
+    switch (task.record.phase) {
     case DownloadPhase::MusicRunning:
         watch_music(row);
         break;
@@ -296,7 +501,7 @@ void DownloadList::visit(int row)
         break;
     // A failed stream is still read: the pause button may have started it again.
     case DownloadPhase::StreamFailed:
-        if (task.kind == DownloadKind::Music)
+        if (task.record.kind == DownloadKind::Music)
             watch_music(row);
         else
             watch_streams(row);
@@ -323,8 +528,13 @@ void DownloadList::watch_music(int row)
         check_music(row);
         return;
     }
-    const TaskStatus status = engine_.query_task(task.first_handle);
-    const RowProgress progress = row_progress({{"音乐任务", task.first_handle >= 1, status}});
+    if (task.queued) {
+        show(row, status_cell, queued_status);
+        return;
+    }
+    const TaskStatus status = engine_.query_task(task.record.first_handle);
+    const RowProgress progress =
+        row_progress({{"音乐任务", task.record.first_handle >= 1, status}});
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
@@ -365,10 +575,23 @@ void DownloadList::check_music(int row)
 void DownloadList::watch_streams(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
-    const TaskStatus video = engine_.query_task(task.first_handle);
-    const TaskStatus audio = engine_.query_task(task.second_handle);
-    const RowProgress progress = row_progress({{"视频任务", task.first_handle >= 1, video},
-                                               {"音频任务", task.second_handle >= 1, audio}});
+    if (task.refreshing)
+        return;
+    if (task.queued) {
+        show(row, status_cell, queued_status);
+        return;
+    }
+    const TaskStatus video = engine_.query_task(task.record.first_handle);
+    const TaskStatus audio = engine_.query_task(task.record.second_handle);
+    const RowProgress progress =
+        row_progress({{"视频任务", task.record.first_handle >= 1, video},
+                      {"音频任务", task.record.second_handle >= 1, audio}});
+    // The site's signed addresses expire: its stream host then refuses them or finds nothing.
+    if (progress.failed && !task.refreshed && !task.record.source.video_id.empty() &&
+        (address_gone(video) || address_gone(audio))) {
+        refresh_addresses(row);
+        return;
+    }
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
         set_phase(row,
@@ -376,8 +599,8 @@ void DownloadList::watch_streams(int row)
         show_progress(row, progress);
         return;
     }
-    task.first_total = video.total_bytes;
-    task.second_total = audio.total_bytes;
+    task.record.first_total = video.total_bytes;
+    task.record.second_total = audio.total_bytes;
     show(row, status_cell, progress.status);
     set_phase(row, DownloadPhase::MergePending);
     show(row, detail_cell, progress.detail);
@@ -402,7 +625,8 @@ void DownloadList::merge_streams(int row)
     const std::string audio = stream_file(task, ".mp3");
     if (!task.merge) {
         // A stream that is not the size the engine completed is never merged.
-        if (!has_size(video, task.first_total) || !has_size(audio, task.second_total)) {
+        if (!has_size(video, task.record.first_total) ||
+            !has_size(audio, task.record.second_total)) {
             fail(row, incomplete_text);
             return;
         }
@@ -420,7 +644,7 @@ void DownloadList::merge_streams(int row)
         show(row, detail_cell, all_done_text);
         remove_file(audio);
         remove_file(video);
-        remove_folder_if_empty(task.folder + "temp/");
+        remove_folder_if_empty(task.record.folder + "temp/");
         set_phase(row, DownloadPhase::Merged);
         return;
     }
@@ -431,12 +655,14 @@ void DownloadList::fail(int row, const std::string& detail)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.merge.reset();
     task.check.reset();
+    task.record.failure = detail;
     set_phase(row, DownloadPhase::Failed);
     show(row, status_cell, failed_status);
     show(row, detail_cell, detail);
     list_.set_cell_value(row, first_bar_cell, 0);
     list_.set_cell_value(row, second_bar_cell, 0);
-    list_.set_cell_checked(row, pause_button, false);
+    // A failed merge kept its complete streams: the resume button offers to merge them again.
+    list_.set_cell_checked(row, pause_button, merge_failed(task));
 }
 
 // The row goes once the history has the entry; the answer may come after later ticks.
@@ -452,16 +678,16 @@ void DownloadList::record(int row)
         return;
     }
     HistoryEntry entry;
-    entry.name = task.title;
-    entry.picture = list_.cell_picture(row, picture_cell);
-    entry.type = static_cast<int>(task.phase);
-    entry.extension = task.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
+    entry.name = task.record.title;
+    entry.picture = task.record.picture;
+    entry.type = static_cast<int>(task.record.phase);
+    entry.extension = task.record.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
     entry.size = file_size_text(final_file(task));
     entry.date = history_date_text(std::time(nullptr));
-    entry.path = task.folder;
+    entry.path = task.record.folder;
     task.recording = true;
     history_->add_history_entry(
-        entry, true, [list = std::weak_ptr<DownloadList*>(self_), id = task.id](bool added) {
+        entry, true, [list = std::weak_ptr<DownloadList*>(self_), id = task.record.id](bool added) {
             if (const auto alive = list.lock())
                 (*alive)->recorded(id, added);
         });
@@ -474,7 +700,7 @@ void DownloadList::recorded(std::uint64_t id, bool added)
     if (row < 0)
         return;
     tasks_[static_cast<std::size_t>(row)].recording = false;
-    if (tasks_[static_cast<std::size_t>(row)].phase == DownloadPhase::Finished)
+    if (tasks_[static_cast<std::size_t>(row)].record.phase == DownloadPhase::Finished)
         return;
     if (added) {
         set_phase(row, DownloadPhase::Finished);
@@ -500,10 +726,13 @@ void DownloadList::on_row_button(int row, int cell)
         discard(row);
         break;
     case open_button:
-        show_in_folder(task.folder, tips_.tip_on_failure(folder_open_failed_text));
+        show_in_folder(task.record.folder, tips_.tip_on_failure(folder_open_failed_text));
         break;
     case pause_button:
-        toggle_pause(row);
+        if (merge_failed(task))
+            merge_again(row);
+        else
+            toggle_pause(row);
         break;
     default:
         break;
@@ -518,14 +747,15 @@ void DownloadList::discard(int row)
     task.merge.reset();
     // A complete music file is the download itself and stays; a video row's streams are all
     // temporary until they are merged.
-    const bool running =
-        task.phase == DownloadPhase::MusicRunning || task.phase == DownloadPhase::StreamFailed;
+    const bool running = task.record.phase == DownloadPhase::MusicRunning ||
+                         task.record.phase == DownloadPhase::StreamFailed;
     const bool unfinished =
-        task.kind == DownloadKind::Music
-            ? task.phase == DownloadPhase::Failed || task.check != nullptr ||
-                  (running && !stream_complete(engine_.query_task(task.first_handle)))
-            : task.phase != DownloadPhase::Merged && task.phase != DownloadPhase::NotRecorded &&
-                  task.phase != DownloadPhase::Finished;
+        task.record.kind == DownloadKind::Music
+            ? task.record.phase == DownloadPhase::Failed || task.check != nullptr ||
+                  (running && !stream_complete(engine_.query_task(task.record.first_handle)))
+            : task.record.phase != DownloadPhase::Merged &&
+                  task.record.phase != DownloadPhase::NotRecorded &&
+                  task.record.phase != DownloadPhase::Finished;
     task.check.reset();
     delete_tasks(task);
     if (unfinished)
@@ -535,9 +765,9 @@ void DownloadList::discard(int row)
 
 void DownloadList::delete_tasks(DownloadTask& task)
 {
-    engine_.delete_task(task.first_handle);
-    if (task.kind == DownloadKind::Video)
-        engine_.delete_task(task.second_handle);
+    engine_.delete_task(task.record.first_handle);
+    if (task.record.kind == DownloadKind::Video)
+        engine_.delete_task(task.record.second_handle);
 }
 
 // The engine removes a partial file, its control file and its address note; what it leaves (a
@@ -546,11 +776,11 @@ void DownloadList::delete_tasks(DownloadTask& task)
 void DownloadList::delete_temp_files(const DownloadTask& task)
 {
     std::vector<std::pair<std::string, std::string>> files; // name, folder
-    if (task.kind == DownloadKind::Music) {
-        files.emplace_back(task.title + ".mp3", task.folder);
+    if (task.record.kind == DownloadKind::Music) {
+        files.emplace_back(task.record.title + ".mp3", task.record.folder);
     } else {
-        files.emplace_back(task.stem + ".mp4", task.folder + "temp/");
-        files.emplace_back(task.stem + ".mp3", task.folder + "temp/");
+        files.emplace_back(task.record.stem + ".mp4", task.record.folder + "temp/");
+        files.emplace_back(task.record.stem + ".mp3", task.record.folder + "temp/");
     }
     for (const auto& [name, folder] : files) {
         if (engine_.delete_temp_file(name, folder))
@@ -559,23 +789,42 @@ void DownloadList::delete_temp_files(const DownloadTask& task)
         remove_file(folder + name + ".source");
         remove_file(folder + name);
     }
-    if (task.kind == DownloadKind::Video)
-        remove_folder_if_empty(task.folder + "temp/");
+    if (task.record.kind == DownloadKind::Video)
+        remove_folder_if_empty(task.record.folder + "temp/");
 }
 
 // Pauses the row's unfinished streams while any of them runs, otherwise starts them again (a
 // paused or failed stream goes on from the bytes it has); the same engine tasks throughout.
+// "重新合并": the kept streams go through the size check and the merge once more.
+void DownloadList::merge_again(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.record.failure.clear();
+    set_phase(row, DownloadPhase::MergePending);
+    show(row, status_cell, merge_again_status);
+    list_.set_cell_checked(row, pause_button, false);
+    merge_streams(row);
+}
+
+bool DownloadList::merge_failed(const DownloadTask& task)
+{
+    return task.record.kind == DownloadKind::Video && task.record.phase == DownloadPhase::Failed &&
+           task.record.failure == merge_failed_text;
+}
+
 void DownloadList::toggle_pause(int row)
 {
-    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    if (task.refreshing)
+        return;
     std::vector<int> handles;
-    const bool downloading = task.phase == DownloadPhase::MusicRunning ||
-                             task.phase == DownloadPhase::StreamsRunning ||
-                             task.phase == DownloadPhase::StreamFailed;
+    const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
+                             task.record.phase == DownloadPhase::StreamsRunning ||
+                             task.record.phase == DownloadPhase::StreamFailed;
     if (downloading && !task.check) {
-        handles.push_back(task.first_handle);
-        if (task.kind == DownloadKind::Video)
-            handles.push_back(task.second_handle);
+        handles.push_back(task.record.first_handle);
+        if (task.record.kind == DownloadKind::Video)
+            handles.push_back(task.record.second_handle);
     }
     std::vector<int> unfinished;
     bool running = false;
@@ -588,6 +837,9 @@ void DownloadList::toggle_pause(int row)
     }
     if (unfinished.empty())
         return;
+    task.paused = running;
+    // A queued row the user starts runs at once, ahead of the queue.
+    task.queued = false;
     for (int handle : unfinished) {
         if (running)
             engine_.stop_task(handle, false);
@@ -598,10 +850,70 @@ void DownloadList::toggle_pause(int row)
     visit(row);
 }
 
+// A running monitor keeps its beat: restarting it would put its next tick off.
+void DownloadList::start_monitor()
+{
+    if (monitor_running_)
+        return;
+    kit_.start_timer(main_window, monitor_timer, monitor_period_ms, [this] { monitor_tick(); });
+    monitor_running_ = true;
+}
+
+void DownloadList::set_limits(int running, int speed_kib)
+{
+    running_limit_ = std::max(1, running);
+    speed_limit_kib_ = std::max(0, speed_kib);
+    engine_.set_speed_limit(speed_limit_kib_);
+    show_header(0);
+    start_queued();
+}
+
+int DownloadList::running_count() const
+{
+    return static_cast<int>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
+            const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
+                                     task.record.phase == DownloadPhase::StreamsRunning;
+            return downloading && !task.check && !task.paused && !task.queued;
+        }));
+}
+
+void DownloadList::start_queued()
+{
+    for (DownloadTask& task : tasks_) {
+        if (running_count() >= running_limit_)
+            return;
+        if (!task.queued)
+            continue;
+        task.queued = false;
+        for (int handle : {task.record.first_handle, task.record.second_handle}) {
+            if (handle >= 1)
+                engine_.start_task(handle);
+        }
+    }
+}
+
+void DownloadList::show_header(std::int64_t bytes_per_second)
+{
+    std::string text = "总速度：" + DownloadEngine::format_size(bytes_per_second) + "/s";
+    text += "    同时下载：" + std::to_string(running_limit_) + "个";
+    text += "    限速：" + (speed_limit_kib_ > 0 ? std::to_string(speed_limit_kib_) + " KB/s"
+                                                 : std::string("不限"));
+    header_.set_text(text);
+}
+
 void DownloadList::set_phase(int row, DownloadPhase phase)
 {
-    tasks_[static_cast<std::size_t>(row)].phase = phase;
-    show(row, phase_cell, std::to_string(static_cast<int>(phase)));
+    DownloadRecord& record = tasks_[static_cast<std::size_t>(row)].record;
+    if (record.phase == phase)
+        return;
+    record.phase = phase;
+    if (!journal_)
+        return;
+    if (phase == DownloadPhase::Finished)
+        journal_->remove(record.id);
+    else
+        journal_->save(record);
 }
 
 void DownloadList::show(int row, int cell, const std::string& text)
@@ -612,7 +924,7 @@ void DownloadList::show(int row, int cell, const std::string& text)
 int DownloadList::row_of(std::uint64_t id) const
 {
     for (std::size_t row = 0; row < tasks_.size(); ++row) {
-        if (tasks_[row].id == id)
+        if (tasks_[row].record.id == id)
             return static_cast<int>(row);
     }
     return -1;
@@ -620,10 +932,11 @@ int DownloadList::row_of(std::uint64_t id) const
 
 std::string DownloadList::stream_file(const DownloadTask& task, const char* extension) const
 {
-    return task.folder + "temp/" + task.stem + extension;
+    return task.record.folder + "temp/" + task.record.stem + extension;
 }
 
 std::string DownloadList::final_file(const DownloadTask& task) const
 {
-    return task.folder + task.title + (task.kind == DownloadKind::Music ? ".mp3" : ".mp4");
+    return task.record.folder + task.record.title +
+           (task.record.kind == DownloadKind::Music ? ".mp3" : ".mp4");
 }

@@ -2,63 +2,44 @@
 
 #include "download/audio_check.h"
 #include "download/download_outcome.h"
+#include "download/download_record.h"
 #include "download/media_merge.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 class DownloadEngine;
+class WorkQueue;
+class DownloadTaskJournal;
 class HistoryList;
 class IconListView;
+class LabelView;
 class Tips;
 class UiKit;
 struct RowProgress;
 
-// What a row of the download list fetches: one piece of music straight into its folder, or the
-// video and audio streams of a video part, merged into one MP4 file once both are complete.
-enum class DownloadKind { Music = 0, Video = 1 };
-
-// One row of the download list. The row shows the values in its cells (10 to 14 carry the task
-// handles, phase, folder and stem as data); this record is what the monitor works from, found by
-// its id, so a merge that ends after other rows came and went still reaches its own row.
-// Where a row's download stands; its code is shown in the row's cell 12, and a finished row's
-// code (merged video or music) is the type its history entry records.
-enum class DownloadPhase {
-    MusicRunning = 0,
-    StreamsRunning = 1,
-    MergePending = 2,
-    Merged = 3,
-    MusicDone = 4,
-    // Downloaded, but the history could not record it: the row stays to say so until deleted.
-    NotRecorded = 5,
-    // A stream failed: the row shows why, and its pause button starts the stream again.
-    StreamFailed = 7,
-    // The download failed for good (a failed merge, an incomplete file, a file that is not
-    // audio): the row stays, showing why, until deleted.
-    Failed = 8,
-    Finished = 9,
+// The stream addresses the video site hands out for a part; empty when it refused or could not be
+// reached.
+struct FreshAddresses
+{
+    std::string video_url;
+    std::string audio_url;
 };
 
+// Asks the video site for a part's stream addresses of the same quality and audio; runs on a
+// worker and passes `stop` to its requests.
+using AddressFetch =
+    std::function<FreshAddresses(const VideoPartSource& source, std::stop_token stop)>;
+
+// One row of the download list: its record and what runs for it. Found by its record's id, so a
+// merge that ends after other rows came and went still reaches its own row.
 struct DownloadTask
 {
-    std::uint64_t id = 0;
-    DownloadKind kind = DownloadKind::Music;
-    // The final file's name without extension; for a video row also its folder's part.
-    std::string title;
-    // Destination folder, ending in "/".
-    std::string folder;
-    // Name of the temporary stream files (video rows): folder + "temp/" + stem + ".mp4"/".mp3".
-    std::string stem;
-    // The music or the video stream, and the audio stream; below 1 when creation failed.
-    int first_handle = -1;
-    int second_handle = -1;
-    DownloadPhase phase = DownloadPhase::MusicRunning;
-    // Sizes the engine reported when each task completed, checked against the files on disk.
-    std::int64_t first_total = 0;
-    std::int64_t second_total = 0;
+    DownloadRecord record;
     // The merge of a video row while it runs.
     std::unique_ptr<MediaMerge> merge;
     // The check of a music row's finished file while it runs.
@@ -67,6 +48,14 @@ struct DownloadTask
     bool recording = false;
     // Told the final file's path once the download is complete, before it is recorded.
     std::function<void(const std::string& file)> on_finished;
+    // The site is being asked for fresh stream addresses; the streams wait for the answer.
+    bool refreshing = false;
+    // Fresh addresses were asked for once in this run: a second refusal fails the row.
+    bool refreshed = false;
+    // The streams stay paused once created (a restored row while resuming at start is off).
+    bool paused = false;
+    // Waits, "排队中", for fewer downloads to run; its tasks are created but not started.
+    bool queued = false;
 };
 
 // The download list "列表框_下载列表" of the download page and its one-second monitor
@@ -82,10 +71,13 @@ public:
     // the check that finished music is audio run the ffmpeg and ffprobe of `run_dir`. Finished
     // downloads are recorded in `history` (none: they are not recorded); a row the history could
     // not record stays, saying so.
+    // Every change of a row's state is written to `journal` (none: the list lives in memory
+    // only), from which restore() brings the rows back after a restart.
     DownloadList(UiKit& kit, Tips& tips, DownloadEngine& engine, const std::string& kernel_skin_dir,
-                 const std::string& run_dir, std::string referer, HistoryList* history);
+                 const std::string& run_dir, std::string referer, HistoryList* history,
+                 DownloadTaskJournal* journal = nullptr);
     // Deletes the engine tasks of rows that never finished and ends a running merge; their
-    // partial files are left for the next start to clear.
+    // partial files stay for the next start, which goes on with them.
     ~DownloadList();
     DownloadList(const DownloadList&) = delete;
     DownloadList& operator=(const DownloadList&) = delete;
@@ -113,6 +105,32 @@ public:
                                      const std::string& stem,
                                      std::function<void(const std::string& file)> on_finished = {});
 
+    // Adds a row for a video part and creates the engine tasks of its two streams, like add_row;
+    // the row keeps what the part was asked for at the site. Its stream files are named by cid.
+    DownloadOutcome add_video_part(const VideoPartSource& source, const std::string& video_url,
+                                   const std::string& audio_url, const std::string& folder,
+                                   const std::string& picture, const std::string& title);
+
+    // At most `running` downloads (at least 1) fetch at once; later rows wait as "排队中" and
+    // start in the order they were added. `speed_kib` limits all downloads together to that
+    // many KiB/s through the engine; 0 is no limit. The header above the list shows the limit
+    // and the total speed.
+    void set_limits(int running, int speed_kib);
+
+    // Where video rows get fresh stream addresses: before a restored part resumes, and once when
+    // its stream host answers 403 or 404 (signed addresses expire). `fetch` runs on `queue`.
+    // Without it such a row fails with "视频地址已失效".
+    void fetch_addresses_with(WorkQueue queue, AddressFetch fetch);
+
+    // Brings back the rows of an earlier run, in order, after the rows listed now. An unfinished
+    // download gets new engine tasks on the files it left, which go on from the bytes on disk;
+    // they run at once when `resume` is set and wait paused otherwise. A merge that was due runs
+    // again; a failed row shows its failure, its streams kept.
+    void restore(std::vector<DownloadRecord> records, bool resume);
+
+    // The rows' records, in row order.
+    std::vector<DownloadRecord> records() const;
+
     // True while a row has not finished: its download, merge or failure still waits on the user.
     bool has_unfinished() const;
 
@@ -122,10 +140,30 @@ public:
     void on_row_button(int row, int cell);
 
 private:
+    DownloadOutcome add(DownloadRecord record,
+                        std::function<void(const std::string& file)> on_finished);
     void create_row_layout(const std::string& kernel_skin_dir);
-    DownloadOutcome create_music_tasks(int row, const std::string& url);
-    DownloadOutcome create_video_tasks(int row, const std::string& video_url,
-                                       const std::string& audio_url);
+    // Appends a row for the record and shows its title, picture and empty figures.
+    int insert_row(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
+    void restore_row(DownloadRecord record, bool resume);
+    // Writes the row's record to the journal.
+    void keep(int row);
+    // Creates and starts (unless the row stays paused) the engine task of one stream.
+    int create_stream_task(const DownloadTask& task, const std::string& url,
+                           const std::string& file_name, const std::string& folder);
+    void refresh_addresses(int row);
+    void addresses_refreshed(std::uint64_t id, const FreshAddresses& fresh);
+    // Gives each unfinished stream of a video row a new engine task on the row's addresses; the
+    // new task goes on from the bytes on disk.
+    void replace_stream_tasks(int row);
+    void start_monitor();
+    // Rows fetching now (not queued, paused, failed or done).
+    int running_count() const;
+    // Starts queued rows, in order, while fewer than the limit run.
+    void start_queued();
+    void show_header(std::int64_t bytes_per_second);
+    DownloadOutcome create_music_tasks(int row);
+    DownloadOutcome create_video_tasks(int row);
     void visit(int row);
     void watch_music(int row);
     // Keeps finished music only when it is audio; a web page or a playlist is removed.
@@ -146,6 +184,8 @@ private:
     // Removes the partial files of the row's unfinished streams, and a video row's streams.
     void delete_temp_files(const DownloadTask& task);
     void toggle_pause(int row);
+    void merge_again(int row);
+    static bool merge_failed(const DownloadTask& task);
     void set_phase(int row, DownloadPhase phase);
     void show(int row, int cell, const std::string& text);
     int row_of(std::uint64_t id) const;
@@ -158,6 +198,13 @@ private:
     DownloadEngine& engine_;
     std::string referer_;
     HistoryList* history_;
+    DownloadTaskJournal* journal_;
+    LabelView& header_;
+    bool monitor_running_ = false;
+    int running_limit_ = 3;
+    int speed_limit_kib_ = 0;
+    std::unique_ptr<WorkQueue> address_queue_;
+    AddressFetch address_fetch_;
     std::string ffmpeg_;
     std::string ffprobe_;
     // One per list row, in row order.

@@ -1,5 +1,7 @@
 #include "download/history_store.h"
 
+#include "download/sqlite_statement.h"
+
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -17,63 +19,19 @@ constexpr int busy_wait_ms = 1000;
 constexpr const char* select_columns =
     "SELECT id, name, icon, type, size, date, path, other FROM Task ";
 
-// A prepared statement, finalized when it goes out of scope. An invalid statement (a closed
-// database or a failed prepare) binds nothing and steps to the error that made it invalid.
-class Statement
+HistoryEntry entry_of(const SqliteStatement& row)
 {
-public:
-    Statement(sqlite3* db, const std::string& sql)
-    {
-        if (db)
-            prepared_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()),
-                                           &statement_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    void bind(int index, const std::string& text)
-    {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_STATIC);
-    }
-    void bind_blob(int index, const std::string& bytes)
-    {
-        // A zero-length blob is still a blob (a null pointer would store NULL).
-        sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_STATIC);
-    }
-    void bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
-
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return statement_ ? sqlite3_step(statement_) : prepared_; }
-
-    std::string text(int column) const
-    {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        const int size = sqlite3_column_bytes(statement_, column);
-        return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-
-    HistoryEntry entry() const
-    {
-        HistoryEntry entry;
-        entry.id = integer(0);
-        entry.name = text(1);
-        entry.picture = text(2);
-        entry.type = static_cast<int>(integer(3));
-        entry.size = text(4);
-        entry.date = text(5);
-        entry.path = text(6);
-        entry.extension = text(7);
-        return entry;
-    }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-    int prepared_ = SQLITE_MISUSE;
-};
+    HistoryEntry entry;
+    entry.id = row.integer(0);
+    entry.name = row.text(1);
+    entry.picture = row.text(2);
+    entry.type = static_cast<int>(row.integer(3));
+    entry.size = row.text(4);
+    entry.date = row.text(5);
+    entry.path = row.text(6);
+    entry.extension = row.text(7);
+    return entry;
+}
 
 bool is_busy(int code)
 {
@@ -155,13 +113,14 @@ HistoryStore::~HistoryStore()
 // closed.
 HistoryOpening HistoryStore::prepare_table()
 {
-    Statement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Task'");
+    SqliteStatement exists(db_,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Task'");
     const int found = exists.step();
     if (found == SQLITE_ROW)
         return HistoryOpening::Opened;
     if (found != SQLITE_DONE)
         return opening_after(found);
-    Statement create(db_, create_table_sql);
+    SqliteStatement create(db_, create_table_sql);
     const int created = create.step();
     return created == SQLITE_DONE ? HistoryOpening::Opened : opening_after(created);
 }
@@ -169,10 +128,10 @@ HistoryOpening HistoryStore::prepare_table()
 void HistoryStore::for_each_entry(const std::function<void(const HistoryEntry&)>& visit,
                                   std::stop_token stop) const
 {
-    Statement select(db_, std::string(select_columns) + "ORDER BY id");
+    SqliteStatement select(db_, std::string(select_columns) + "ORDER BY id");
     int stepped = SQLITE_ROW;
     while (!stop.stop_requested() && (stepped = select.step()) == SQLITE_ROW)
-        visit(select.entry());
+        visit(entry_of(select));
     damaged_ = damaged_ || opening_after(stepped) == HistoryOpening::Corrupt;
 }
 
@@ -186,8 +145,8 @@ std::vector<HistoryEntry> HistoryStore::entries() const
 std::optional<std::int64_t> HistoryStore::record(const HistoryEntry& entry, std::stop_token give_up)
 {
     for (;;) {
-        Statement insert(db_, "INSERT INTO Task (name, icon, type, size, date, path, other) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        SqliteStatement insert(db_, "INSERT INTO Task (name, icon, type, size, date, path, other) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         insert.bind(1, entry.name);
         insert.bind_blob(2, entry.picture);
         insert.bind(3, std::int64_t{entry.type});
@@ -206,18 +165,18 @@ std::optional<std::int64_t> HistoryStore::record(const HistoryEntry& entry, std:
 std::optional<HistoryEntry> HistoryStore::find(const std::string& name,
                                                const std::string& date) const
 {
-    Statement select(db_, std::string(select_columns) +
-                              "WHERE name = ?1 AND date = ?2 ORDER BY id LIMIT 1");
+    SqliteStatement select(db_, std::string(select_columns) +
+                                    "WHERE name = ?1 AND date = ?2 ORDER BY id LIMIT 1");
     select.bind(1, name);
     select.bind(2, date);
     if (select.step() != SQLITE_ROW)
         return std::nullopt;
-    return select.entry();
+    return entry_of(select);
 }
 
 bool HistoryStore::remove(std::int64_t id)
 {
-    Statement erase(db_, "DELETE FROM Task WHERE id = ?1");
+    SqliteStatement erase(db_, "DELETE FROM Task WHERE id = ?1");
     erase.bind(1, id);
     return erase.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }

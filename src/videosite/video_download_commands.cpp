@@ -22,12 +22,13 @@ DownloadOutcome download_part(const VideoDownloadContext& context, int row)
     const std::string folder = context.video_dir + title_folder_name(page.video_title()) + "/";
     if (context.downloads.listed(title, folder))
         return DownloadOutcome::TaskExists;
-    const std::string cid = page.row_cid(row);
-    const StreamPair streams = context.site.get_streams(
-        page.current_video_id(), cid, std::to_string(page.selected_video_quality()),
-        std::to_string(page.audio_quality_id()));
+    const VideoPartSource source{page.current_video_id(), page.row_cid(row),
+                                 std::to_string(page.selected_video_quality()),
+                                 std::to_string(page.audio_quality_id())};
+    const StreamPair streams = context.site.get_streams(source.video_id, source.cid,
+                                                        source.video_quality, source.audio_quality);
     return context.downloads.add(
-        {streams.video_url, streams.audio_url, folder, page.cover_picture(), title, cid});
+        {streams.video_url, streams.audio_url, folder, page.cover_picture(), title, source});
 }
 
 } // namespace

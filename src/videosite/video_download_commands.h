@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/download_outcome.h"
+#include "download/download_record.h"
 #include "services/menu_commands.h"
 
 #include <functional>
@@ -22,7 +23,8 @@ struct VideoPartDownload
     std::string folder;
     std::string cover;
     std::string title;
-    std::string cid;
+    // What the part was asked for: the list asks the site again with it when the addresses expire.
+    VideoPartSource source;
 };
 
 // Where the download commands hand their parts: whether a download of the title in the folder is

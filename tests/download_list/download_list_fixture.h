@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
+#include "download/download_task_journal.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/icon_list.h"
@@ -50,6 +51,20 @@ protected:
         return app;
     }
 
+    // Quits the program as at its exit, once the task file holds every change, and opens it
+    // again on the same folders.
+    Application& restart()
+    {
+        EXPECT_TRUE(
+            wait_until([this] { return app_->main_window()->download_tasks()->settled(); }, 5000));
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+        return open();
+    }
+
     DownloadList& list() { return *app_->main_window()->download_list(); }
     const AppPaths& paths() { return app_->paths(); }
 
@@ -58,6 +73,9 @@ protected:
     {
         return kit_->row_list(download_list).cell_text(row, cell);
     }
+
+    // The record of a download row.
+    DownloadRecord record(int row) { return list().records().at(static_cast<std::size_t>(row)); }
 
     // Waits, with the window running, until the download list is empty.
     bool wait_until_list_empty(int timeout_ms = 20000)

@@ -86,9 +86,9 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     EXPECT_EQ(new_tips(), Texts{"解析任务创建完成"});
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 1), title);
-    EXPECT_EQ(cell(0, 12), "1");
-    EXPECT_EQ(cell(0, 13), folder);
-    EXPECT_EQ(cell(0, 14), cid);
+    EXPECT_EQ(record(0).phase, DownloadPhase::StreamsRunning);
+    EXPECT_EQ(record(0).folder, folder);
+    EXPECT_EQ(record(0).source, (VideoPartSource{single_part_video, cid, "64", "30280"}));
     EXPECT_TRUE(monitor_running());
     ASSERT_TRUE(wait_until_list_empty());
 
@@ -142,7 +142,7 @@ TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)
 
     EXPECT_EQ(new_tips(), Texts{"音乐任务创建成功"});
     ASSERT_EQ(rows(), 1);
-    EXPECT_EQ(cell(0, 12), "0");
+    EXPECT_EQ(record(0).phase, DownloadPhase::MusicRunning);
     EXPECT_EQ(cell(0, 6), "任务详情：音乐下载任务");
     ASSERT_TRUE(wait_until_list_empty());
 
@@ -157,6 +157,43 @@ TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)
     EXPECT_EQ(stored[0].picture, FakeVideoSite::picture());
     EXPECT_EQ(stored[0].size, DownloadEngine::format_size(static_cast<std::int64_t>(song.size())));
     EXPECT_EQ(history_rows(), Texts{"_._.._夜曲"});
+}
+
+TEST_F(DownloadListPageTest, AVideoPartWhoseAddressesExpiredAsksTheSiteOnceForFreshOnes)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    const std::string cid = page().row_cid(0);
+    struct Case
+    {
+        const char* title;
+        VideoPartSource source;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"新地址", {single_part_video, cid, "64", "30280"}, true},
+        {"不再有", {single_part_video, "1", "64", "30280"}, false},
+    };
+    const std::string folder = paths().video_dir + "过期/";
+    for (const Case& c : cases) {
+        const std::size_t asked = site_.requests_to("/x/player/wbi/playurl").size();
+        list().add_video_part(c.source, streams_.missing("/expired_video"),
+                              streams_.missing("/expired_audio"), folder, "", c.title);
+        if (c.completes) {
+            ASSERT_TRUE(wait_until_list_empty()) << c.title << ": " << cell(0, 6);
+            EXPECT_EQ(stream_kinds(folder + c.title + ".mp4"), "video,audio");
+        } else {
+            ASSERT_TRUE(
+                wait_until([this] { return record(0).phase == DownloadPhase::Failed; }, 20000))
+                << c.title << ": " << cell(0, 6);
+            EXPECT_EQ(cell(0, 6), "视频地址已失效");
+            EXPECT_EQ(cell(0, 3), "失败");
+            click_row_button(0, 7);
+            ASSERT_TRUE(wait_until_list_empty(3000));
+        }
+        EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1) << c.title;
+    }
 }
 
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
@@ -231,7 +268,7 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(0, 1), part_title(1));
     EXPECT_EQ(cell(1, 1), part_title(3));
-    EXPECT_EQ(cell(0, 14), page().row_cid(1));
+    EXPECT_EQ(record(0).stem, page().row_cid(1));
 
     // The two parts already listed are refused, so eight rows are added; one tip says so.
     menu(download_all);
@@ -245,7 +282,7 @@ TEST_F(DownloadListPageTest, DownloadCheckedAndDownloadAllTakeThePartsInListOrde
         expected.push_back(part_title(part));
     EXPECT_EQ(listed, expected);
     for (int row = 0; row < 10; ++row)
-        EXPECT_EQ(cell(row, 13), video_folder()) << row;
+        EXPECT_EQ(record(row).folder, video_folder()) << row;
 
     ASSERT_TRUE(wait_until_list_empty(40000));
     Texts recorded = history_rows();
@@ -320,21 +357,21 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
         DownloadKind kind;
         std::string first_url;
         std::string second_url;
-        // The stream that fails: its row label and handle cell.
+        // The stream that fails: its row label and handle.
         std::string label;
-        int failing_cell;
+        int DownloadRecord::*failing;
         // The file of the other stream, which completes and stays while the row shows the failure.
         std::string kept;
     };
     const Case cases[] = {
         {"video not found", DownloadKind::Video, streams_.missing("/no_video"), audio, "视频任务",
-         10, temp + "41.mp3"},
+         &DownloadRecord::first_handle, temp + "41.mp3"},
         {"audio not found", DownloadKind::Video, video, streams_.missing("/no_audio"), "音频任务",
-         11, temp + "42.mp4"},
-        {"audio always cut short", DownloadKind::Video, video, cut_audio, "音频任务", 11,
-         temp + "43.mp4"},
-        {"music not found", DownloadKind::Music, streams_.missing("/no_song"), "", "音乐任务", 10,
-         ""},
+         &DownloadRecord::second_handle, temp + "42.mp4"},
+        {"audio always cut short", DownloadKind::Video, video, cut_audio, "音频任务",
+         &DownloadRecord::second_handle, temp + "43.mp4"},
+        {"music not found", DownloadKind::Music, streams_.missing("/no_song"), "", "音乐任务",
+         &DownloadRecord::first_handle, ""},
     };
     int stem = 41;
     for (const Case& c : cases) {
@@ -343,8 +380,8 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
                                 c.kind == DownloadKind::Music ? paths().music_dir : folder, "",
                                 name, std::to_string(stem++));
         ASSERT_EQ(rows(), 1) << c.name;
-        const std::string phase = cell(0, 12);
-        const int failing = std::stoi(cell(0, c.failing_cell));
+        const DownloadPhase phase = record(0).phase;
+        const int failing = record(0).*c.failing;
         ASSERT_TRUE(wait_until([this] { return cell(0, 3) == "错误"; }, 30000))
             << c.name << ": " << cell(0, 3) << " " << cell(0, 6);
         const TaskStatus status = app.download_engine().query_task(failing);
@@ -352,7 +389,7 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
         EXPECT_EQ(cell(0, 6), c.label + "：" + DownloadEngine::fail_text(status)) << c.name;
         EXPECT_TRUE(button_checked(0, 9)) << c.name << ": the button offers to retry";
         // The row's phase and bars say failed, whatever bytes the other stream brought.
-        EXPECT_EQ(cell(0, 12), "7") << c.name;
+        EXPECT_EQ(record(0).phase, DownloadPhase::StreamFailed) << c.name;
         EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         if (!c.kept.empty()) {
             EXPECT_TRUE(
@@ -361,8 +398,8 @@ TEST_F(DownloadListTest, AFailedStreamShowsTheEnginesReasonKeepsItsFilesAndCanBe
             EXPECT_EQ(cell(0, 3), "错误") << c.name;
             EXPECT_EQ(bars(0), (std::vector<int>{0, 0})) << c.name;
         }
-        EXPECT_EQ(cell(0, 12), "7") << c.name;
-        EXPECT_NE(phase, "7") << c.name;
+        EXPECT_EQ(record(0).phase, DownloadPhase::StreamFailed) << c.name;
+        EXPECT_NE(phase, DownloadPhase::StreamFailed) << c.name;
         EXPECT_TRUE(stored_history().empty()) << c.name;
         EXPECT_TRUE(history_rows().empty()) << c.name;
 
@@ -389,7 +426,7 @@ TEST_F(DownloadListTest, AStreamCutShortOnDiskAfterItsDownloadIsNeverMerged)
         << cell(0, 6);
     let_the_monitor_tick();
 
-    EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(record(0).phase, DownloadPhase::Failed);
     EXPECT_EQ(cell(0, 3), "失败");
     EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
     EXPECT_FALSE(exists(folder + "截短.mp4"));
@@ -413,7 +450,7 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
     // Failed, not complete: its phase, status and bars say so; the counter keeps the bytes.
-    EXPECT_EQ(cell(0, 12), "8");
+    EXPECT_EQ(record(0).phase, DownloadPhase::Failed);
     EXPECT_EQ(cell(0, 3), "失败");
     EXPECT_EQ(bars(0), (std::vector<int>{0, 0}));
     EXPECT_EQ(cell(0, 2), DownloadEngine::format_size(static_cast<std::int64_t>(
@@ -428,8 +465,124 @@ TEST_F(DownloadListTest, AFailedMergeKeepsTheStreamsShowsTheFailureAndRecordsNot
     EXPECT_TRUE(stored_history().empty());
     EXPECT_TRUE(history_rows().empty());
 
+    // After a restart the row is back with its failure, and its streams are still there.
+    restart();
+    ASSERT_TRUE(wait_until([this] { return rows() == 1; }, 5000));
+    let_the_monitor_tick();
+    EXPECT_EQ(record(0).phase, DownloadPhase::Failed);
+    EXPECT_EQ(cell(0, 1), "坏的");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    EXPECT_EQ(read_file(folder + "temp/779.mp4"), FakeVideoSite::video_stream());
+    EXPECT_EQ(read_file(folder + "temp/779.mp3"), not_media);
+
     click_row_button(0, 7);
     EXPECT_TRUE(wait_until_list_empty(3000));
+    restart();
+    let_the_monitor_tick();
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(DownloadListTest, UnfinishedDownloadsComeBackAfterARestartAndGoOnFromTheirBytes)
+{
+    struct Case
+    {
+        const char* what;
+        // The setting "启动时继续未完成的任务".
+        const char* resume_at_start;
+    };
+    const Case cases[] = {{"resumed at start", "1"}, {"left paused at start", "0"}};
+    for (const Case& c : cases) {
+        // The engine goes on from whole 16 KiB blocks: the streams are padded so that their first
+        // quarter holds several.
+        const std::string padding(256 * 1024, '\0');
+        const std::string song = FakeVideoSite::audio_stream() + padding;
+        const std::string video = FakeVideoSite::video_stream() + padding;
+        const std::string audio = FakeVideoSite::audio_stream() + padding;
+        StreamServer server;
+        const std::string song_url = server.serve("/song", song, Fault::HeldAfterAQuarter);
+        const std::string video_url = server.serve("/video", video, Fault::HeldAfterAQuarter);
+        const std::string audio_url = server.serve("/audio", audio, Fault::HeldAfterAQuarter);
+        Application& first = open();
+        write_file(paths().config_dir + "Settings.ini",
+                   std::string("[Download]\nResumeAtStart=") + c.resume_at_start + "\n");
+        const std::string folder = paths().video_dir + "续传/";
+        list().add_download_row(DownloadKind::Music, song_url, "", paths().music_dir, "", "续传歌",
+                                "");
+        list().add_download_row(DownloadKind::Video, video_url, audio_url, folder, "", "续传视频",
+                                "31");
+        const std::vector<DownloadRecord> before = list().records();
+        ASSERT_EQ(before.size(), 2u) << c.what;
+        // A quarter of each stream is on disk; the rest waits behind the server's gate.
+        const auto quarter_done = [&](int handle, const std::string& bytes) {
+            return first.download_engine().query_task(handle).done_bytes >=
+                   static_cast<std::int64_t>(bytes.size() / 4);
+        };
+        ASSERT_TRUE(wait_until(
+            [&] {
+                return quarter_done(before[0].first_handle, song) &&
+                       quarter_done(before[1].first_handle, video) &&
+                       quarter_done(before[1].second_handle, audio);
+            },
+            20000))
+            << c.what;
+        const std::size_t asked_before[] = {server.ranges("/song").size(),
+                                            server.ranges("/video").size(),
+                                            server.ranges("/audio").size()};
+
+        restart();
+        ASSERT_TRUE(wait_until([this] { return rows() == 2; }, 5000)) << c.what;
+        const std::vector<DownloadRecord> after = list().records();
+        for (std::size_t row = 0; row < 2; ++row) {
+            EXPECT_EQ(after[row].id, before[row].id) << c.what;
+            EXPECT_EQ(after[row].shown_title, before[row].shown_title) << c.what;
+            EXPECT_EQ(after[row].folder, before[row].folder) << c.what;
+            EXPECT_EQ(after[row].stem, before[row].stem) << c.what;
+        }
+        EXPECT_EQ(cell(0, 1), "续传歌") << c.what;
+        EXPECT_EQ(cell(1, 1), "续传视频") << c.what;
+        if (std::string(c.resume_at_start) == "0") {
+            // Paused: the buttons offer to resume, and a click does.
+            ASSERT_TRUE(
+                wait_until([this] { return button_checked(0, 9) && button_checked(1, 9); }, 5000))
+                << c.what << ": " << cell(0, 6);
+            click_row_button(0, 9);
+            click_row_button(1, 9);
+        }
+        server.open_gate();
+        ASSERT_TRUE(wait_until_list_empty(30000)) << c.what << ": " << cell(0, 6);
+
+        EXPECT_EQ(read_file(paths().music_dir + "续传歌.mp3"), song) << c.what;
+        EXPECT_EQ(stream_kinds(folder + "续传视频.mp4"), "video,audio") << c.what;
+        // After the restart the streams went on from the bytes already on disk: every ranged
+        // request starts above 0. The engine learns a file's length from one request for the
+        // whole file, which it drops once the answer's headers are in.
+        const char* stream_paths[] = {"/song", "/video", "/audio"};
+        for (std::size_t stream = 0; stream < 3; ++stream) {
+            const std::vector<std::string> all = server.ranges(stream_paths[stream]);
+            const std::vector<std::string> later(
+                all.begin() + static_cast<std::ptrdiff_t>(asked_before[stream]), all.end());
+            const auto whole = std::count(later.begin(), later.end(), "");
+            EXPECT_LE(whole, 1) << c.what << " " << stream_paths[stream];
+            EXPECT_GT(static_cast<long>(later.size()), whole) << c.what;
+            for (const std::string& range : later) {
+                std::smatch offset;
+                if (range.empty())
+                    continue;
+                ASSERT_TRUE(std::regex_search(range, offset, std::regex(R"(bytes=(\d+)-)")))
+                    << c.what << " " << stream_paths[stream] << ": " << range;
+                EXPECT_GT(std::stoll(offset[1]), 0) << c.what << " " << stream_paths[stream];
+            }
+        }
+        // The next case downloads the same files again.
+        std::filesystem::remove(paths().music_dir + "续传歌.mp3");
+        std::filesystem::remove_all(folder);
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+    }
 }
 
 TEST_F(DownloadListTest, DeletingARowStopsItsTasksWhileAnotherRowsMergeReachesItsOwnRow)
@@ -445,8 +598,8 @@ TEST_F(DownloadListTest, DeletingARowStopsItsTasksWhileAnotherRowsMergeReachesIt
 
     list().add_download_row(DownloadKind::Video, held_video, held_audio, folder, "", "慢", "1");
     list().add_download_row(DownloadKind::Video, video, audio, folder, "", "快", "2");
-    const int slow_video = std::stoi(cell(0, 10));
-    const int slow_audio = std::stoi(cell(0, 11));
+    const int slow_video = record(0).first_handle;
+    const int slow_audio = record(0).second_handle;
     ASSERT_TRUE(wait_until([this] { return cell(1, 6) == "任务状态：正在合成"; }, 20000))
         << cell(1, 6);
     EXPECT_EQ(app.download_engine().query_task(slow_video).state, 3);
@@ -475,7 +628,7 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
         streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::HeldAfterAQuarter);
     list().add_download_row(DownloadKind::Video, video, audio, paths().video_dir + "暂停/", "",
                             "暂停", "5");
-    const int handles[] = {std::stoi(cell(0, 10)), std::stoi(cell(0, 11))};
+    const int handles[] = {record(0).first_handle, record(0).second_handle};
     DownloadEngine& engine = app.download_engine();
     const auto states_are = [&](int state) {
         return engine.query_task(handles[0]).state == state &&
@@ -502,8 +655,8 @@ TEST_F(DownloadListTest, PauseStopsBothStreamsAndResumeLetsThemFinish)
     EXPECT_TRUE(wait_until([&] { return states_are(3); }, 5000));
     EXPECT_TRUE(wait_until([&] { return cell(0, 6) == "任务状态：下载中"; }, 3000)) << cell(0, 6);
     EXPECT_FALSE(button_checked(0, 9));
-    EXPECT_EQ(cell(0, 10), std::to_string(handles[0]));
-    EXPECT_EQ(cell(0, 11), std::to_string(handles[1]));
+    EXPECT_EQ(record(0).first_handle, handles[0]);
+    EXPECT_EQ(record(0).second_handle, handles[1]);
     streams_.open_gate();
 
     ASSERT_TRUE(wait_until_list_empty());
@@ -542,7 +695,8 @@ TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRow
         list().add_download_row(DownloadKind::Music, streams_.serve("/song", song), "",
                                 paths().music_dir, "", "歌", "");
 
-        ASSERT_TRUE(wait_until([this] { return cell(0, 12) == "5"; }, 20000))
+        ASSERT_TRUE(
+            wait_until([this] { return record(0).phase == DownloadPhase::NotRecorded; }, 20000))
             << c.what << ": " << cell(0, 6);
         // Read while it shows: a tip leaves the screen after a few seconds.
         Texts tips = new_tips();
@@ -630,7 +784,7 @@ TEST_F(DownloadListTest, MusicThatIsNotAudioIsRemovedAndItsRowFailsInsteadOfBein
         [&] {
             for (const Case& c : cases) {
                 const int row = row_titled(c.title);
-                if (c.audio ? row >= 0 : row < 0 || cell(row, 12) != "8")
+                if (c.audio ? row >= 0 : row < 0 || record(row).phase != DownloadPhase::Failed)
                     return false;
             }
             return true;
@@ -694,7 +848,7 @@ TEST_F(DownloadListTest, WithoutTheEngineLibraryEveryCreationFailsWithItsTip)
 
     EXPECT_EQ(new_tips(), (Texts{"音乐任务创建失败", "视频任务创建失败"}));
     ASSERT_EQ(rows(), 2);
-    EXPECT_EQ(cell(0, 10), "-1");
+    EXPECT_EQ(record(0).first_handle, -1);
     let_the_monitor_tick();
     EXPECT_EQ(cell(0, 2), "0 Byte/0 Byte");
     click_row_button(1, 7);
@@ -763,7 +917,7 @@ TEST_F(DownloadListTest, ThrottledStreamsShowTheSameProgressInBarCounterAndTextA
         streams_.serve("/audio", FakeVideoSite::audio_stream(), Fault::Throttled);
     const std::string folder = paths().video_dir + "限速/";
     list().add_download_row(DownloadKind::Video, video, audio, folder, "", "限速", "51");
-    const int audio_handle = std::stoi(cell(0, 11));
+    const int audio_handle = record(0).second_handle;
 
     std::string wrong;
     bool saw_partial_bar = false;
@@ -774,7 +928,8 @@ TEST_F(DownloadListTest, ThrottledStreamsShowTheSameProgressInBarCounterAndTextA
                 return true;
             // Read from the first tick (the creation texts come before it) to the last of the
             // download.
-            if (cell(0, 12) != "1" || cell(0, 6).starts_with("任务详情："))
+            if (record(0).phase != DownloadPhase::StreamsRunning ||
+                cell(0, 6).starts_with("任务详情："))
                 return false;
             const std::vector<int> shown = bars(0);
             wrong = disagreement(shown, cell(0, 2), {cell(0, 2), cell(0, 3), cell(0, 6)});
@@ -813,4 +968,72 @@ TEST_F(DownloadListTest, ClosingDuringADownloadAsksFirstAndNoKeepsTheWindow)
     EXPECT_EQ(box_texts_,
               (Texts{"下载任务尚未完成，确定要退出吗？", "下载任务尚未完成，确定要退出吗？"}));
     EXPECT_FALSE(kit_->window_exists("Tarnel"));
+}
+
+TEST_F(DownloadListTest, AtMostTheLimitRunAtOnceTheRestWaitAndStartInOrder)
+{
+    Application& app = open();
+    list().set_limits(2, 512);
+    EXPECT_EQ(kit_->label("标签_下载速度").text(),
+              "总速度：0 Byte/s    同时下载：2个    限速：512 KB/s");
+    const std::string song = FakeVideoSite::audio_stream();
+    for (int n = 0; n < 5; ++n) {
+        const std::string name = "排队" + std::to_string(n);
+        list().add_download_row(DownloadKind::Music,
+                                streams_.serve("/" + std::to_string(n), song, Fault::Throttled), "",
+                                paths().music_dir, "", name, "");
+    }
+    EXPECT_EQ(cell(2, 3), "排队中");
+    // At every tick at most two rows fetch, and no row runs while one above it still waits.
+    int most_running = 0;
+    bool in_order = true;
+    const QMetaObject::Connection watch = QObject::connect(monitor(), &QTimer::timeout, [&] {
+        int running = 0;
+        bool waiting_above = false;
+        for (const DownloadRecord& row : list().records()) {
+            const TaskStatus status = app.download_engine().query_task(row.first_handle);
+            const bool fetching = stream_running(status);
+            running += fetching ? 1 : 0;
+            in_order = in_order && !(fetching && waiting_above);
+            waiting_above = waiting_above || status.state == 2;
+        }
+        most_running = std::max(most_running, running);
+    });
+    ASSERT_TRUE(wait_until_list_empty(60000)) << cell(0, 3);
+    QObject::disconnect(watch);
+    EXPECT_LE(most_running, 2);
+    EXPECT_GE(most_running, 1);
+    EXPECT_TRUE(in_order);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(read_file(paths().music_dir + "排队" + std::to_string(n) + ".mp3"), song) << n;
+}
+
+TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStreams)
+{
+    open();
+    const std::string folder = paths().video_dir + "只读/";
+    std::filesystem::create_directories(folder + "temp");
+    {
+        // The merged file cannot be written beside the streams.
+        const PermissionsHold permissions;
+        make_read_only(folder);
+        list().add_download_row(
+            DownloadKind::Video, streams_.serve("/video", FakeVideoSite::video_stream()),
+            streams_.serve("/audio", FakeVideoSite::audio_stream()), folder, "", "重合", "61");
+        ASSERT_TRUE(wait_until([this] { return cell(0, 6) == "任务状态：合成失败"; }, 20000))
+            << cell(0, 6);
+    }
+    EXPECT_TRUE(button_checked(0, 9));
+
+    restart();
+    ASSERT_TRUE(wait_until([this] { return rows() == 1; }, 5000));
+    EXPECT_EQ(cell(0, 6), "任务状态：合成失败");
+    EXPECT_TRUE(button_checked(0, 9));
+    make_writable(folder);
+    click_row_button(0, 9);
+    EXPECT_EQ(cell(0, 3), "重新合并");
+    ASSERT_TRUE(wait_until_list_empty()) << cell(0, 6);
+    EXPECT_EQ(stream_kinds(folder + "重合.mp4"), "video,audio");
+    EXPECT_EQ(history_rows(), Texts{"重合"});
+    EXPECT_FALSE(exists(folder + "temp"));
 }

@@ -18,7 +18,7 @@ void make_file(const fs::path& file)
     std::ofstream(file) << "bytes";
 }
 
-TEST(LeftoverDownloads, TempFoldersAndUnfinishedMusicGoEverythingElseStays)
+TEST(LeftoverDownloads, WithoutTaskRowsTempFoldersAndUnfinishedMusicGoEverythingElseStays)
 {
     TempDir run;
     TempDir outside;
@@ -53,7 +53,7 @@ TEST(LeftoverDownloads, TempFoldersAndUnfinishedMusicGoEverythingElseStays)
     fs::create_directory_symlink(outside.path() / "temp", video / "链接" / "temp");
     fs::create_directory_symlink(outside.path(), video / "外面");
 
-    remove_leftover_downloads(paths);
+    remove_leftover_downloads(paths, {});
 
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
@@ -63,10 +63,53 @@ TEST(LeftoverDownloads, TempFoldersAndUnfinishedMusicGoEverythingElseStays)
     EXPECT_TRUE(fs::is_directory(video / "视频"));
 }
 
+TEST(LeftoverDownloads, WhatATaskRowClaimsStays)
+{
+    TempDir run;
+    const AppPaths paths = make_app_paths(run.path().string());
+    const fs::path video = paths.video_dir;
+    const fs::path music = paths.music_dir;
+    DownloadRecord part;
+    part.kind = DownloadKind::Video;
+    part.folder = paths.video_dir + "视频/";
+    part.stem = "1";
+    DownloadRecord song;
+    song.kind = DownloadKind::Music;
+    song.folder = paths.music_dir;
+    song.title = "歌";
+
+    struct Case
+    {
+        fs::path file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {video / "视频" / "temp" / "1.mp4", false},
+        {video / "视频" / "temp" / "1.mp4.aria2", false},
+        {video / "视频" / "temp" / "1.mp3", false},
+        {video / "视频" / "temp" / "2.mp3", true},
+        {video / "视频" / "temp" / "2.mp3.aria2", true},
+        // The same stem in another video's folder belongs to no row.
+        {video / "别的" / "temp" / "1.mp4", true},
+        {music / "歌.mp3", false},
+        {music / "歌.mp3.aria2", false},
+        {music / "别的歌.mp3", true},
+        {music / "别的歌.mp3.aria2", true},
+    };
+    for (const Case& c : cases)
+        make_file(c.file);
+
+    remove_leftover_downloads(paths, {part, song});
+
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+    EXPECT_FALSE(fs::exists(video / "别的" / "temp"));
+}
+
 TEST(LeftoverDownloads, MissingFoldersAreNoError)
 {
     TempDir run;
-    remove_leftover_downloads(make_app_paths(run.path().string()));
+    remove_leftover_downloads(make_app_paths(run.path().string()), {});
     EXPECT_FALSE(fs::exists(run.path() / "Data"));
 }
 

@@ -259,6 +259,7 @@ const Control main_controls[] = {
     {"标签_壁纸加载状态", "QLabel", "选择夹_页面", 3},
     // Downloads
     {"选择夹_下载项目", "QTabWidget", "选择夹_页面", 4},
+    {"标签_下载速度", "QLabel", "选择夹_下载项目", 0},
     {"列表框_下载列表", "QListWidget", "选择夹_下载项目", 0},
     {"列表框_历史任务", "QTreeWidget", "选择夹_下载项目", 1},
 };
