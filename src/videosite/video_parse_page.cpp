@@ -118,7 +118,7 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
       title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
       cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
       video_qualities_(kit.toolbar(video_quality_bar)),
-      audio_qualities_(kit.toolbar(audio_quality_bar)),
+      audio_qualities_(kit.toolbar(audio_quality_bar)), stream_requests_(workers, kit),
       loader_(workers, kit, WorkService::VideoSite)
 {
     create_parts_list(paths.kernel_skin_dir);
@@ -155,7 +155,7 @@ void VideoParsePage::create_menu(MenuCommands& menus, VideoPartDownloads downloa
         MenuEntry::separator(),
     };
     for (MenuEntry& entry : video_download_entries(
-             {kit_, parts_, tips_, site_, std::move(downloads), *this, video_dir}))
+             {stream_requests_, parts_, tips_, site_, std::move(downloads), *this, video_dir}))
         entries.push_back(std::move(entry));
     menus.create(PopupMenu::VideoParts, parts_, std::move(entries));
 }

@@ -2,6 +2,7 @@
 
 #include "kit/window_kit.h"
 #include "services/loader.h"
+#include "videosite/part_stream_requests.h"
 #include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
@@ -66,6 +67,8 @@ public:
     // The parsed video's title and the bytes of its cover picture.
     std::string video_title() const;
     std::string cover_picture() const;
+    // Whether a download command still waits for the site's answer about a part's streams.
+    bool asking_streams() const { return stream_requests_.batches_asking() > 0; }
 
 private:
     void create_parts_list(const std::string& kernel_skin_dir);
@@ -111,6 +114,8 @@ private:
     ToolbarView& counters_;
     ToolbarView& video_qualities_;
     ToolbarView& audio_qualities_;
-    // Last, so a lookup still running is stopped before the rest of the page goes away.
+    // Last, so lookups and stream requests still running are stopped before the rest of the page
+    // goes away.
+    PartStreamRequests stream_requests_;
     Loader loader_;
 };
