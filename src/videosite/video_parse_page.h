@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/window_kit.h"
+#include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/part_stream_requests.h"
 #include "videosite/video_download_commands.h"
@@ -77,16 +78,13 @@ private:
     // What a lookup found: the video (empty when it failed), its cover and its qualities.
     struct Lookup
     {
-        std::string id;
-        bool found = false;
         VideoInfo info;
         std::string cover;
         std::vector<QualityOption> qualities;
-        // Whether a request of the lookup could not reach the site.
-        bool unreached = false;
     };
 
-    void show_lookup(Lookup lookup);
+    // Shows the lookup of the video `id` (in its BV form), or clears the page when it failed.
+    void show_lookup(const std::string& id, const Loaded<Lookup>& loaded);
     // Replaces everything shown of the last video by the lookup's; an empty one clears the page.
     void show_video(const Lookup& lookup);
     void show_parts(const VideoInfo& info);
