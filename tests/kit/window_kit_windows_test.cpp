@@ -3,13 +3,22 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <vector>
 
 namespace {
 
 class KitWindows : public KitFixture
-{};
+{
+protected:
+    // Whether the window's named timer runs.
+    bool timer_active(const char* name)
+    {
+        const auto* timer = window_->findChild<QTimer*>(QString::fromUtf8(name));
+        return timer != nullptr && timer->isActive();
+    }
+};
 
 TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
 {
@@ -61,6 +70,9 @@ TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
         int ticks = 0;
         bool existed_while_closing = false;
         kit().start_timer("KitTest", "时钟1", 5, [&] { ++ticks; });
+        const QPointer<QTimer> timer =
+            qt_kit().window_widget("KitTest")->findChild<QTimer*>(QString::fromUtf8("时钟1"));
+        ASSERT_FALSE(timer.isNull()) << c.name;
         kit().on_window_closing("KitTest",
                                 [&] { existed_while_closing = kit().window_exists("KitTest"); });
         if (c.by_user) {
@@ -71,9 +83,9 @@ TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
         EXPECT_TRUE(existed_while_closing) << c.name;
         EXPECT_FALSE(kit().window_exists("KitTest")) << c.name;
         EXPECT_FALSE(kit().control("按钮_解析").exists()) << c.name;
-        const int ticks_at_close = ticks;
-        kit().wait_pumping(30);
-        EXPECT_EQ(ticks, ticks_at_close) << c.name;
+        // The timer goes with its window, so it cannot tick again.
+        EXPECT_TRUE(timer.isNull() || !timer->isActive()) << c.name;
+        EXPECT_TRUE(pump_until([&timer] { return timer.isNull(); })) << c.name;
     }
 }
 
@@ -96,9 +108,9 @@ TEST_F(KitWindows, NamedTimersTickRestartWithANewHandlerAndStop)
         kit().start_timer("KitTest", "时钟1", 0, nullptr);
     });
     kit().kill_timer("KitTest", "轮播时钟");
-    const int second_at_kill = second;
-    kit().wait_pumping(40);
-    EXPECT_EQ(second, second_at_kill);
+    EXPECT_FALSE(timer_active("轮播时钟"));
+    ASSERT_TRUE(pump_until([&] { return self_stopping > 0; }));
+    EXPECT_FALSE(timer_active("时钟1"));
     EXPECT_EQ(self_stopping, 1);
 }
 
