@@ -3,7 +3,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QParallelAnimationGroup>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
@@ -129,6 +131,23 @@ TEST_F(KitWindows, MotionReportsEachStepThenItsEnd)
     EXPECT_EQ(steps, (std::vector<int>{27, 21, 16, 10}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(steps_at_end, 4u);
+}
+
+TEST_F(KitWindows, AnOpeningWindowHoldsStillWhileAMouseButtonIsDownSoAClickLands)
+{
+    kit().play_window_animation("KitTest", WindowAnimation{.duration_ms = 600000, .style = 2});
+    auto* animation = window_->findChild<QParallelAnimationGroup*>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
+    int clicks = 0;
+    kit().button("按钮_解析").on_click([&clicks] { ++clicks; });
+    auto* button = widget<QWidget>("按钮_解析");
+
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Paused);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(KitWindows, WaitPumpingHandlesEventsWhileItWaits)
