@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "app/window_skins.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
 #include "download/download_task_journal.h"
@@ -33,39 +34,8 @@ namespace {
 constexpr const char* window_name = "Tarnel";
 constexpr const char* pages = "选择夹_页面";
 constexpr const char* navigation = "工具条_导航";
-constexpr Argb idle_color = 0xFF696969;
-constexpr Argb active_color = 0xFF1E90FF;
 
 const char* const navigation_titles[] = {"首页", "视频解析", "音乐解析", "壁纸大全", "下载管理"};
-
-struct SkinUse
-{
-    const char* file;
-    std::vector<const char*> controls;
-};
-
-const std::vector<SkinUse>& skin_uses()
-{
-    static const std::vector<SkinUse> uses = {
-        {"ButtonEx.ex",
-         {"按钮_视频解析_解析", "按钮_封面解析_解析", "按钮_封面解析_保存",
-          "按钮_封面解析_打开目录", "按钮_弹幕解析_解析", "按钮_弹幕解析_保存",
-          "按钮_弹幕解析_打开目录", "按钮_视频搜索_搜索", "按钮_视频搜索_跳转",
-          "按钮_音乐解析_解析", "按钮_帐号登录_登录"}},
-        {"EditboxEx.ex",
-         {"编辑框_视频解析_地址", "编辑框_视频解析_描述", "编辑框_封面解析_地址",
-          "编辑框_封面解析_视频描述", "编辑框_弹幕解析_地址", "编辑框_视频搜索_关键字",
-          "编辑框_视频搜索_跳转页码", "编辑框_音乐解析_Input"}},
-        {"MinutesboxEx.ex",
-         {"分组框_视频解析_信息", "分组框_视频解析_品质", "分组框_封面解析_封面",
-          "分组框_封面解析_信息", "分组框_封面解析_简介", "分组框_弹幕数量", "分组框_音乐解析_搜索",
-          "分组框_音乐解析_音乐试听", "分组框_扫码登录", "分组框_帐号登录", "分组框_QQ登录",
-          "分组框_个人资料", "分组框_个人资料_硬币", "分组框_个人资料_日志"}},
-        {"SelectthefolderEx.ex", {"选择夹_下载项目", "选择夹_Bilibili"}},
-        {"SelectthefolderExLogin.ex", {"选择夹_登录方式"}},
-    };
-    return uses;
-}
 
 // The outside music service when one is configured, else the built-in resolver.
 std::shared_ptr<const MusicService> music_service(const Endpoints& endpoints)
@@ -195,7 +165,7 @@ void MainWindow::apply_skins()
 {
     UiKit& kit = app_.kit();
     const std::string& skin_dir = app_.paths().kernel_skin_dir;
-    for (const auto& use : skin_uses()) {
+    for (const auto& use : main_window_skins()) {
         const std::string skin = read_file(skin_dir + use.file).value_or("");
         for (const char* control : use.controls)
             kit.control(control).set_skin(skin);
@@ -216,7 +186,7 @@ void MainWindow::navigate(int page)
 {
     const int count = navigation_.button_count();
     for (int button = 0; button < count; ++button) {
-        navigation_.set_button_text_color(button, button == page ? active_color : idle_color);
+        navigation_.set_button_text_color(button, navigation_text_color(button == page));
         navigation_.set_button_selected(button, button == page);
     }
     pages_.set_current_page(page);

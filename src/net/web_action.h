@@ -7,6 +7,23 @@
 #include <memory>
 #include <stop_token>
 
+// Why a request brought no answer that counts.
+enum class WebFailure {
+    None,
+    // No connection, no answer in time, or no time left to ask.
+    Unreachable,
+    // No whole answer for another reason: cut short, or an address that is not fetched.
+    CutShort,
+    // A whole answer whose status is not 2xx.
+    Refused,
+    // A body past the request's byte limit.
+    TooLarge,
+    Stopped,
+};
+
+// What became of a response: None for an ok() one.
+WebFailure failure_of(const WebResponse& response);
+
 // How long a user action (a parse, a search, one page of a list) may wait on the network in all,
 // however many requests it makes, unless its client is set otherwise.
 inline constexpr std::chrono::milliseconds default_action_time_limit = transfer_time_limit;
@@ -31,9 +48,13 @@ public:
     // Whether one of the action's requests found its service unreachable (see
     // WebResponse::unreached).
     bool unreached() const { return unreached_->load(); }
+    // Why the first of the action's requests that failed brought nothing; None while none has.
+    WebFailure first_failure() const { return first_failure_->load(); }
 
 private:
     WebClock::time_point deadline_ = no_deadline;
     std::stop_token stop_;
     std::shared_ptr<std::atomic<bool>> unreached_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<WebFailure>> first_failure_ =
+        std::make_shared<std::atomic<WebFailure>>(WebFailure::None);
 };

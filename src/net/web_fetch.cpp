@@ -86,7 +86,9 @@ void transfer(WebRequest& request, WebTransport transport, WebResponse& result)
                                                                     : fetch_with_qt(call, result);
     request.cookies = merge_cookies(request.cookies, set_cookies);
     // No status line means the service never answered, whatever the transport says.
-    result.unreached = !result.complete && result.status == 0 && !request.stop.stop_requested();
+    result.stopped = !result.complete && request.stop.stop_requested();
+    result.unreached = !result.complete && result.status == 0 && !result.stopped;
+    result.too_large = !result.complete && !result.stopped && result.error == body.too_long_error();
     hand_over(body, request, result);
 }
 
@@ -111,6 +113,7 @@ WebResponse web_fetch(WebRequest& request, WebTransport transport)
         result.error = "not an http or https address";
     } else if (request.stop.stop_requested()) {
         result.error = stopped_error;
+        result.stopped = true;
     } else if (const WebClock::time_point ends = transfer_end(request); no_time_left(ends)) {
         result.error = "no time left to ask";
         result.unreached = true;

@@ -86,6 +86,10 @@ struct WebResponse
     // out, or no time left to ask. A stop, or a failure after the status line arrived (a body cut
     // short or past the byte limit), does not count.
     bool unreached = false;
+    // Whether the transfer ended, or never began, because its request was stopped.
+    bool stopped = false;
+    // Whether the transfer ended because the body passed the request's byte limit.
+    bool too_large = false;
 
     // A complete transfer with a 2xx status: the only kind of answer whose body counts.
     bool ok() const { return complete && status >= 200 && status <= 299; }

@@ -122,6 +122,11 @@ void WorkQueue::cancel(RequestId id) const
     pool_->cancel_where([id](RequestId job, const void*) { return job == id; });
 }
 
+void WorkQueue::cancel_owner(const void* owner) const
+{
+    pool_->cancel_where([owner](RequestId, const void* job) { return job == owner; });
+}
+
 Workers::Workers(int threads) : state_(std::make_shared<WorkPoolState>())
 {
     for (const WorkService service :

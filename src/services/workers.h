@@ -24,6 +24,8 @@ public:
     // Queues `job` for `owner`; 0 when the pool is stopping and the job was not queued.
     RequestId submit(const void* owner, WorkJob job) const;
     void cancel(RequestId id) const;
+    // Cancels every job of `owner`, waiting or running.
+    void cancel_owner(const void* owner) const;
 
 private:
     friend class Workers;

@@ -66,18 +66,25 @@ void CommentPage::parse()
     parsing_ = true;
     parse_button_.set_enabled(false);
     loader_.start(
-        [typed = video_id_in(address_box_.text()), site = site_.for_worker()](const LoadRun& run) {
+        [typed = video_id_in(address_box_.text()),
+         site = site_.for_worker()](const LoadRun& run) -> Loaded<Lookup> {
             Lookup lookup;
             std::string id = typed;
             const VideoSiteClient stoppable = site.with_stop(run.stop());
             std::string file = stoppable.get_comments_xml(id, lookup.title);
+            if (file.empty())
+                return stoppable.load_error().value_or(LoadError::Refused);
             lookup.comments = list_comments(std::move(file));
-            lookup.unreached = stoppable.unreached();
             return lookup;
         },
-        [this](Lookup lookup) {
-            title_.set_text(lookup.title);
-            show_list(std::move(lookup.comments), lookup.unreached);
+        [this](Loaded<Lookup> loaded) {
+            if (loaded.ok()) {
+                title_.set_text(loaded.records().title);
+                show_list(std::move(loaded.records().comments), std::nullopt);
+            } else {
+                title_.set_text("");
+                show_list({}, loaded.error());
+            }
             parse_button_.set_enabled(true);
             parsing_ = false;
         });
@@ -85,10 +92,10 @@ void CommentPage::parse()
 
 void CommentPage::show_comments(std::string comment_file)
 {
-    show_list(list_comments(std::move(comment_file)), false);
+    show_list(list_comments(std::move(comment_file)), std::nullopt);
 }
 
-void CommentPage::show_list(CommentList list, bool unreached)
+void CommentPage::show_list(CommentList list, std::optional<LoadError> error)
 {
     comment_file_ = std::move(list.file);
     comment_count_ = list.count();
@@ -101,7 +108,7 @@ void CommentPage::show_list(CommentList list, bool unreached)
     if (comment_count_ > 0)
         tips_.show_success("弹幕解析完成");
     else
-        tips_.show_failure(unreached ? site_unreached_text : "未获取到弹幕");
+        tips_.show_failure(error ? site_failure_text(*error, "未获取到弹幕") : "未获取到弹幕");
 }
 
 std::string CommentPage::save_folder() const

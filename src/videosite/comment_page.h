@@ -1,8 +1,10 @@
 #pragma once
 
+#include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/comment_list.h"
 
+#include <optional>
 #include <string>
 
 class ButtonView;
@@ -44,18 +46,16 @@ public:
     void open_folder();
 
 private:
-    // What a parse found: the video's title and its comments, and whether a request of it could
-    // not reach the site.
+    // What a parse found: the video's title and its comments.
     struct Lookup
     {
         std::string title;
         CommentList comments;
-        bool unreached = false;
     };
 
     // Shows the comments listed on a worker and keeps their file as the last comment file; a
     // list without comments says it failed, and why when the site could not be reached.
-    void show_list(CommentList list, bool unreached);
+    void show_list(CommentList list, std::optional<LoadError> error);
     // The folder the comments of the shown title are saved in; it never leaves the comment folder.
     std::string save_folder() const;
 

@@ -35,30 +35,26 @@ std::string segment_name(const std::string& text)
 
 } // namespace
 
-CoverPage::Lookup CoverPage::look_up(const VideoSiteClient& site, const std::string& text,
-                                     const LoadRun& run)
+Loaded<CoverPage::Lookup> CoverPage::look_up(const VideoSiteClient& site, const std::string& text,
+                                             const LoadRun& run)
 {
-    // Without a cover picture the lookup failed, and nothing of it is kept.
     const VideoSiteClient stoppable = site.with_stop(run.stop());
     const auto failed = [&stoppable] {
-        Lookup nothing;
-        nothing.unreached = stoppable.unreached();
-        return nothing;
+        return stoppable.load_error().value_or(LoadError::Refused);
     };
     JsonDoc view;
-    if (!view.parse(stoppable.get_view_by_link(text)) || view.get_int("code") != 0)
+    if (!stoppable.read_answer(stoppable.get_view_by_link(text), view))
         return failed();
     std::string cover = fetch_picture(view.get_text("data.pic"), stoppable.action());
     if (cover.empty())
         return failed();
-    return {std::move(cover),
-            file_name_of(view.get_text("data.pic"), true),
-            view.get_text("data.desc"),
-            unix_time_text(view.get_text("data.ctime")),
-            view.get_text("data.title"),
-            fetch_picture(view.get_text("data.owner.face"), stoppable.action()),
-            view.get_text("data.owner.name"),
-            stoppable.unreached()};
+    return Lookup{std::move(cover),
+                  file_name_of(view.get_text("data.pic"), true),
+                  view.get_text("data.desc"),
+                  unix_time_text(view.get_text("data.ctime")),
+                  view.get_text("data.title"),
+                  fetch_picture(view.get_text("data.owner.face"), stoppable.action()),
+                  view.get_text("data.owner.name")};
 }
 
 CoverPage::CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
@@ -96,15 +92,18 @@ void CoverPage::parse()
     parse_button_.set_enabled(false);
     loader_.start([text = address_input_.text(), site = site_.for_worker()](
                       const LoadRun& run) { return look_up(site, text, run); },
-                  [this](const Lookup& lookup) {
+                  [this](const Loaded<Lookup>& lookup) {
                       show_lookup(lookup);
                       parse_button_.set_enabled(true);
                       parsing_ = false;
                   });
 }
 
-void CoverPage::show_lookup(const Lookup& lookup)
+void CoverPage::show_lookup(const Loaded<Lookup>& loaded)
 {
+    // A failed lookup keeps nothing of the last one.
+    const Lookup nothing;
+    const Lookup& lookup = loaded.ok() ? loaded.records() : nothing;
     cover_.set_picture(lookup.cover);
     save_button_.set_tag(lookup.cover_name);
     description_.set_text(lookup.description);
@@ -112,8 +111,10 @@ void CoverPage::show_lookup(const Lookup& lookup)
     title_.set_text(lookup.title);
     avatar_.set_picture(lookup.avatar);
     author_.set_text(lookup.author);
-    tips_.show_outcome(!lookup.cover.empty(), "封面解析完成",
-                       lookup.unreached ? site_unreached_text : "封面解析失败");
+    if (loaded.ok())
+        tips_.show_success("封面解析完成");
+    else
+        tips_.show_failure(site_failure_text(loaded.error(), "封面解析失败"));
 }
 
 std::string CoverPage::title_folder() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/load_error.h"
 #include "services/loader.h"
 
 #include <string>
@@ -39,8 +40,7 @@ public:
     std::string cover_file() const;
 
 private:
-    // What a lookup found; all empty when it failed (no cover picture), but for whether a
-    // request of it could not reach its host.
+    // What a lookup found.
     struct Lookup
     {
         std::string cover;
@@ -50,16 +50,18 @@ private:
         std::string title;
         std::string avatar;
         std::string author;
-        bool unreached = false;
     };
 
     // Runs on a worker: the "view" answer for the text as typed (a video page address or a
-    // video number), then the cover and the author's avatar.
-    static Lookup look_up(const VideoSiteClient& site, const std::string& text, const LoadRun& run);
+    // video number), then the cover and the author's avatar. Without a cover picture the lookup
+    // failed.
+    static Loaded<Lookup> look_up(const VideoSiteClient& site, const std::string& text,
+                                  const LoadRun& run);
     std::string title_folder() const;
     // Shows what the lookup found; a failed one clears the page, so the last video does not look
     // like the answer and nothing is left to save.
-    void show_lookup(const Lookup& lookup);
+    // Shows the lookup, or clears the page when it failed.
+    void show_lookup(const Loaded<Lookup>& loaded);
 
     Tips& tips_;
     const VideoSiteClient& site_;

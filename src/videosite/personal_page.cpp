@@ -146,31 +146,36 @@ void PersonalPage::start_qr_sign_in()
         [base = passport_base_, cookies = passport_cookies_,
          action = WebAction::within(site_.action_time_limit())](const LoadRun& run) {
             const WebAction stoppable = action.with_stop(run.stop());
-            NewCode found{{}, {}, cookies, false};
-            found.code = generate_qr_code(base, found.cookies, stoppable);
+            std::string passport_cookies = cookies;
+            const QrCode code = generate_qr_code(base, passport_cookies, stoppable);
             // The sign-in address is drawn here: it never goes to an outside service.
-            if (!found.code.url.empty())
-                found.picture = qr_picture(found.code.url);
-            found.unreached = stoppable.unreached();
-            return found;
+            std::string picture = code.url.empty() ? std::string() : qr_picture(code.url);
+            if (picture.empty())
+                return PassportAnswer<DrawnCode>{
+                    std::move(passport_cookies),
+                    load_error_of(stoppable).value_or(LoadError::Refused)};
+            return PassportAnswer<DrawnCode>{std::move(passport_cookies),
+                                             DrawnCode{code, std::move(picture)}};
         },
-        [this](NewCode found) {
+        [this](PassportAnswer<DrawnCode> answer) {
             qr_loading_ = false;
-            show_new_code(std::move(found));
+            show_new_code(std::move(answer));
         });
 }
 
-void PersonalPage::show_new_code(NewCode found)
+void PersonalPage::show_new_code(PassportAnswer<DrawnCode> answer)
 {
-    passport_cookies_ = std::move(found.cookies);
-    if (found.picture.empty()) {
-        if (found.unreached)
+    passport_cookies_ = std::move(answer.cookies);
+    if (!answer.found.ok()) {
+        // Only a passport out of reach is worth a tip; the hint offers another try either way.
+        if (answer.found.error() == LoadError::Unreachable)
             tips_.show_failure(site_unreached_text);
         reset_qr();
         return;
     }
-    qr_key_ = found.code.key;
-    qr_picture_.set_picture(found.picture);
+    const DrawnCode& drawn = answer.found.records();
+    qr_key_ = drawn.code.key;
+    qr_picture_.set_picture(drawn.picture);
     kit_.start_timer(main_window, poll_timer, poll_period_ms, [this] { poll_qr_sign_in(); });
 }
 
@@ -184,22 +189,25 @@ void PersonalPage::poll_qr_sign_in()
         [base = passport_base_, key = qr_key_, cookies = passport_cookies_,
          action = WebAction::within(site_.action_time_limit())](const LoadRun& run) {
             const WebAction stoppable = action.with_stop(run.stop());
-            PollResult polled{{}, cookies, false};
-            polled.answer = poll_qr_code(base, key, polled.cookies, stoppable);
-            polled.unreached = stoppable.unreached();
-            return polled;
+            std::string passport_cookies = cookies;
+            QrPollAnswer answer = poll_qr_code(base, key, passport_cookies, stoppable);
+            if (answer.kind == QrPollAnswer::Kind::Unreadable)
+                return PassportAnswer<QrPollAnswer>{
+                    std::move(passport_cookies),
+                    load_error_of(stoppable).value_or(LoadError::NotJson)};
+            return PassportAnswer<QrPollAnswer>{std::move(passport_cookies), std::move(answer)};
         },
-        [this](PollResult polled) {
+        [this](PassportAnswer<QrPollAnswer> polled) {
             qr_loading_ = false;
             passport_cookies_ = std::move(polled.cookies);
             // Without an answer the code cannot be followed: the page says why and offers a new
             // one.
-            if (polled.unreached) {
+            if (!polled.found.ok() && polled.found.error() == LoadError::Unreachable) {
                 tips_.show_failure(site_unreached_text);
                 reset_qr();
                 return;
             }
-            show_poll_answer(polled.answer);
+            show_poll_answer(polled.found.ok() ? polled.found.records() : QrPollAnswer{});
         });
 }
 
@@ -245,14 +253,14 @@ void PersonalPage::reset_qr()
 void PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automatic,
                                         std::function<void(bool signed_in)> then)
 {
-    const auto finish = [this, automatic, then = std::move(then)](const SignIn& found) {
+    const auto finish = [this, automatic, then = std::move(then)](const Loaded<SignIn>& found) {
         const bool signed_in = show_sign_in(found, automatic);
         if (then)
             then(signed_in);
     };
     // Without cookies there is nobody to ask about.
     if (cookies.empty()) {
-        finish({});
+        finish(LoadError::Refused);
         return;
     }
     // The sign-in brings the log of its own account.
@@ -263,28 +271,30 @@ void PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automat
         [site = site_.for_worker(), cookies,
          kind = log_kind_.current_index() + 1](const LoadRun& run) {
             const VideoSiteClient stoppable = site.with_stop(run.stop());
+            std::optional<SiteAccount> account = stoppable.read_account(cookies);
+            if (!account)
+                return Loaded<SignIn>(stoppable.load_error().value_or(LoadError::Refused));
             SignIn found;
-            found.account = stoppable.read_account(cookies);
+            found.account = std::move(*account);
             found.log_kind = kind;
-            if (found.account) {
-                found.avatar = fetch_picture(found.account->face, stoppable.action());
-                found.log = stoppable.get_member_log(kind, found.account->cookies);
-            }
-            return found;
+            found.avatar = fetch_picture(found.account.face, stoppable.action());
+            found.log = stoppable.get_member_log(kind, found.account.cookies);
+            return Loaded<SignIn>(std::move(found));
         },
-        [this, finish](const SignIn& found) {
+        [this, finish](const Loaded<SignIn>& found) {
             signing_in_ = false;
             finish(found);
         });
 }
 
-bool PersonalPage::show_sign_in(const SignIn& found, bool automatic)
+bool PersonalPage::show_sign_in(const Loaded<SignIn>& loaded, bool automatic)
 {
-    if (!found.account) {
+    if (!loaded.ok()) {
         tips_.show_failure(automatic ? "自动登录失败" : "扫码登录失败");
         return false;
     }
-    account_ = *found.account;
+    const SignIn& found = loaded.records();
+    account_ = found.account;
     const SiteAccount& account = account_;
     avatar_.set_picture(found.avatar);
     nickname_.set_text(account.uname);
@@ -342,12 +352,17 @@ void PersonalPage::load_member_log(int kind, const std::string& cookies)
 {
     log_loading_ = true;
     log_loader_.start(
-        [site = site_.for_worker(), kind, cookies](const LoadRun& run) {
-            return site.with_stop(run.stop()).get_member_log(kind, cookies);
+        [site = site_.for_worker(), kind, cookies](const LoadRun& run) -> Loaded<std::string> {
+            const VideoSiteClient stoppable = site.with_stop(run.stop());
+            std::string body = stoppable.get_member_log(kind, cookies);
+            if (body.empty())
+                return stoppable.load_error().value_or(LoadError::Refused);
+            return body;
         },
-        [this, kind](const std::string& body) {
+        [this, kind](const Loaded<std::string>& log) {
             log_loading_ = false;
-            show_member_log(kind, body);
+            // A log that could not be read shows its headers and no entries.
+            show_member_log(kind, log.ok() ? log.records() : std::string());
         });
 }
 

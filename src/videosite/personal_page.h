@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/qr_sign_in.h"
 #include "videosite/video_site_client.h"
@@ -71,30 +72,27 @@ private:
     // What a sign-in brings back from the site: the account, its avatar and its log.
     struct SignIn
     {
-        std::optional<SiteAccount> account;
+        SiteAccount account;
         std::string avatar;
         int log_kind = 1;
         std::string log;
     };
-    // A new code and the picture drawn from it; the passport's cookies after the request, and
-    // whether the passport could not be reached.
-    struct NewCode
+    // A new code and the picture drawn from it.
+    struct DrawnCode
     {
         QrCode code;
         std::string picture;
-        std::string cookies;
-        bool unreached = false;
     };
-    struct PollResult
+    // The passport's cookies after a request, whatever it brought, and what it brought.
+    template <typename Records> struct PassportAnswer
     {
-        QrPollAnswer answer;
         std::string cookies;
-        bool unreached = false;
+        Loaded<Records> found;
     };
 
-    void show_new_code(NewCode found);
+    void show_new_code(PassportAnswer<DrawnCode> answer);
     void show_poll_answer(const QrPollAnswer& answer);
-    bool show_sign_in(const SignIn& found, bool automatic);
+    bool show_sign_in(const Loaded<SignIn>& found, bool automatic);
     void show_member_log(int kind, const std::string& body);
     void reset_qr();
     void show_level(const SiteAccount& account);

@@ -120,13 +120,17 @@ ListRow tile_of(const SearchItem& item, const std::vector<ListRow::CellPicture>&
             icons};
 }
 
-// Runs on the worker: asks the site for the page and makes its tiles.
-SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& run)
+// Runs on the worker: asks the site for the page and makes its tiles; a search that failed says
+// why.
+Loaded<SearchResultPage> fetch_result_page(const PageRequest& request, const LoadRun& run)
 {
-    SearchResultPage page{request.query, {}, {}, false};
+    SearchResultPage page{request.query, {}, {}};
     const VideoSiteClient site = request.site.with_stop(run.stop());
     std::vector<SearchItem> items;
-    site.search(request.keyword, page.query, items);
+    if (site.search(request.keyword, page.query, items) == 0) {
+        if (const std::optional<LoadError> error = site.load_error())
+            return *error;
+    }
     const UiKit& kit = *request.kit;
     const auto icon = [&](int cell, const char* file) {
         return tile_picture(kit, cell, read_file(request.icon_dir + file).value_or(""), icon_side,
@@ -140,7 +144,6 @@ SearchResultPage fetch_result_page(const PageRequest& request, const LoadRun& ru
         page.tiles.push_back(tile_of(item, icons));
         page.covers.push_back(item.pic);
     }
-    page.unreached = site.unreached();
     return page;
 }
 
@@ -224,11 +227,14 @@ void SearchPage::start_load(int page)
     results_.clear_rows();
     PageRequest request{keyword_box_.text(), query_, icon_dir_, site_.for_worker(), &kit_};
     loader_.start([request](const LoadRun& run) { return fetch_result_page(request, run); },
-                  [this](SearchResultPage found) { show_results(std::move(found)); });
+                  [this](Loaded<SearchResultPage> found) { show_results(std::move(found)); });
 }
 
-void SearchPage::show_results(SearchResultPage found)
+void SearchPage::show_results(Loaded<SearchResultPage> loaded)
 {
+    // A failed search leaves the query as it was.
+    SearchResultPage found =
+        loaded.ok() ? std::move(loaded.records()) : SearchResultPage{query_, {}, {}};
     query_ = found.query;
     const bool any = !found.tiles.empty();
     results_.add_rows(std::move(found.tiles));
@@ -240,7 +246,8 @@ void SearchPage::show_results(SearchResultPage found)
     if (any)
         tips_.show_success("搜索结果加载完成");
     else
-        tips_.show_failure(found.unreached ? site_unreached_text : "未搜索到视频");
+        tips_.show_failure(loaded.ok() ? "未搜索到视频"
+                                       : site_failure_text(loaded.error(), "未搜索到视频"));
     results_.redraw();
     search_button_.set_enabled(true);
     jump_button_.set_enabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/window_kit.h"
+#include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/video_site_client.h"
 
@@ -39,7 +40,6 @@ struct SearchResultPage
     SearchQuery query;
     std::vector<ListRow> tiles;
     std::vector<std::string> covers;
-    bool unreached = false;
 };
 
 class SearchPage
@@ -62,7 +62,7 @@ public:
     SearchQuery query() const { return query_; }
 
 private:
-    void show_results(SearchResultPage found);
+    void show_results(Loaded<SearchResultPage> found);
     // Fetches the covers of the tiles just shown and draws each into its tile as it arrives.
     void fill_covers(std::vector<std::string> addresses);
     void show_cover(int search, int tile, const ListRow::CellPicture& cover);

@@ -4,6 +4,7 @@
 #include "data/text_helpers.h"
 #include "download/download_outcome.h"
 #include "kit/window_kit.h"
+#include "videosite/part_stream_requests.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_client.h"
 
@@ -11,24 +12,66 @@
 
 namespace {
 
-// Asks the site for the streams of the page's part in `row` and adds a row for them; refused
-// without a network request while a row for the same title and folder exists.
-DownloadOutcome download_part(const VideoDownloadContext& context, int row)
+// A command's parts as the page showed them when it ran, and what became of each so far.
+struct DownloadBatch
+{
+    std::string folder;
+    std::string cover;
+    // The video and qualities every part is asked with; each part fills in its cid.
+    VideoPartSource source;
+    // The parts asked of the site, in the order of the request's cids.
+    std::vector<std::string> titles;
+    std::vector<std::string> cids;
+    std::vector<DownloadOutcome> outcomes;
+};
+
+// Hands the parts in `rows` of the parsed video to the list: those with a row for the same title
+// and folder are refused at once, without a request; the others' streams are asked of the site on
+// its work queue and each part is added when its answer arrives. One tip tells what became of
+// them all, once every answer is in.
+void download_parts(const VideoDownloadContext& context, const std::vector<int>& rows)
 {
     const VideoParsePage& page = context.page;
-    if (page.current_video_id().empty() || page.current_first_cid().empty())
-        return DownloadOutcome::NoVideo;
-    const std::string title = safe_file_name(page.row_title(row));
-    const std::string folder = context.video_dir + title_folder_name(page.video_title()) + "/";
-    if (context.downloads.listed(title, folder))
-        return DownloadOutcome::TaskExists;
-    const VideoPartSource source{page.current_video_id(), page.row_cid(row),
-                                 std::to_string(page.selected_video_quality()),
-                                 std::to_string(page.audio_quality_id())};
-    const StreamPair streams = context.site.get_streams(source.video_id, source.cid,
-                                                        source.video_quality, source.audio_quality);
-    return context.downloads.add(
-        {streams.video_url, streams.audio_url, folder, page.cover_picture(), title, source});
+    // Without a parsed video there is nothing to download, as when no part is chosen.
+    if (page.current_video_id().empty() || page.current_first_cid().empty()) {
+        show_outcome_tip(context.tips, outcome_tip(DownloadOutcome::NoVideo));
+        return;
+    }
+    auto batch = std::make_shared<DownloadBatch>();
+    batch->folder = context.video_dir + title_folder_name(page.video_title()) + "/";
+    batch->cover = page.cover_picture();
+    batch->source = {page.current_video_id(), "", std::to_string(page.selected_video_quality()),
+                     std::to_string(page.audio_quality_id())};
+    PartStreamBatch streams{
+        batch->source.video_id, batch->source.video_quality, batch->source.audio_quality, {}};
+    for (const int row : rows) {
+        std::string title = safe_file_name(page.row_title(row));
+        if (context.downloads.listed(title, batch->folder)) {
+            batch->outcomes.push_back(DownloadOutcome::TaskExists);
+            continue;
+        }
+        batch->titles.push_back(std::move(title));
+        batch->cids.push_back(page.row_cid(row));
+    }
+    streams.cids = batch->cids;
+    if (streams.cids.empty()) {
+        show_outcome_tip(context.tips, batch_tip(batch->outcomes));
+        return;
+    }
+    context.requests.ask(
+        context.site.for_worker(), std::move(streams),
+        [batch, downloads = context.downloads](std::size_t part, const StreamPair& answer) {
+            const std::string& title = batch->titles[part];
+            VideoPartSource source = batch->source;
+            source.cid = batch->cids[part];
+            // Another command may have listed the part while its streams were asked for.
+            batch->outcomes.push_back(
+                downloads.listed(title, batch->folder)
+                    ? DownloadOutcome::TaskExists
+                    : downloads.add({answer.video_url, answer.audio_url, batch->folder,
+                                     batch->cover, title, std::move(source)}));
+        },
+        [batch, &tips = context.tips] { show_outcome_tip(tips, batch_tip(batch->outcomes)); });
 }
 
 } // namespace
@@ -37,34 +80,25 @@ std::vector<MenuEntry> video_download_entries(VideoDownloadContext context)
 {
     ColumnListView& parts = context.parts;
     const auto shared = std::make_shared<const VideoDownloadContext>(std::move(context));
-    // Each command shows one tip for everything it asked for.
-    const auto tell = [shared](const std::vector<DownloadOutcome>& outcomes) {
-        show_outcome_tip(shared->tips, batch_tip(outcomes));
+    const auto this_part = [shared, &parts] {
+        std::vector<int> rows;
+        if (parts.current_row() >= 0)
+            rows.push_back(parts.current_row());
+        download_parts(*shared, rows);
     };
-    const auto this_part = [shared, tell, &parts] {
-        std::vector<DownloadOutcome> outcomes;
-        const int row = parts.current_row();
-        if (row >= 0)
-            outcomes.push_back(download_part(*shared, row));
-        tell(outcomes);
-    };
-    const auto ticked_parts = [shared, tell, &parts] {
-        std::vector<DownloadOutcome> outcomes;
+    const auto ticked_parts = [shared, &parts] {
+        std::vector<int> rows;
         for (int row = 0; row < parts.row_count(); ++row) {
             if (parts.row_checked(row))
-                outcomes.push_back(download_part(*shared, row));
+                rows.push_back(row);
         }
-        tell(outcomes);
+        download_parts(*shared, rows);
     };
-    const auto all_parts = [shared, tell, &parts] {
-        std::vector<DownloadOutcome> outcomes;
-        // The row count is read again each time: the events let through may change the list.
-        for (int row = 0; row < parts.row_count(); ++row) {
-            shared->kit.process_events();
-            if (row < parts.row_count())
-                outcomes.push_back(download_part(*shared, row));
-        }
-        tell(outcomes);
+    const auto all_parts = [shared, &parts] {
+        std::vector<int> rows;
+        for (int row = 0; row < parts.row_count(); ++row)
+            rows.push_back(row);
+        download_parts(*shared, rows);
     };
     return {{"下载此项", "Video/Menu/Down.png", this_part},
             {"下载选中", "Video/Menu/Current.png", ticked_parts},

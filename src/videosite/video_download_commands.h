@@ -9,8 +9,8 @@
 #include <vector>
 
 class ColumnListView;
+class PartStreamRequests;
 class Tips;
-class UiKit;
 class VideoParsePage;
 class VideoSiteClient;
 
@@ -36,11 +36,11 @@ struct VideoPartDownloads
 };
 
 // What the download commands of the parts list work with: the page's parsed video and its parts
-// list, the site that resolves a part's streams, where the parts go and the folder the merged
-// files go to (video_dir + the video's title).
+// list, the site that resolves a part's streams and the requests that ask it, where the parts go
+// and the folder the merged files go to (video_dir + the video's title).
 struct VideoDownloadContext
 {
-    UiKit& kit;
+    PartStreamRequests& requests;
     ColumnListView& parts;
     Tips& tips;
     const VideoSiteClient& site;
@@ -50,8 +50,9 @@ struct VideoDownloadContext
 };
 
 // The download entries of the parts list's pop-up menu: "下载此项" (the current part), "下载选中"
-// (every ticked part, in list order) and "下载全部" (every part, in list order, letting waiting
-// window events run before each one). Each hands its parts to the list with the page's video, the
-// chosen qualities and the cover, and shows one tip for what became of them all (created, already
-// there, failed, or nothing chosen).
+// (every ticked part, in list order) and "下载全部" (every part, in list order). Each takes the
+// page's video, the chosen qualities and the cover as they are when it runs, asks the site for the
+// parts' streams on the video-site work queue and hands each part to the list as its answer
+// arrives; one tip tells what became of them all (created, already there, failed, or nothing
+// chosen) once the last answer is in.
 std::vector<MenuEntry> video_download_entries(VideoDownloadContext context);

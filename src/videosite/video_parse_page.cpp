@@ -118,7 +118,7 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
       title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
       cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
       video_qualities_(kit.toolbar(video_quality_bar)),
-      audio_qualities_(kit.toolbar(audio_quality_bar)),
+      audio_qualities_(kit.toolbar(audio_quality_bar)), stream_requests_(workers, kit),
       loader_(workers, kit, WorkService::VideoSite)
 {
     create_parts_list(paths.kernel_skin_dir);
@@ -155,7 +155,7 @@ void VideoParsePage::create_menu(MenuCommands& menus, VideoPartDownloads downloa
         MenuEntry::separator(),
     };
     for (MenuEntry& entry : video_download_entries(
-             {kit_, parts_, tips_, site_, std::move(downloads), *this, video_dir}))
+             {stream_requests_, parts_, tips_, site_, std::move(downloads), *this, video_dir}))
         entries.push_back(std::move(entry));
     menus.create(PopupMenu::VideoParts, parts_, std::move(entries));
 }
@@ -179,35 +179,36 @@ void VideoParsePage::parse()
     std::string id = video_id_in(address_input_.text());
     if (id.empty()) {
         // The previous video must not stay on screen as if it were the answer to this input.
-        show_lookup({});
+        // Nothing to ask the site about: the page clears as after a failed lookup.
+        show_lookup(id, LoadError::Refused);
         return;
     }
     loader_.start(
-        [id, site = site_.for_worker()](const LoadRun& run) {
+        [id, site = site_.for_worker()](const LoadRun& run) -> Loaded<Lookup> {
             const VideoSiteClient stoppable = site.with_stop(run.stop());
             Lookup lookup;
-            lookup.id = id;
-            lookup.found = stoppable.get_video_info(lookup.id, lookup.info) > 0;
-            // An answer without parts shows nothing of what it held.
-            if (!lookup.found)
-                lookup.info = VideoInfo{};
+            std::string asked = id;
+            // An answer without parts is a failed lookup too: nothing of it is shown.
+            if (stoppable.get_video_info(asked, lookup.info) == 0)
+                return stoppable.load_error().value_or(LoadError::Refused);
             lookup.cover = fetch_picture(lookup.info.pic, stoppable.action());
-            // A failed lookup has no part to ask about.
-            if (lookup.found)
-                stoppable.get_qualities(lookup.info.bvid, lookup.info.cid, lookup.qualities);
-            lookup.unreached = stoppable.unreached();
+            stoppable.get_qualities(lookup.info.bvid, lookup.info.cid, lookup.qualities);
             return lookup;
         },
-        [this](Lookup lookup) { show_lookup(std::move(lookup)); });
+        [this, id = video_id_as_bv(id)](const Loaded<Lookup>& loaded) { show_lookup(id, loaded); });
 }
 
-void VideoParsePage::show_lookup(Lookup lookup)
+void VideoParsePage::show_lookup(const std::string& id, const Loaded<Lookup>& loaded)
 {
+    const Lookup nothing;
+    const Lookup& lookup = loaded.ok() ? loaded.records() : nothing;
     show_video(lookup);
-    current_video_id_ = lookup.id;
+    current_video_id_ = id;
     current_first_cid_ = lookup.info.cid;
-    tips_.show_outcome(lookup.found, parsed_tip,
-                       lookup.unreached ? site_unreached_text : failed_tip);
+    if (loaded.ok())
+        tips_.show_success(parsed_tip);
+    else
+        tips_.show_failure(site_failure_text(loaded.error(), failed_tip));
     parse_button_.set_enabled(true);
     parsing_ = false;
 }

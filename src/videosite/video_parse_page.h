@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kit/window_kit.h"
+#include "services/load_error.h"
 #include "services/loader.h"
+#include "videosite/part_stream_requests.h"
 #include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
@@ -66,6 +68,8 @@ public:
     // The parsed video's title and the bytes of its cover picture.
     std::string video_title() const;
     std::string cover_picture() const;
+    // Whether a download command still waits for the site's answer about a part's streams.
+    bool asking_streams() const { return stream_requests_.batches_asking() > 0; }
 
 private:
     void create_parts_list(const std::string& kernel_skin_dir);
@@ -74,16 +78,13 @@ private:
     // What a lookup found: the video (empty when it failed), its cover and its qualities.
     struct Lookup
     {
-        std::string id;
-        bool found = false;
         VideoInfo info;
         std::string cover;
         std::vector<QualityOption> qualities;
-        // Whether a request of the lookup could not reach the site.
-        bool unreached = false;
     };
 
-    void show_lookup(Lookup lookup);
+    // Shows the lookup of the video `id` (in its BV form), or clears the page when it failed.
+    void show_lookup(const std::string& id, const Loaded<Lookup>& loaded);
     // Replaces everything shown of the last video by the lookup's; an empty one clears the page.
     void show_video(const Lookup& lookup);
     void show_parts(const VideoInfo& info);
@@ -111,6 +112,8 @@ private:
     ToolbarView& counters_;
     ToolbarView& video_qualities_;
     ToolbarView& audio_qualities_;
-    // Last, so a lookup still running is stopped before the rest of the page goes away.
+    // Last, so lookups and stream requests still running are stopped before the rest of the page
+    // goes away.
+    PartStreamRequests stream_requests_;
     Loader loader_;
 };

@@ -18,12 +18,6 @@ constexpr const char* not_a_video_message = "请输入规范的Bilibili视频地
 // More parts than any video on the site has; a corrupt count must not exhaust memory.
 constexpr int max_video_parts = 10000;
 
-// Parses a site answer; false when it is not JSON or reports an error.
-bool parse_answer(const std::string& body, JsonDoc& answer)
-{
-    return answer.parse(body) && answer.get_int("code") == 0;
-}
-
 char ascii_lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -209,7 +203,38 @@ VideoSiteClient VideoSiteClient::for_worker() const
     VideoSiteClient copy = *this;
     copy.worker_cookies_ = account_cookies();
     copy.action_ = WebAction::within(action_time_limit_);
+    copy.answer_failure_ = std::make_shared<std::atomic<AnswerFailure>>(AnswerFailure::None);
     return copy;
+}
+
+bool VideoSiteClient::read_answer(const std::string& body, JsonDoc& answer) const
+{
+    const auto note = [this](AnswerFailure failure) {
+        AnswerFailure none = AnswerFailure::None;
+        answer_failure_->compare_exchange_strong(none, failure);
+        return false;
+    };
+    if (!answer.parse(body))
+        return note(AnswerFailure::NotJson);
+    if (answer.get_int("code") != 0)
+        return note(AnswerFailure::Refused);
+    return true;
+}
+
+std::optional<LoadError> VideoSiteClient::load_error() const
+{
+    // A request that brought nothing explains the answer that could not be read.
+    if (const std::optional<LoadError> transfer = load_error_of(action_))
+        return transfer;
+    switch (answer_failure_->load()) {
+    case AnswerFailure::None:
+        return std::nullopt;
+    case AnswerFailure::NotJson:
+        return LoadError::NotJson;
+    case AnswerFailure::Refused:
+        return LoadError::Refused;
+    }
+    return std::nullopt;
 }
 
 const std::string& VideoSiteClient::account_cookies() const
@@ -249,7 +274,7 @@ std::string VideoSiteClient::browser_cookies() const
     const std::lock_guard lock(session_->lock);
     if (session_->browser_cookies.empty()) {
         JsonDoc answer;
-        if (parse_answer(plain_get(hosts_.api + "/x/frontend/finger/spi"), answer) &&
+        if (read_answer(plain_get(hosts_.api + "/x/frontend/finger/spi"), answer) &&
             !answer.get_text("data.b_3").empty())
             session_->browser_cookies =
                 "buvid3=" + answer.get_text("data.b_3") + "; buvid4=" + answer.get_text("data.b_4");
@@ -291,7 +316,7 @@ int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
 {
     id = video_id_as_bv(id);
     JsonDoc answer;
-    if (!parse_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
+    if (!read_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
         return 0;
     info = video_info_of(answer, id);
     return info.videos;
@@ -301,7 +326,7 @@ int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& c
                                    std::vector<QualityOption>& options) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!read_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
         return 0;
     options.clear();
     const int formats = answer.count("data.support_formats");
@@ -320,7 +345,7 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
                                         const std::string& audio_quality) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!read_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
         return {};
     return {stream_address(answer, "data.dash.video", video_quality),
             stream_address(answer, "data.dash.audio", audio_quality)};
@@ -330,7 +355,7 @@ std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& titl
 {
     id = video_id_as_bv(id);
     JsonDoc answer;
-    if (!parse_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
+    if (!read_answer(fetch_api("/x/web-interface/view?bvid=" + id, true), answer))
         return {};
     const std::string cid = answer.get_text("data.cid");
     title = answer.get_text("data.title");
@@ -356,7 +381,7 @@ int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
     const QueryParameters parameters = {{"keyword", keyword},
                                         {"page", std::to_string(query.page)},
                                         {"pagesize", std::to_string(query.page_size)}};
-    if (!parse_answer(fetch_signed(search_path, parameters, false), answer))
+    if (!read_answer(fetch_signed(search_path, parameters, false), answer))
         return 0;
     items.clear();
     query.num_pages = answer.get_int("data.numPages");
@@ -372,7 +397,7 @@ int VideoSiteClient::search(const std::string& keyword, SearchQuery& query,
 std::optional<SiteAccount> VideoSiteClient::read_account(const std::string& cookies) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_api_with("/x/web-interface/nav?build=0&mobi_app=web", cookies), answer))
+    if (!read_answer(fetch_api_with("/x/web-interface/nav?build=0&mobi_app=web", cookies), answer))
         return std::nullopt;
     return account_of(answer, cookies);
 }

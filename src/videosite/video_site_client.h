@@ -2,7 +2,9 @@
 
 #include "data/wbi_signature.h"
 #include "net/web_action.h"
+#include "services/load_error.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <stop_token>
 #include <string>
 #include <vector>
+
+class JsonDoc;
 
 // The signed-in site account. The sign-in page fills `cookies`; get_account fills the rest.
 struct SiteAccount
@@ -170,6 +174,13 @@ struct SearchItem
 // The tip of a video-site action whose requests could not reach the site.
 inline constexpr const char* site_unreached_text = "无法连接到视频网站";
 
+// The tip of a failed video-site load: the one above when the site could not be reached, else the
+// page's own `failure` text.
+inline const char* site_failure_text(LoadError error, const char* failure)
+{
+    return error == LoadError::Unreachable ? site_unreached_text : failure;
+}
+
 // The gateway to the video site's web API. Every call is blocking and sends one or two GET
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
 // the call returns its failure value and leaves its out arguments as they were. The client reads
@@ -208,6 +219,14 @@ public:
     const WebAction& action() const { return action_; }
     // Whether a request of this copy's action could not reach its host.
     bool unreached() const { return action_.unreached(); }
+    // Why this copy's requests brought nothing that counts: the first transfer that failed (any
+    // that could not reach the site first of all), else the first answer that was not JSON or
+    // that the site refused; nothing when every answer was read. A worker's copy starts afresh.
+    std::optional<LoadError> load_error() const;
+
+    // Parses a site answer into `answer`; false when it is not JSON or reports an error
+    // ("code" not 0), which load_error() then tells.
+    bool read_answer(const std::string& body, JsonDoc& answer) const;
 
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
@@ -290,4 +309,9 @@ private:
     WebAction action_;
     // Shared with the copies, so a worker's requests use the same keys.
     std::shared_ptr<Session> session_;
+    // The first answer of this copy's action that could not be read (shared with its with_stop
+    // copies, as the action is).
+    enum class AnswerFailure { None, NotJson, Refused };
+    std::shared_ptr<std::atomic<AnswerFailure>> answer_failure_ =
+        std::make_shared<std::atomic<AnswerFailure>>(AnswerFailure::None);
 };

@@ -57,7 +57,13 @@ protected:
         }
     }
 
-    void menu(int item) { app_->main_window()->menu_commands().run(PopupMenu::VideoParts, item); }
+    // Runs a command of the parts list's menu and waits until the site has answered about every
+    // part it asked for.
+    void menu(int item)
+    {
+        app_->main_window()->menu_commands().run(PopupMenu::VideoParts, item);
+        ASSERT_TRUE(wait_until([this] { return !page().asking_streams(); }, 20000));
+    }
 
     // The folder and file title a part of the parsed video downloads to.
     std::string video_folder()

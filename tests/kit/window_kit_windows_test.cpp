@@ -3,13 +3,24 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
 namespace {
 
 class KitWindows : public KitFixture
-{};
+{
+protected:
+    // Whether the window's named timer runs.
+    bool timer_active(const char* name)
+    {
+        const auto* timer = window_->findChild<QTimer*>(QString::fromUtf8(name));
+        return timer != nullptr && timer->isActive();
+    }
+};
 
 TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
 {
@@ -61,6 +72,9 @@ TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
         int ticks = 0;
         bool existed_while_closing = false;
         kit().start_timer("KitTest", "时钟1", 5, [&] { ++ticks; });
+        const QPointer<QTimer> timer =
+            qt_kit().window_widget("KitTest")->findChild<QTimer*>(QString::fromUtf8("时钟1"));
+        ASSERT_FALSE(timer.isNull()) << c.name;
         kit().on_window_closing("KitTest",
                                 [&] { existed_while_closing = kit().window_exists("KitTest"); });
         if (c.by_user) {
@@ -71,9 +85,9 @@ TEST_F(KitWindows, ClosingRunsTheHandlerStopsTimersAndForgetsTheWindow)
         EXPECT_TRUE(existed_while_closing) << c.name;
         EXPECT_FALSE(kit().window_exists("KitTest")) << c.name;
         EXPECT_FALSE(kit().control("按钮_解析").exists()) << c.name;
-        const int ticks_at_close = ticks;
-        kit().wait_pumping(30);
-        EXPECT_EQ(ticks, ticks_at_close) << c.name;
+        // The timer goes with its window, so it cannot tick again.
+        EXPECT_TRUE(timer.isNull() || !timer->isActive()) << c.name;
+        EXPECT_TRUE(pump_until([&timer] { return timer.isNull(); })) << c.name;
     }
 }
 
@@ -96,9 +110,9 @@ TEST_F(KitWindows, NamedTimersTickRestartWithANewHandlerAndStop)
         kit().start_timer("KitTest", "时钟1", 0, nullptr);
     });
     kit().kill_timer("KitTest", "轮播时钟");
-    const int second_at_kill = second;
-    kit().wait_pumping(40);
-    EXPECT_EQ(second, second_at_kill);
+    EXPECT_FALSE(timer_active("轮播时钟"));
+    ASSERT_TRUE(pump_until([&] { return self_stopping > 0; }));
+    EXPECT_FALSE(timer_active("时钟1"));
     EXPECT_EQ(self_stopping, 1);
 }
 
@@ -117,6 +131,23 @@ TEST_F(KitWindows, MotionReportsEachStepThenItsEnd)
     EXPECT_EQ(steps, (std::vector<int>{27, 21, 16, 10}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(steps_at_end, 4u);
+}
+
+TEST_F(KitWindows, AnOpeningWindowHoldsStillWhileAMouseButtonIsDownSoAClickLands)
+{
+    kit().play_window_animation("KitTest", WindowAnimation{.duration_ms = 600000, .style = 2});
+    auto* animation = window_->findChild<QParallelAnimationGroup*>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
+    int clicks = 0;
+    kit().button("按钮_解析").on_click([&clicks] { ++clicks; });
+    auto* button = widget<QWidget>("按钮_解析");
+
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Paused);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(KitWindows, WaitPumpingHandlesEventsWhileItWaits)

@@ -360,6 +360,45 @@ void FakeVideoSite::pass_picture_gate()
     --pictures_held_;
 }
 
+void FakeVideoSite::hold_stream_answers()
+{
+    const std::lock_guard lock(mutex_);
+    holding_streams_ = true;
+}
+
+void FakeVideoSite::pass_stream_answers(int count)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stream_answers_passing_ += count;
+    }
+    stopped_.notify_all();
+}
+
+int FakeVideoSite::stream_answers_held() const
+{
+    const std::lock_guard lock(mutex_);
+    return stream_answers_held_;
+}
+
+void FakeVideoSite::pass_stream_gate()
+{
+    std::unique_lock lock(mutex_);
+    if (!holding_streams_)
+        return;
+    const std::uint64_t ticket = stream_tickets_++;
+    ++stream_answers_held_;
+    stopped_.wait(lock, [&] {
+        return stopping_ || (ticket == stream_tickets_passed_ && stream_answers_passing_ > 0);
+    });
+    --stream_answers_held_;
+    if (!stopping_) {
+        --stream_answers_passing_;
+        ++stream_tickets_passed_;
+    }
+    stopped_.notify_all();
+}
+
 std::vector<SiteRequest> FakeVideoSite::requests() const
 {
     const std::lock_guard lock(mutex_);
@@ -563,6 +602,7 @@ void FakeVideoSite::route()
         response.set_content(video ? video->view_answer : not_found_answer, json_type);
     });
     server.Get("/x/player/wbi/playurl", [this](const Request& request, Response& response) {
+        pass_stream_gate();
         const KnownVideo* video = find_video(request);
         const bool known = video && video->cids.count(request.get_param_value("cid")) > 0;
         const std::string refusal = refusal_of_signature(request);

@@ -6,6 +6,7 @@
 #include "support/test_http_server.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <httplib.h>
 #include <map>
 #include <memory>
@@ -112,6 +113,14 @@ public:
     int pictures_held() const;
     int most_pictures_held() const;
 
+    // Holds every later stream answer (/x/player/wbi/playurl) until pass_stream_answers() lets
+    // it through, in order of arrival, as a slow site would; held answers go when the site stops.
+    void hold_stream_answers();
+    // Lets the next `count` held (or later) stream answers through.
+    void pass_stream_answers(int count);
+    // The stream requests held now.
+    int stream_answers_held() const;
+
     // Publishes new signing keys: requests signed with the old ones are refused from now on.
     void rotate_wbi_keys();
     // The signing keys published now (img_key, sub_key).
@@ -155,6 +164,8 @@ private:
     std::string next_qr_answer(const std::string& key, bool& confirmed);
     // Returns once pictures are not held.
     void pass_picture_gate();
+    // Returns once the stream answer may go.
+    void pass_stream_gate();
     std::string nav_answer(bool signed_in) const;
     // Why a signed request is refused ("" when it is not): a missing or wrong signature.
     std::string refusal_of_signature(const httplib::Request& request) const;
@@ -182,6 +193,12 @@ private:
     bool holding_pictures_ = false;
     int pictures_held_ = 0;
     int most_pictures_held_ = 0;
+    bool holding_streams_ = false;
+    int stream_answers_passing_ = 0;
+    int stream_answers_held_ = 0;
+    // Held stream answers go in order of arrival: each waits for its ticket.
+    std::uint64_t stream_tickets_ = 0;
+    std::uint64_t stream_tickets_passed_ = 0;
     std::size_t qr_polls_ = 0;
     std::string qr_key_;
     int qr_keys_made_ = 0;

@@ -86,6 +86,12 @@ protected:
         return pages;
     }
 
+    // Whether no load runs: a load keeps both buttons disabled from its start to its end.
+    bool idle() const
+    {
+        return kit_->button(search_button).enabled() && kit_->button(jump_button).enabled();
+    }
+
     std::string cell(int tile, int index) const
     {
         return kit_->row_list(results).cell_text(tile, index);
@@ -254,11 +260,11 @@ TEST_F(SearchPageTest, MenuPagingKeepsWithinThePages)
         } else {
             menu(step.item);
             EXPECT_EQ(new_tips(), Texts{step.tip}) << step.name;
+            // A load disables both buttons as it starts: none started.
+            EXPECT_TRUE(idle()) << step.name;
         }
         EXPECT_EQ(kit_->label(page_indicator).text(), step.indicator) << step.name;
     }
-    // A load started by a command that should not have loaded would have asked by now.
-    pump(300);
     EXPECT_EQ(pages_asked(), (std::vector<std::string>{"1", "2", "50", "49", "1"}));
 }
 
@@ -273,9 +279,10 @@ TEST_F(SearchPageTest, InvalidJumpsAreRefused)
         kit_->edit_box(page_box).set_text(typed);
         EXPECT_EQ(message_of([] { click(jump_button); }), "您输入的页码无效，请重新输入。")
             << typed;
-        EXPECT_TRUE(kit_->button(jump_button).enabled()) << typed;
+        // A load disables both buttons as it starts: none started.
+        EXPECT_TRUE(idle()) << typed;
+        EXPECT_EQ(kit_->label(page_indicator).text(), "第1页/共50页") << typed;
     }
-    pump(300);
     EXPECT_EQ(pages_asked(), std::vector<std::string>{"1"});
 
     kit_->edit_box(page_box).set_text("7");

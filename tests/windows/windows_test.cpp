@@ -3,6 +3,7 @@
 // exists, the content answers match their pictures, and the update page matches the bundled files.
 // The last test saves screenshots of every page into "screenshots/" for a look check.
 
+#include "app/window_skins.h"
 #include "data/version.h"
 #include "support/qt_test_application.h"
 #include "support/test_paths.h"
@@ -472,29 +473,14 @@ void set_skin(QWidget& window, const char* control, const QString& sheet)
         widget->setStyleSheet(sheet);
 }
 
-// Skins as the main window's construction sets them.
+// The skins the main window puts on its controls, and those its pages put on their own.
 void apply_skins(QWidget& window)
 {
-    const QString button = kernel_skin("ButtonEx.ex");
-    for (const char* name :
-         {"按钮_视频解析_解析", "按钮_封面解析_解析", "按钮_弹幕解析_解析", "按钮_视频搜索_搜索",
-          "按钮_视频搜索_跳转", "按钮_音乐解析_解析", "按钮_帐号登录_登录"})
-        set_skin(window, name, button);
-    const QString edit = kernel_skin("EditboxEx.ex");
-    for (const char* name :
-         {"编辑框_视频解析_地址", "编辑框_封面解析_地址", "编辑框_弹幕解析_地址",
-          "编辑框_视频搜索_关键字", "编辑框_视频搜索_跳转页码", "编辑框_视频解析_描述",
-          "编辑框_封面解析_视频描述", "编辑框_音乐解析_Input"})
-        set_skin(window, name, edit);
-    const QString group = kernel_skin("MinutesboxEx.ex");
-    for (QGroupBox* box : window.findChildren<QGroupBox*>())
-        if (box->objectName() != QString::fromUtf8("分组框_广告标题") &&
-            box->objectName() != QString::fromUtf8("分组框_弹出提示") &&
-            box->objectName() != QString::fromUtf8("分组框_视频搜索_分页"))
-            box->setStyleSheet(group);
-    set_skin(window, "选择夹_Bilibili", kernel_skin("SelectthefolderEx.ex"));
-    set_skin(window, "选择夹_下载项目", kernel_skin("SelectthefolderEx.ex"));
-    set_skin(window, "选择夹_登录方式", kernel_skin("SelectthefolderExLogin.ex"));
+    for (const SkinUse& use : main_window_skins()) {
+        const QString sheet = kernel_skin(use.file);
+        for (const char* control : use.controls)
+            set_skin(window, control, sheet);
+    }
     set_skin(window, "列表框_视频解析", kernel_skin("ChoiceboxEx.ex"));
     const QStringList progress = unpack_progress_skins();
     set_skin(window, "进度条_个人资料_经验", progress.value(4));
@@ -841,7 +827,8 @@ void select_navigation(QWidget& window, int page)
     for (int i = 0; i < buttons.size(); ++i) {
         buttons[i]->setChecked(i == page);
         buttons[i]->setStyleSheet(
-            QString("QToolButton { color: %1; }").arg(i == page ? "#1E90FF" : "#696969"));
+            QString("QToolButton { color: #%1; }")
+                .arg(navigation_text_color(i == page) & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     }
 }
 

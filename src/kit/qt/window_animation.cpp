@@ -1,9 +1,50 @@
 #include "kit/qt/window_animation.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QWidget>
 #include <algorithm>
+
+namespace {
+
+// Holds a window's animation still while a mouse button is down on the window. A window that
+// moves between the press and the release of a click takes the release away from the control
+// that was pressed, and the click is lost; held still, the click lands where the user aimed.
+class StillWhilePressed : public QObject
+{
+public:
+    StillWhilePressed(QWidget* window, QAbstractAnimation* animation)
+        : QObject(animation), window_(window), animation_(animation)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_)
+            return false;
+        if (type == QEvent::MouseButtonPress && animation_->state() == QAbstractAnimation::Running)
+            animation_->pause();
+        else if (type == QEvent::MouseButtonRelease &&
+                 static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton &&
+                 animation_->state() == QAbstractAnimation::Paused)
+            animation_->resume();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QAbstractAnimation* animation_;
+};
+
+} // namespace
 
 void play_window_animation(QWidget* window, const WindowAnimation& how)
 {
@@ -31,5 +72,6 @@ void play_window_animation(QWidget* window, const WindowAnimation& how)
         fade->setEndValue(how.reverse ? start : 1.0);
         group->addAnimation(fade);
     }
+    new StillWhilePressed(window, group);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
