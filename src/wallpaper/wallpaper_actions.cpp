@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* main_window = "Tarnel";
-// The placement "设定当前壁纸" asks for: stretched over the screen.
+// The placement "设定当前壁纸" and "设为此显示器壁纸" ask for: stretched over the monitor.
 constexpr int set_style = 2;
 
 bool file_exists(const std::string& path)
@@ -110,6 +110,19 @@ void WallpaperActions::set_as_desktop(const Wallpaper& wallpaper)
             tips_.show_outcome(set, "壁纸设置成功", "壁纸设置失败");
             close_preview();
         });
+}
+
+void WallpaperActions::set_on_this_monitor(const Wallpaper& wallpaper)
+{
+    close_preview();
+    const KitRect main = kit_.window_rect(main_window);
+    file_work_.start(
+        [address = wallpaper.url, target = local_file(wallpaper), copies = folders_.desktop_copies,
+         x = main.left + main.width / 2, y = main.top + main.height / 2](const LoadRun& run) {
+            return ensure_downloaded(address, target, run.stop()) &&
+                   set_monitor_wallpaper(target, set_style, copies, x, y);
+        },
+        [this](bool set) { tips_.show_outcome(set, "壁纸设置成功", "壁纸设置失败"); });
 }
 
 void WallpaperActions::open_folder()

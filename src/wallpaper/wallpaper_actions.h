@@ -39,6 +39,9 @@ public:
     void download(const Wallpaper& wallpaper);
     // Makes the wallpaper (downloaded first when needed) the desktop wallpaper, stretched.
     void set_as_desktop(const Wallpaper& wallpaper);
+    // Makes it the wallpaper of the monitor the main window is on (its centre), the other
+    // monitors keeping theirs.
+    void set_on_this_monitor(const Wallpaper& wallpaper);
     void open_folder();
 
     // The file a wallpaper is downloaded to: the last segment of its address, made a safe file

@@ -246,6 +246,8 @@ void WallpaperPage::create_menu(MenuCommands& menus)
          MenuEntry::separator(),
          {"设定当前壁纸", "Wallpaper/Menu/Employ.png",
           on_selected(&WallpaperActions::set_as_desktop)},
+         {"设为此显示器壁纸", "Wallpaper/Menu/Employ.png",
+          on_selected(&WallpaperActions::set_on_this_monitor)},
          {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
          MenuEntry::separator(),
          {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},

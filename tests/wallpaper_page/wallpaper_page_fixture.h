@@ -25,9 +25,10 @@ enum MenuItem {
     cancel_preview = 1,
     download = 2,
     set_wallpaper = 4,
-    open_folder = 5,
-    previous_page = 7,
-    next_page = 8,
+    set_on_this_monitor = 5,
+    open_folder = 6,
+    previous_page = 8,
+    next_page = 9,
 };
 
 } // namespace wallpaper_ui
