@@ -42,7 +42,7 @@ WallpaperActions::WallpaperActions(UiKit& kit, Tips& tips, Workers& workers,
 
 std::string WallpaperActions::local_file(const Wallpaper& wallpaper) const
 {
-    return folders_.downloads + single_segment_name(file_name_of(wallpaper.url, true));
+    return wallpaper_file(folders_.downloads, wallpaper);
 }
 
 void WallpaperActions::preview(const Wallpaper& wallpaper)

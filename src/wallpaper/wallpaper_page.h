@@ -4,12 +4,15 @@
 #include "services/loader.h"
 #include "wallpaper/wallpaper_actions.h"
 #include "wallpaper/wallpaper_catalog.h"
+#include "wallpaper/wallpaper_rotation.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class ButtonView;
 class ComboBoxView;
+class EditBoxView;
 class IconListView;
 class LabelView;
 class MenuCommands;
@@ -55,9 +58,11 @@ struct CategoryLoad
 class WallpaperPage
 {
 public:
-    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers.
+    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers; the
+    // rotation keeps its settings in the INI file `rotation_settings`.
     WallpaperPage(UiKit& kit, Tips& tips, Workers& workers, const WallpaperCatalog& catalog,
-                  MenuCommands& menus, WallpaperFolders folders);
+                  MenuCommands& menus, WallpaperFolders folders,
+                  std::string rotation_settings = {});
 
     // The navigation's visit of the page: the categories are fetched into the combo box while
     // it holds none of them yet (on a worker), and its first entry is selected.
@@ -76,10 +81,15 @@ public:
     int start() const { return start_; }
     const std::vector<Wallpaper>& wallpapers() const { return wallpapers_; }
     WallpaperActions& actions() { return actions_; }
+    WallpaperRotation& rotation() { return rotation_; }
 
 private:
     void create_tile_layout();
     void create_menu(MenuCommands& menus);
+    // Shows the rotation's settings and registers its controls' handlers and its timer.
+    void create_rotation_controls(UiKit& kit);
+    // The interval typed into its box, kept within its bounds and shown back.
+    void apply_interval();
     void show_categories(CategoryLoad load);
     void begin_load(bool tell_failure);
     // The steps of a page load, applied to the grid and the page's wallpapers.
@@ -96,7 +106,10 @@ private:
     ComboBoxView& categories_box_;
     IconListView& grid_;
     LabelView& status_;
+    ButtonView& rotation_box_;
+    EditBoxView& interval_box_;
     WallpaperActions actions_;
+    WallpaperRotation rotation_;
     int start_ = 1;
     std::vector<Wallpaper> wallpapers_;
     std::vector<WallpaperCategory> categories_;
