@@ -93,8 +93,8 @@ WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
       grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
       rotation_box_(kit.button(rotation_box)), interval_box_(kit.edit_box(interval_box)),
       actions_(kit, tips, workers, folders),
-      rotation_(kit, tips, workers, catalog, folders, std::move(rotation_settings),
-                [] { return std::chrono::steady_clock::now(); }),
+      rotation_(kit, tips, workers, catalog, folders, actions_.history(),
+                std::move(rotation_settings), [] { return std::chrono::steady_clock::now(); }),
       page_load_(workers, kit, WorkService::WallpaperCatalog),
       category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
@@ -291,6 +291,7 @@ void WallpaperPage::create_menu(MenuCommands& menus)
           on_selected(&WallpaperActions::set_as_desktop)},
          {"设为此显示器壁纸", "Wallpaper/Menu/Employ.png",
           on_selected(&WallpaperActions::set_on_this_monitor)},
+         {"上一张壁纸", "Wallpaper/Menu/Page1.png", [this] { actions_.set_previous(); }},
          {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
          MenuEntry::separator(),
          {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},

@@ -45,6 +45,7 @@ struct ChangeRequest
     int category = latest_category;
     int position = 1;
     WallpaperFolders folders;
+    std::shared_ptr<WallpaperHistory> history;
 };
 
 // The wallpaper at catalogue offset `position` of the category; false when the list could not be
@@ -80,8 +81,10 @@ RotationChange change_wallpaper(const ChangeRequest& request, const LoadRun& run
     const bool downloaded = std::filesystem::is_regular_file(file, error) ||
                             (ensure_directory(request.folders.downloads) &&
                              fetch_wallpaper_file(found.front().url, file, run.stop()));
-    if (downloaded && set_desktop_wallpaper(file, rotation_style, request.folders.desktop_copies))
-        change.set_file = file;
+    if (downloaded && set_desktop_wallpaper(file, rotation_style, request.folders.desktop_copies)) {
+        change.set = true;
+        request.history->remember(file);
+    }
     return change;
 }
 
@@ -108,8 +111,9 @@ void write_rotation_settings(const std::string& path, const RotationSettings& se
 
 WallpaperRotation::WallpaperRotation(UiKit& kit, Tips& tips, Workers& workers,
                                      const WallpaperCatalog& catalog, WallpaperFolders folders,
+                                     std::shared_ptr<WallpaperHistory> history,
                                      std::string settings_path, Clock now)
-    : tips_(tips), catalog_(catalog), folders_(std::move(folders)),
+    : tips_(tips), catalog_(catalog), folders_(std::move(folders)), history_(std::move(history)),
       settings_path_(std::move(settings_path)), now_(std::move(now)),
       settings_(read_rotation_settings(settings_path_)),
       change_load_(workers, kit, WorkService::WallpaperCatalog)
@@ -147,7 +151,7 @@ void WallpaperRotation::tick()
         return;
     changing_ = true;
     change_load_.start([request = ChangeRequest{catalog_.for_action(), settings_.category,
-                                                settings_.position, folders_}](
+                                                settings_.position, folders_, history_}](
                            const LoadRun& run) { return change_wallpaper(request, run); },
                        [this](RotationChange change) { finish(std::move(change)); });
 }
@@ -160,10 +164,8 @@ void WallpaperRotation::finish(RotationChange change)
     save();
     if (!change.listed)
         tips_.show_failure(unread_text);
-    else if (change.set_file.empty())
+    else if (!change.set)
         tips_.show_failure(skipped_text);
-    else if (on_set_)
-        on_set_(change.set_file);
 }
 
 void WallpaperRotation::restart_interval()

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 class Tips;
@@ -34,30 +35,31 @@ struct RotationSettings
 RotationSettings read_rotation_settings(const std::string& path);
 void write_rotation_settings(const std::string& path, const RotationSettings& settings);
 
-// What one change of the wallpaper came to: whether the catalogue's list could be read, the
-// wallpaper's file when it was set (empty when it failed), and the offset of the next one.
+// What one change of the wallpaper came to: whether the catalogue's list could be read, whether
+// the wallpaper was set, and the offset of the next one.
 struct RotationChange
 {
     bool listed = false;
-    std::string set_file;
+    bool set = false;
     int next_position = 1;
 };
 
 // The wallpaper that changes by itself: every interval it sets the next wallpaper of its category
 // in catalogue order (downloaded into the wallpaper folder first), starting again at the first
-// after the last. A wallpaper that fails to download or set is skipped with a tip, never tried
-// again in a loop; a list that cannot be read is tried again at the next interval. At most one
-// change is under way at a time. The position is kept in the settings after each change, so a
-// restart resumes at the next wallpaper. The time comes from `now`, so tests can drive it; tick()
-// is called by a timer of the program's window (it runs while the window is hidden too). Call
-// everything on the window thread.
+// after the last; each wallpaper set joins the last ones set (`history`). A wallpaper that fails to
+// download or set is skipped with a tip, never tried again in a loop; a list that cannot be read is
+// tried again at the next interval. At most one change is under way at a time. The position is kept
+// in the settings after each change, so a restart resumes at the next wallpaper. The time comes
+// from `now`, so tests can drive it; tick() is called by a timer of the program's window (it runs
+// while the window is hidden too). Call everything on the window thread.
 class WallpaperRotation
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     WallpaperRotation(UiKit& kit, Tips& tips, Workers& workers, const WallpaperCatalog& catalog,
-                      WallpaperFolders folders, std::string settings_path, Clock now);
+                      WallpaperFolders folders, std::shared_ptr<WallpaperHistory> history,
+                      std::string settings_path, Clock now);
 
     const RotationSettings& settings() const { return settings_; }
     // Turns the rotation on (the first change comes one interval from now) or off.
@@ -71,11 +73,6 @@ public:
     // Starts the next change when one is due and none is under way.
     void tick();
     bool changing() const { return changing_; }
-    // Called with the file of each wallpaper the rotation sets.
-    void on_set(std::function<void(const std::string& file)> handler)
-    {
-        on_set_ = std::move(handler);
-    }
 
 private:
     void restart_interval();
@@ -85,11 +82,11 @@ private:
     Tips& tips_;
     const WallpaperCatalog& catalog_;
     WallpaperFolders folders_;
+    std::shared_ptr<WallpaperHistory> history_;
     std::string settings_path_;
     Clock now_;
     RotationSettings settings_;
     std::chrono::steady_clock::time_point next_change_;
     bool changing_ = false;
-    std::function<void(const std::string& file)> on_set_;
     Loader change_load_;
 };

@@ -1,4 +1,5 @@
 #include "data/file_paths.h"
+#include "data/md5.h"
 #include "services/tips.h"
 #include "services/workers.h"
 #include "support/fake_kit.h"
@@ -26,7 +27,7 @@ protected:
     std::unique_ptr<WallpaperRotation> start_program()
     {
         return std::make_unique<WallpaperRotation>(kit_, tips_, workers_, catalog_, folders_,
-                                                   settings_, [this] { return now_; });
+                                                   history_, settings_, [this] { return now_; });
     }
 
     // Moves the clock on by `minutes` and lets the rotation's timer tick; waits for the change
@@ -41,13 +42,16 @@ protected:
         }));
     }
 
-    // The wallpapers the desktop was given, by their downloaded files' names.
-    std::string set_files() const
+    // The wallpapers set last, by their numbers in the catalogue, from the oldest.
+    std::string set_wallpapers() const
     {
-        std::string names;
-        for (const std::string& file : set_)
-            names += file_name_of(file, true) + " ";
-        return names;
+        std::string numbers;
+        for (const std::string& copy : history_->copies())
+            for (int n = 1; n <= 5; ++n)
+                if (file_name_of(copy, false) ==
+                    md5_hex(FakeWallpaperCatalogue::picture(n), false, true))
+                    numbers += std::to_string(n) + " ";
+        return numbers;
     }
 
     // The texts of the tips shown so far (each tip a copy of the tip template, in order).
@@ -75,7 +79,8 @@ protected:
     Tips tips_{kit_, ""};
     Workers workers_;
     Clock::time_point now_ = Clock::now();
-    std::vector<std::string> set_;
+    std::shared_ptr<WallpaperHistory> history_ =
+        std::make_shared<WallpaperHistory>((dir_ / "Data" / "Recent").string());
 };
 
 } // namespace
@@ -84,30 +89,27 @@ TEST_F(WallpaperRotationTest, ChangesInCatalogueOrderSkipsAFailureAndResumesAfte
 {
     catalogue_.set_picture_url(2, catalogue_.base_url() + "/missing/2.jpg");
     auto rotation = start_program();
-    rotation->on_set([this](const std::string& file) { set_.push_back(file); });
     rotation->set_category(7);
     EXPECT_EQ(rotation->set_interval(1), shortest_rotation_minutes) << "held within its bounds";
     rotation->set_enabled(true);
 
     pass(*rotation, 4);
-    EXPECT_TRUE(set_.empty()) << "not due before its interval";
+    EXPECT_EQ(set_wallpapers(), "") << "not due before its interval";
     pass(*rotation, 1);
     pass(*rotation, 5);
     pass(*rotation, 5);
-    EXPECT_EQ(set_files(), "1.jpg 3.jpg ");
+    EXPECT_EQ(set_wallpapers(), "1 3 ");
     EXPECT_EQ(tips(), "壁纸设置失败，已跳过\n") << "wallpaper 2 does not download";
     EXPECT_EQ(programs_.arguments_of_every_run("gsettings").find("/missing/"), std::string::npos);
 
     // The next program resumes where this one was, with the settings it kept.
     rotation.reset();
-    set_.clear();
     rotation = start_program();
-    rotation->on_set([this](const std::string& file) { set_.push_back(file); });
     EXPECT_EQ(rotation->settings(), (RotationSettings{true, 5, 7, 4}));
     pass(*rotation, 5);
     pass(*rotation, 5);
     pass(*rotation, 5);
-    EXPECT_EQ(set_files(), "4.jpg 5.jpg 1.jpg ") << "after the last comes the first again";
+    EXPECT_EQ(set_wallpapers(), "3 4 5 1 ") << "after the last comes the first again";
     for (const auto& request : catalogue_.requests_to("/index.php"))
         EXPECT_EQ(request.params.at("cid"), "7");
 }
@@ -121,7 +123,6 @@ TEST_F(WallpaperRotationTest, OneChangeAtATimeAndNoneWhenOff)
     EXPECT_FALSE(rotation->changing()) << "off";
 
     rotation->set_enabled(true);
-    rotation->on_set([this](const std::string& file) { set_.push_back(file); });
     now_ += std::chrono::minutes(5);
     rotation->tick();
     ASSERT_TRUE(rotation->changing());
@@ -132,6 +133,6 @@ TEST_F(WallpaperRotationTest, OneChangeAtATimeAndNoneWhenOff)
         kit_.run_posted();
         return !rotation->changing();
     }));
-    EXPECT_EQ(set_files(), "1.jpg ");
+    EXPECT_EQ(set_wallpapers(), "1 ");
     EXPECT_EQ(rotation->settings().position, 2);
 }

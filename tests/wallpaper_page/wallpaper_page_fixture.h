@@ -26,9 +26,10 @@ enum MenuItem {
     download = 2,
     set_wallpaper = 4,
     set_on_this_monitor = 5,
-    open_folder = 6,
-    previous_page = 8,
-    next_page = 9,
+    previous_wallpaper = 6,
+    open_folder = 7,
+    previous_page = 9,
+    next_page = 10,
 };
 
 } // namespace wallpaper_ui
