@@ -143,9 +143,10 @@ void WallpaperPage::apply_interval()
 void WallpaperPage::visit()
 {
     // Once the categories are listed a visit changes nothing: the box keeps the category the
-    // grid shows.
-    if (categories_box_.item_count() >= 2)
+    // grid shows. A visit while they are on their way waits for them too.
+    if (!categories_.empty() || categories_loading_)
         return;
+    categories_loading_ = true;
     category_load_.start(
         [catalog = catalog_.for_action()](const LoadRun& run) {
             const WallpaperCatalog stoppable = catalog.with_stop(run.stop());
@@ -159,16 +160,15 @@ void WallpaperPage::visit()
 
 void WallpaperPage::show_categories(CategoryLoad load)
 {
-    if (load.categories.empty())
+    categories_loading_ = false;
+    if (load.categories.empty()) {
         tips_.show_failure(load.unreached ? unreached_text : categories_unread_text);
-    // A visit made while the first fetch ran may have filled the box already.
-    if (categories_box_.item_count() < 2) {
+    } else {
         categories_ = std::move(load.categories);
         for (const WallpaperCategory& category : categories_)
             categories_box_.insert_item(category.name, std::to_string(category.id),
                                         category_item_height);
-        if (!categories_.empty())
-            start_ = 1;
+        start_ = 1;
     }
     categories_box_.set_current_index(0);
 }

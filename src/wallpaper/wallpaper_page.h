@@ -80,6 +80,8 @@ public:
     // The catalogue offset of the page shown: 1 for the first page, in steps of 27.
     int start() const { return start_; }
     const std::vector<Wallpaper>& wallpapers() const { return wallpapers_; }
+    // Whether the categories are being fetched for the box.
+    bool categories_loading() const { return categories_loading_; }
     WallpaperActions& actions() { return actions_; }
     WallpaperRotation& rotation() { return rotation_; }
 
@@ -113,6 +115,7 @@ private:
     int start_ = 1;
     std::vector<Wallpaper> wallpapers_;
     std::vector<WallpaperCategory> categories_;
+    bool categories_loading_ = false;
     Loader page_load_;
     Loader category_load_;
 };
