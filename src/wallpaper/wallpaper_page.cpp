@@ -13,8 +13,6 @@ namespace {
 constexpr const char* categories_box = "组合框_壁纸解析_分类";
 constexpr const char* grid = "列表框_壁纸";
 constexpr const char* status_label = "标签_壁纸加载状态";
-constexpr const char* rotation_box = "复选框_自动更换壁纸";
-constexpr const char* interval_box = "编辑框_更换间隔";
 constexpr const char* main_window = "Tarnel";
 constexpr const char* rotation_timer = "壁纸轮换计时";
 // How often the rotation looks whether a change is due: short next to its shortest interval.
@@ -91,53 +89,22 @@ WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              WallpaperFolders folders, std::string rotation_settings)
     : tips_(tips), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
       grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
-      rotation_box_(kit.button(rotation_box)), interval_box_(kit.edit_box(interval_box)),
       actions_(kit, tips, workers, folders),
       rotation_(kit, tips, workers, catalog, folders, actions_.history(),
                 std::move(rotation_settings), [] { return std::chrono::steady_clock::now(); }),
+      rotation_view_(kit),
+      rotation_controls_(rotation_view_, rotation_, [this] { return chosen_category(); }),
       page_load_(workers, kit, WorkService::WallpaperCatalog),
       category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
     create_tile_layout();
     create_menu(menus);
-    create_rotation_controls(kit);
+    // The window's timer runs while the window is hidden too.
+    kit.start_timer(main_window, rotation_timer, rotation_check_ms, [this] { rotation_.tick(); });
     categories_box_.on_selection_changed([this](int) {
         start_ = 1;
         start_load();
     });
-}
-
-void WallpaperPage::create_rotation_controls(UiKit& kit)
-{
-    rotation_box_.set_checked(rotation_.settings().enabled);
-    interval_box_.set_text(std::to_string(rotation_.settings().interval_minutes));
-    // The wallpapers come from the category the box shows when the rotation is turned on.
-    rotation_box_.on_click([this] {
-        const bool on = rotation_box_.checked();
-        if (on)
-            rotation_.set_category(chosen_category());
-        rotation_.set_enabled(on);
-    });
-    interval_box_.on_key_up([this](int key) {
-        if (key == kit_key_enter)
-            apply_interval();
-    });
-    interval_box_.on_focus([this](bool gained) {
-        if (!gained)
-            apply_interval();
-    });
-    // The window's timer runs while the window is hidden too.
-    kit.start_timer(main_window, rotation_timer, rotation_check_ms, [this] { rotation_.tick(); });
-}
-
-void WallpaperPage::apply_interval()
-{
-    int minutes = rotation_.settings().interval_minutes;
-    const std::string typed = interval_box_.text();
-    std::from_chars(typed.data(), typed.data() + typed.size(), minutes);
-    if (minutes != rotation_.settings().interval_minutes)
-        minutes = rotation_.set_interval(minutes);
-    interval_box_.set_text(std::to_string(minutes));
 }
 
 void WallpaperPage::visit()

@@ -2,6 +2,8 @@
 
 #include "kit/kit_types.h"
 #include "services/loader.h"
+#include "wallpaper/kit_rotation_view.h"
+#include "wallpaper/rotation_controls.h"
 #include "wallpaper/wallpaper_actions.h"
 #include "wallpaper/wallpaper_catalog.h"
 #include "wallpaper/wallpaper_rotation.h"
@@ -10,9 +12,7 @@
 #include <string>
 #include <vector>
 
-class ButtonView;
 class ComboBoxView;
-class EditBoxView;
 class IconListView;
 class LabelView;
 class MenuCommands;
@@ -88,10 +88,6 @@ public:
 private:
     void create_tile_layout();
     void create_menu(MenuCommands& menus);
-    // Shows the rotation's settings and registers its controls' handlers and its timer.
-    void create_rotation_controls(UiKit& kit);
-    // The interval typed into its box, kept within its bounds and shown back.
-    void apply_interval();
     void show_categories(CategoryLoad load);
     void begin_load(bool tell_failure);
     // The steps of a page load, applied to the grid and the page's wallpapers.
@@ -108,10 +104,10 @@ private:
     ComboBoxView& categories_box_;
     IconListView& grid_;
     LabelView& status_;
-    ButtonView& rotation_box_;
-    EditBoxView& interval_box_;
     WallpaperActions actions_;
     WallpaperRotation rotation_;
+    KitRotationView rotation_view_;
+    RotationControls rotation_controls_;
     int start_ = 1;
     std::vector<Wallpaper> wallpapers_;
     std::vector<WallpaperCategory> categories_;
