@@ -648,6 +648,10 @@ def button(name, rect, text="", **props):
     return Widget("QPushButton", name, rect, (), text=text, **props)
 
 
+def check_box(name, rect, text=""):
+    return Widget("QCheckBox", name, rect, (), text=text)
+
+
 def hint_edit(name, rect, hint):
     """An edit box that shows its grey hint text until the user types."""
     return Widget("QLineEdit", name, rect, (), text=hint, palette={"Text": HINT_GREY})
@@ -972,7 +976,11 @@ def wallpaper_page():
               look="note"),
         label("标签_壁纸加载状态", (600, 10, 198, 36), "",
               alignment="Qt::AlignRight|Qt::AlignVCenter"),
-        icon_list("列表框_壁纸", (10, 56, 788, 624), spacing=5),
+        icon_list("列表框_壁纸", (10, 56, 788, 588), spacing=5),
+        check_box("复选框_自动更换壁纸", (10, 650, 120, 30), "自动更换壁纸"),
+        label("标签_更换间隔说明", (134, 650, 36, 30), "每隔", look="note"),
+        edit("编辑框_更换间隔", (172, 652, 60, 26), "30"),
+        label("标签_更换间隔单位", (238, 650, 150, 30), "分钟（5–1440）", look="note"),
     ]
 
 

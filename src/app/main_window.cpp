@@ -158,7 +158,8 @@ void MainWindow::create_pages()
         MusicPlaces{music_service(app_.endpoints()), paths.music_dir});
     wallpaper_page_ = std::make_unique<WallpaperPage>(
         kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,
-        WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"});
+        WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"},
+        paths.config_dir + "Wallpaper.ini");
 }
 
 void MainWindow::apply_skins()

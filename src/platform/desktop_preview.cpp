@@ -1,11 +1,11 @@
 #include "platform/desktop_preview.h"
 
+#include "platform/screen_monitors.h"
 #include "platform/x11_picture.h"
 #include "platform/x11_session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 
 // The open preview: its own connection, which the window and its pixmap live on.
 struct DesktopPreview::Shown
@@ -27,28 +27,14 @@ struct Area
 
 // The monitor that holds the point (x, y); the whole screen when none does or the server does not
 // say where its monitors are.
-Area monitor_at(const X11Connection& x11, int x, int y)
+Area monitor_area_at(const X11Connection& x11, int x, int y)
 {
     Display* display = x11.display();
     const int screen = DefaultScreen(display);
-    Area area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    int event_base = 0;
-    int error_base = 0;
-    if (!XRRQueryExtension(display, &event_base, &error_base))
-        return area;
-    int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(display, x11.root(), True, &count);
-    for (int i = 0; i < count; ++i) {
-        const XRRMonitorInfo& monitor = monitors[i];
-        if (x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y &&
-            y < monitor.y + monitor.height) {
-            area = {monitor.x, monitor.y, monitor.width, monitor.height};
-            break;
-        }
-    }
-    if (monitors)
-        XRRFreeMonitors(monitors);
-    return area;
+    const std::optional<MonitorArea> monitor = monitor_at(randr_monitors(display), x, y);
+    if (!monitor)
+        return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    return {monitor->x, monitor->y, monitor->width, monitor->height};
 }
 
 // Marks the window as a desktop window, kept below every other and out of the task lists, at
@@ -91,7 +77,7 @@ bool DesktopPreview::open(const std::string& picture, int x, int y)
     X11Connection x11;
     if (!x11)
         return false;
-    const Area area = monitor_at(x11, x, y);
+    const Area area = monitor_area_at(x11, x, y);
     const Pixmap pixmap = placed_picture_pixmap(x11.display(), picture, WallpaperPlacement::Fill,
                                                 area.width, area.height);
     if (pixmap == 0)

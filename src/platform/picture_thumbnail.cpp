@@ -22,10 +22,12 @@ std::string picture_thumbnail(const std::string& bytes, int width, int height)
     if (thumbnail.size() != QSize(width, height))
         thumbnail =
             thumbnail.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray png;
-    QBuffer target(&png);
+    // Uncompressed: the window decodes it again when it draws the tile, and a BMP costs next to
+    // nothing to write and read, where PNG's compression took as long as the JPEG decode.
+    QByteArray encoded;
+    QBuffer target(&encoded);
     target.open(QIODevice::WriteOnly);
-    if (!thumbnail.convertToFormat(QImage::Format_ARGB32).save(&target, "PNG"))
+    if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&target, "BMP"))
         return {};
-    return png.toStdString();
+    return encoded.toStdString();
 }

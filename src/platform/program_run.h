@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // What a finished program left: whether it exited with status 0, and its standard output.
@@ -16,3 +17,10 @@ struct ProgramRun
 // process. A program that cannot be started, or that runs longer than `time_limit_ms` (it is then
 // killed), does not succeed.
 ProgramRun run_program(const std::vector<std::string>& arguments, int time_limit_ms = 15000);
+
+// Whether the started child `process` still runs after `wait_ms`; one that ended is reaped.
+bool keeps_running(pid_t process, int wait_ms);
+
+// Ends the started child `process` (politely, then by force after a second) and reaps it;
+// nothing happens when it has ended already or is no child of this process.
+void end_child(pid_t process);

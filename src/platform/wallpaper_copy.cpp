@@ -14,19 +14,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* copy_prefix = "wallpaper-";
 
-// The extension of the picture's file, in lower case; ".jpg" when it has none a desktop knows.
-std::string picture_extension(const std::string& path)
-{
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* known : {".jpg", ".jpeg", ".png", ".bmp", ".gif", ".webp"}) {
-        if (extension == known)
-            return extension;
-    }
-    return ".jpg";
-}
-
 void remove_other_copies(const fs::path& folder, const std::string& kept)
 {
     std::error_code error;
@@ -38,6 +25,18 @@ void remove_other_copies(const fs::path& folder, const std::string& kept)
 }
 
 } // namespace
+
+std::string picture_extension(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {".jpg", ".jpeg", ".png", ".bmp", ".gif", ".webp"}) {
+        if (extension == known)
+            return extension;
+    }
+    return ".jpg";
+}
 
 std::string make_wallpaper_copy(const std::string& path, const std::string& folder)
 {

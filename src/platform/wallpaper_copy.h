@@ -7,3 +7,7 @@
 // gets a new name. The copy is written atomically; the folder's other copies are removed. Empty
 // when the file cannot be read, is not a picture or the copy cannot be written.
 std::string make_wallpaper_copy(const std::string& path, const std::string& folder);
+
+// The extension of the picture file at `path`, in lower case; ".jpg" when it has none a desktop
+// knows.
+std::string picture_extension(const std::string& path);

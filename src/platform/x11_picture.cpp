@@ -1,49 +1,10 @@
 #include "platform/x11_picture.h"
 
+#include "platform/placed_picture.h"
+
 #include <QImage>
-#include <QPainter>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-namespace {
-
-// The picture placed on a black canvas of the given size.
-QImage placed(const QImage& picture, WallpaperPlacement placement, int width, int height)
-{
-    QImage canvas(width, height, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    if (picture.isNull())
-        return canvas;
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize area(width, height);
-    const auto centred = [&](const QImage& image) {
-        painter.drawImage((width - image.width()) / 2, (height - image.height()) / 2, image);
-    };
-    switch (placement) {
-    case WallpaperPlacement::Centred:
-        centred(picture);
-        break;
-    case WallpaperPlacement::Stretched:
-        painter.drawImage(QRect(QPoint(0, 0), area), picture);
-        break;
-    case WallpaperPlacement::Fit:
-        centred(picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        break;
-    case WallpaperPlacement::Fill:
-    case WallpaperPlacement::Span:
-        centred(picture.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-        break;
-    case WallpaperPlacement::Tiled:
-        for (int top = 0; top < height; top += picture.height())
-            for (int left = 0; left < width; left += picture.width())
-                painter.drawImage(left, top, picture);
-        break;
-    }
-    return canvas;
-}
-
-} // namespace
 
 unsigned long placed_picture_pixmap(Display* display, const std::string& picture,
                                     WallpaperPlacement placement, int width, int height)
@@ -55,7 +16,7 @@ unsigned long placed_picture_pixmap(Display* display, const std::string& picture
     QImage decoded;
     decoded.loadFromData(reinterpret_cast<const uchar*>(picture.data()),
                          static_cast<int>(picture.size()));
-    QImage canvas = placed(decoded, placement, width, height);
+    QImage canvas = placed_picture(decoded, placement, width, height);
 
     const Pixmap pixmap =
         XCreatePixmap(display, RootWindow(display, screen), static_cast<unsigned>(width),

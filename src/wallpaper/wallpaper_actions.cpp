@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* main_window = "Tarnel";
-// The placement "设定当前壁纸" asks for: stretched over the screen.
+// The placement "设定当前壁纸" and "设为此显示器壁纸" ask for: stretched over the monitor.
 constexpr int set_style = 2;
 
 bool file_exists(const std::string& path)
@@ -31,18 +31,23 @@ bool ensure_downloaded(const std::string& address, const std::string& target,
     return file_exists(target) || fetch_wallpaper_file(address, target, stop);
 }
 
+// What "上一张壁纸" came to.
+enum class PreviousSet { Set, Failed, None };
+
 } // namespace
 
 WallpaperActions::WallpaperActions(UiKit& kit, Tips& tips, Workers& workers,
                                    WallpaperFolders folders)
     : kit_(kit), tips_(tips), folders_(std::move(folders)),
+      history_(std::make_shared<WallpaperHistory>(folders_.desktop_copies + "Recent/")),
       preview_load_(workers, kit, WorkService::WallpaperCatalog),
-      file_work_(workers, kit, WorkService::WallpaperCatalog)
+      file_work_(workers, kit, WorkService::WallpaperCatalog),
+      history_work_(workers, kit, WorkService::WallpaperCatalog)
 {}
 
 std::string WallpaperActions::local_file(const Wallpaper& wallpaper) const
 {
-    return folders_.downloads + single_segment_name(file_name_of(wallpaper.url, true));
+    return wallpaper_file(folders_.downloads, wallpaper);
 }
 
 void WallpaperActions::preview(const Wallpaper& wallpaper)
@@ -101,14 +106,51 @@ void WallpaperActions::set_as_desktop(const Wallpaper& wallpaper)
 {
     close_preview();
     file_work_.start(
-        [address = wallpaper.url, target = local_file(wallpaper),
-         copies = folders_.desktop_copies](const LoadRun& run) {
-            return ensure_downloaded(address, target, run.stop()) &&
-                   set_desktop_wallpaper(target, set_style, copies);
+        [address = wallpaper.url, target = local_file(wallpaper), copies = folders_.desktop_copies,
+         history = history_](const LoadRun& run) {
+            const bool set = ensure_downloaded(address, target, run.stop()) &&
+                             set_desktop_wallpaper(target, set_style, copies);
+            if (set)
+                history->remember(target);
+            return set;
         },
         [this](bool set) {
             tips_.show_outcome(set, "壁纸设置成功", "壁纸设置失败");
             close_preview();
+        });
+}
+
+void WallpaperActions::set_on_this_monitor(const Wallpaper& wallpaper)
+{
+    close_preview();
+    const KitRect main = kit_.window_rect(main_window);
+    file_work_.start(
+        [address = wallpaper.url, target = local_file(wallpaper), copies = folders_.desktop_copies,
+         x = main.left + main.width / 2, y = main.top + main.height / 2](const LoadRun& run) {
+            return ensure_downloaded(address, target, run.stop()) &&
+                   set_monitor_wallpaper(target, set_style, copies, x, y);
+        },
+        [this](bool set) { tips_.show_outcome(set, "壁纸设置成功", "壁纸设置失败"); });
+}
+
+void WallpaperActions::set_previous()
+{
+    close_preview();
+    history_work_.start(
+        [history = history_, copies = folders_.desktop_copies](const LoadRun&) {
+            const std::vector<std::string> kept = history->copies();
+            if (kept.size() < 2)
+                return PreviousSet::None;
+            if (!set_desktop_wallpaper(kept[kept.size() - 2], set_style, copies))
+                return PreviousSet::Failed;
+            history->forget(kept.back());
+            return PreviousSet::Set;
+        },
+        [this](PreviousSet outcome) {
+            if (outcome == PreviousSet::None)
+                tips_.show_failure("没有上一张壁纸");
+            else
+                tips_.show_outcome(outcome == PreviousSet::Set, "壁纸设置成功", "壁纸设置失败");
         });
 }
 

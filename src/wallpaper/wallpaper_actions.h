@@ -4,7 +4,9 @@
 #include "platform/screen_preview.h"
 #include "services/loader.h"
 #include "wallpaper/wallpaper_catalog.h"
+#include "wallpaper/wallpaper_history.h"
 
+#include <memory>
 #include <string>
 
 class Tips;
@@ -12,7 +14,8 @@ class UiKit;
 class Workers;
 
 // Where the wallpaper commands keep their files: the downloads, and the copies the desktop reads
-// (each a folder ending in "/").
+// (each a folder ending in "/"; the copies of the last wallpapers set are kept in its folder
+// "Recent/").
 struct WallpaperFolders
 {
     std::string downloads;
@@ -39,6 +42,14 @@ public:
     void download(const Wallpaper& wallpaper);
     // Makes the wallpaper (downloaded first when needed) the desktop wallpaper, stretched.
     void set_as_desktop(const Wallpaper& wallpaper);
+    // Makes it the wallpaper of the monitor the main window is on (its centre), the other
+    // monitors keeping theirs.
+    void set_on_this_monitor(const Wallpaper& wallpaper);
+    // Sets the wallpaper set before the last one again, from its kept copy; each step goes one
+    // further back.
+    void set_previous();
+    // The last wallpapers set, shared with the work that sets them.
+    std::shared_ptr<WallpaperHistory> history() const { return history_; }
     void open_folder();
 
     // The file a wallpaper is downloaded to: the last segment of its address, made a safe file
@@ -56,6 +67,8 @@ private:
     WallpaperFolders folders_;
     DesktopPreview desktop_preview_;
     ScreenPreview screen_preview_;
+    std::shared_ptr<WallpaperHistory> history_;
     Loader preview_load_;
     Loader file_work_;
+    Loader history_work_;
 };

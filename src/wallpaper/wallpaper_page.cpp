@@ -13,6 +13,10 @@ namespace {
 constexpr const char* categories_box = "组合框_壁纸解析_分类";
 constexpr const char* grid = "列表框_壁纸";
 constexpr const char* status_label = "标签_壁纸加载状态";
+constexpr const char* main_window = "Tarnel";
+constexpr const char* rotation_timer = "壁纸轮换计时";
+// How often the rotation looks whether a change is due: short next to its shortest interval.
+constexpr int rotation_check_ms = 30000;
 
 // The newest wallpapers, the combo box's first entry, which comes with the window.
 constexpr int latest_category = -1;
@@ -82,15 +86,21 @@ WallpaperPageLoad load_page(const PageRequest& request, const WallpaperLoadSteps
 
 WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
                              const WallpaperCatalog& catalog, MenuCommands& menus,
-                             WallpaperFolders folders)
+                             WallpaperFolders folders, std::string rotation_settings)
     : tips_(tips), catalog_(catalog), categories_box_(kit.combo_box(categories_box)),
       grid_(kit.icon_list(grid)), status_(kit.label(status_label)),
-      actions_(kit, tips, workers, std::move(folders)),
+      actions_(kit, tips, workers, folders),
+      rotation_(kit, tips, workers, catalog, folders, actions_.history(),
+                std::move(rotation_settings), [] { return std::chrono::steady_clock::now(); }),
+      rotation_view_(kit),
+      rotation_controls_(rotation_view_, rotation_, [this] { return chosen_category(); }),
       page_load_(workers, kit, WorkService::WallpaperCatalog),
       category_load_(workers, kit, WorkService::WallpaperCatalog)
 {
     create_tile_layout();
     create_menu(menus);
+    // The window's timer runs while the window is hidden too.
+    kit.start_timer(main_window, rotation_timer, rotation_check_ms, [this] { rotation_.tick(); });
     categories_box_.on_selection_changed([this](int) {
         start_ = 1;
         start_load();
@@ -100,9 +110,10 @@ WallpaperPage::WallpaperPage(UiKit& kit, Tips& tips, Workers& workers,
 void WallpaperPage::visit()
 {
     // Once the categories are listed a visit changes nothing: the box keeps the category the
-    // grid shows.
-    if (categories_box_.item_count() >= 2)
+    // grid shows. A visit while they are on their way waits for them too.
+    if (!categories_.empty() || categories_loading_)
         return;
+    categories_loading_ = true;
     category_load_.start(
         [catalog = catalog_.for_action()](const LoadRun& run) {
             const WallpaperCatalog stoppable = catalog.with_stop(run.stop());
@@ -116,16 +127,15 @@ void WallpaperPage::visit()
 
 void WallpaperPage::show_categories(CategoryLoad load)
 {
-    if (load.categories.empty())
+    categories_loading_ = false;
+    if (load.categories.empty()) {
         tips_.show_failure(load.unreached ? unreached_text : categories_unread_text);
-    // A visit made while the first fetch ran may have filled the box already.
-    if (categories_box_.item_count() < 2) {
+    } else {
         categories_ = std::move(load.categories);
         for (const WallpaperCategory& category : categories_)
             categories_box_.insert_item(category.name, std::to_string(category.id),
                                         category_item_height);
-        if (!categories_.empty())
-            start_ = 1;
+        start_ = 1;
     }
     categories_box_.set_current_index(0);
 }
@@ -246,6 +256,9 @@ void WallpaperPage::create_menu(MenuCommands& menus)
          MenuEntry::separator(),
          {"设定当前壁纸", "Wallpaper/Menu/Employ.png",
           on_selected(&WallpaperActions::set_as_desktop)},
+         {"设为此显示器壁纸", "Wallpaper/Menu/Employ.png",
+          on_selected(&WallpaperActions::set_on_this_monitor)},
+         {"上一张壁纸", "Wallpaper/Menu/Page1.png", [this] { actions_.set_previous(); }},
          {"打开壁纸目录", "Wallpaper/Menu/Open.png", [this] { actions_.open_folder(); }},
          MenuEntry::separator(),
          {"上一页", "Wallpaper/Menu/Page1.png", [this] { previous_page(); }},

@@ -2,8 +2,11 @@
 
 #include "kit/kit_types.h"
 #include "services/loader.h"
+#include "wallpaper/kit_rotation_view.h"
+#include "wallpaper/rotation_controls.h"
 #include "wallpaper/wallpaper_actions.h"
 #include "wallpaper/wallpaper_catalog.h"
+#include "wallpaper/wallpaper_rotation.h"
 
 #include <functional>
 #include <string>
@@ -55,9 +58,11 @@ struct CategoryLoad
 class WallpaperPage
 {
 public:
-    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers.
+    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers; the
+    // rotation keeps its settings in the INI file `rotation_settings`.
     WallpaperPage(UiKit& kit, Tips& tips, Workers& workers, const WallpaperCatalog& catalog,
-                  MenuCommands& menus, WallpaperFolders folders);
+                  MenuCommands& menus, WallpaperFolders folders,
+                  std::string rotation_settings = {});
 
     // The navigation's visit of the page: the categories are fetched into the combo box while
     // it holds none of them yet (on a worker), and its first entry is selected.
@@ -75,7 +80,10 @@ public:
     // The catalogue offset of the page shown: 1 for the first page, in steps of 27.
     int start() const { return start_; }
     const std::vector<Wallpaper>& wallpapers() const { return wallpapers_; }
+    // Whether the categories are being fetched for the box.
+    bool categories_loading() const { return categories_loading_; }
     WallpaperActions& actions() { return actions_; }
+    WallpaperRotation& rotation() { return rotation_; }
 
 private:
     void create_tile_layout();
@@ -97,9 +105,13 @@ private:
     IconListView& grid_;
     LabelView& status_;
     WallpaperActions actions_;
+    WallpaperRotation rotation_;
+    KitRotationView rotation_view_;
+    RotationControls rotation_controls_;
     int start_ = 1;
     std::vector<Wallpaper> wallpapers_;
     std::vector<WallpaperCategory> categories_;
+    bool categories_loading_ = false;
     Loader page_load_;
     Loader category_load_;
 };

@@ -1,5 +1,6 @@
 #include "wallpaper/wallpaper_picture.h"
 
+#include "data/file_paths.h"
 #include "net/web_fetch.h"
 #include "platform/picture_check.h"
 
@@ -40,4 +41,9 @@ bool fetch_wallpaper_file(const std::string& address, const std::string& target,
     std::error_code ignored;
     std::filesystem::remove(target, ignored);
     return false;
+}
+
+std::string wallpaper_file(const std::string& folder, const Wallpaper& wallpaper)
+{
+    return folder + single_segment_name(file_name_of(wallpaper.url, true));
 }

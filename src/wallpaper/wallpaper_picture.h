@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallpaper/wallpaper_catalog.h"
+
 #include <cstddef>
 #include <stop_token>
 #include <string>
@@ -23,3 +25,7 @@ std::string fetch_wallpaper_picture(const std::string& address, std::size_t max_
 // file is left at `target`.
 bool fetch_wallpaper_file(const std::string& address, const std::string& target,
                           std::stop_token stop);
+
+// The file a wallpaper is downloaded to: the last segment of its address, made a safe file name,
+// in `folder` (ending in "/").
+std::string wallpaper_file(const std::string& folder, const Wallpaper& wallpaper);

@@ -52,9 +52,9 @@ TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)
               (Titles{"首页", "上一页", "下一页", "尾页", "", "观看此视频", "查看作者主页", "",
                       "解析此视频", "解析此封面", "解析此弹幕"}));
     EXPECT_EQ(menu_titles(*kit_, 3, 4), (Titles{"试听音乐", "下载此音乐", "", "继续加载"}));
-    EXPECT_EQ(menu_titles(*kit_, 4, 9),
-              (Titles{"预览壁纸", "取消预览", "下载壁纸", "", "设定当前壁纸", "打开壁纸目录", "",
-                      "上一页", "下一页"}));
+    EXPECT_EQ(menu_titles(*kit_, 4, 11),
+              (Titles{"预览壁纸", "取消预览", "下载壁纸", "", "设定当前壁纸", "设为此显示器壁纸",
+                      "上一张壁纸", "打开壁纸目录", "", "上一页", "下一页"}));
 }
 
 TEST_F(MainWindowTest, NavigationSwitchesPagesAndColoursTheVideoSiteTabs)

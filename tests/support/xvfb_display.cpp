@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -172,4 +173,31 @@ QImage XvfbDisplay::screen() const
             image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
     XDestroyImage(shot);
     return image;
+}
+
+void XvfbDisplay::set_monitors(const std::vector<Geometry>& areas) const
+{
+    Display* display = as_display(display_);
+    const ::Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    if (!resources)
+        return;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const bool takes_output = i == 0 && resources->noutput > 0;
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, takes_output ? 1 : 0);
+        const std::string name = "MON-" + std::to_string(i + 1);
+        monitor->name = XInternAtom(display, name.c_str(), False);
+        monitor->x = areas[i].left;
+        monitor->y = areas[i].top;
+        monitor->width = areas[i].width;
+        monitor->height = areas[i].height;
+        monitor->mwidth = areas[i].width / 4;
+        monitor->mheight = areas[i].height / 4;
+        if (takes_output)
+            monitor->outputs[0] = resources->outputs[0];
+        XRRSetMonitor(display, root, monitor);
+        XFree(monitor);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(display, False);
 }

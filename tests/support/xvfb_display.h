@@ -40,6 +40,10 @@ public:
     std::vector<unsigned long> desktop_windows() const;
     // What the screen shows, as the root window's contents.
     QImage screen() const;
+    // Divides the screen into RandR monitors named "MON-1", "MON-2" ..., as `xrandr --setmonitor`
+    // does: the first takes the server's output, so the server reports no monitor of its own
+    // beside them.
+    void set_monitors(const std::vector<Geometry>& areas) const;
 
 private:
     pid_t server_ = -1;

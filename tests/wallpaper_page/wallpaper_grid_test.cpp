@@ -37,7 +37,7 @@ TEST_F(WallpaperPageTest, TheWindowLoadsTheNewestWallpapersAndTheFirstVisitTheCa
     // A second visit asks for nothing more.
     app_->main_window()->navigate(0);
     app_->main_window()->navigate(3);
-    pump(200);
+    EXPECT_FALSE(page().categories_loading());
     EXPECT_EQ(catalogue_.requests_to(list_path).size(), 2u);
 }
 
@@ -85,16 +85,18 @@ TEST_F(WallpaperPageTest, PagingStaysWithinTheCatalogue)
         {"previous", previous_page, true, 1, "当前 第 1 页", 27},
     };
     for (const auto& step : steps) {
-        if (step.loads)
+        if (step.loads) {
             load([&] { menu(step.item); });
-        else
+        } else {
             menu(step.item);
+            // A load would have disabled the box at once.
+            EXPECT_TRUE(kit_->combo_box(categories_box).enabled()) << step.name;
+        }
         EXPECT_EQ(page().start(), step.start) << step.name;
         EXPECT_EQ(status(), step.status) << step.name;
         EXPECT_EQ(tiles(), step.tiles) << step.name;
     }
     EXPECT_EQ(resolution(0), "1920x1080") << "the first page is back";
-    pump(200);
     EXPECT_EQ(starts_asked(), (std::vector<std::string>{"1", "28", "55", "1"}));
 }
 

@@ -25,9 +25,11 @@ enum MenuItem {
     cancel_preview = 1,
     download = 2,
     set_wallpaper = 4,
-    open_folder = 5,
-    previous_page = 7,
-    next_page = 8,
+    set_on_this_monitor = 5,
+    previous_wallpaper = 6,
+    open_folder = 7,
+    previous_page = 9,
+    next_page = 10,
 };
 
 } // namespace wallpaper_ui
