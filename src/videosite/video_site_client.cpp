@@ -6,6 +6,7 @@
 #include "data/wbi_signature.h"
 #include "net/cookie_merge.h"
 #include "videosite/bv_number.h"
+#include "videosite/player_request.h"
 
 #include <algorithm>
 #include <ctime>
@@ -157,12 +158,6 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
     return account;
 }
 
-// The stream request of a part in DASH form, four-K qualities included.
-QueryParameters playurl_parameters(const std::string& bvid, const std::string& cid)
-{
-    return {{"cid", cid}, {"bvid", bvid}, {"fourk", "1"}, {"fnval", "80"}};
-}
-
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
 
@@ -228,8 +223,20 @@ std::string VideoSiteClient::plain_get(const std::string& url, const std::string
 {
     WebRequest request{url};
     request.cookies = cookies;
+    request.headers = site_page_headers(hosts_.web);
     WebResponse response = action_.fetch(request);
     return response.ok() ? std::move(response.body) : std::string();
+}
+
+bool VideoSiteClient::signed_in() const
+{
+    return account_cookies().find("SESSDATA=") != std::string::npos;
+}
+
+QueryParameters VideoSiteClient::stream_parameters(const std::string& bvid,
+                                                   const std::string& cid) const
+{
+    return player_stream_parameters(bvid, cid, signed_in());
 }
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
@@ -301,7 +308,7 @@ int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& c
                                    std::vector<QualityOption>& options) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!parse_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
         return 0;
     options.clear();
     const int formats = answer.count("data.support_formats");
@@ -320,7 +327,7 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
                                         const std::string& audio_quality) const
 {
     JsonDoc answer;
-    if (!parse_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!parse_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
         return {};
     return {stream_address(answer, "data.dash.video", video_quality),
             stream_address(answer, "data.dash.audio", audio_quality)};

@@ -174,12 +174,14 @@ inline constexpr const char* site_unreached_text = "无法连接到视频网站"
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
 // the call returns its failure value and leaves its out arguments as they were. The client reads
 // the cookies of the account it was given for the requests that need a sign-in; the window
-// thread writes that account. As the site wants today, every API request also carries the
-// anonymous browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's
-// own), and the stream and search requests are signed with the site's keys (fetched from the
-// account answer at first use, again on a new day and when the site refuses a signature).
-// A worker thread uses its own copy (for_worker), which never reads the account; the copy's
-// requests make up one user action, all of them over within the action time limit.
+// thread writes that account. As the site wants today, every request carries the site's home
+// page as Referer and a desktop browser's user agent, every API request the anonymous browser
+// cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), the stream
+// requests the values the site's web player sends, and the stream and search requests are signed
+// with the site's keys (fetched from the account answer at first use, again on a new day and when
+// the site refuses a signature). A worker thread uses its own copy (for_worker), which never reads
+// the account; the copy's requests make up one user action, all of them over within the action time
+// limit.
 class VideoSiteClient
 {
 public:
@@ -270,6 +272,10 @@ private:
 
     // The signed-in account's cookies: the account's own, or those a worker's copy took.
     const std::string& account_cookies() const;
+    // Whether those cookies carry a session of the site.
+    bool signed_in() const;
+    // The stream request's parameters for this account.
+    QueryParameters stream_parameters(const std::string& bvid, const std::string& cid) const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;

@@ -50,7 +50,8 @@ inline constexpr const char* fake_browser_cookies =
 //                                      code -404
 //   /x/player/wbi/playurl?bvid=&cid=   the DASH answer for a part of a known video, else -404;
 //                                      its stream addresses point back here; -403 unless signed
-//                                      (w_rid) with the current keys
+//                                      (w_rid) with the current keys, -352 unless it carries
+//                                      the web player's values (see refusal_of_player_values)
 //   /x/web-interface/wbi/search/all/v2 the search answer for any keyword, else -400; -412
 //                                      without a "buvid3" cookie, -403 unless signed
 //   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101;
@@ -158,6 +159,9 @@ private:
     std::string nav_answer(bool signed_in) const;
     // Why a signed request is refused ("" when it is not): a missing or wrong signature.
     std::string refusal_of_signature(const httplib::Request& request) const;
+    // Why a stream request is refused ("" when it is not): values that differ from those of the
+    // site's web player, or a Referer or user agent not of a browser on the site's pages.
+    std::string refusal_of_player_values(const httplib::Request& request) const;
 
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;
