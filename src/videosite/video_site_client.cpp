@@ -161,16 +161,6 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
 
-// The site's answers to a request whose signature it does not accept (outdated keys).
-bool refuses_signature(const std::string& body)
-{
-    JsonDoc answer;
-    if (!answer.parse(body))
-        return false;
-    const int code = answer.get_int("code");
-    return code == -352 || code == -403;
-}
-
 // The index of the group of video results: the one whose "result_type" is "video", else 8, where
 // older answers hold it.
 int video_group_index(const JsonDoc& answer)
@@ -192,11 +182,11 @@ long long site_day(std::time_t now)
 } // namespace
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
-                                 std::string comment_base, Clock now)
+                                 std::string comment_base, Clock now, PacingClock pacing)
     : account_(account),
       hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
                    without_trailing_slashes(comment_base)}),
-      session_(std::make_shared<Session>(std::move(now)))
+      session_(std::make_shared<Session>(std::move(now), std::move(pacing)))
 {}
 
 VideoSiteClient VideoSiteClient::for_worker() const
@@ -204,6 +194,7 @@ VideoSiteClient VideoSiteClient::for_worker() const
     VideoSiteClient copy = *this;
     copy.worker_cookies_ = account_cookies();
     copy.action_ = WebAction::within(action_time_limit_);
+    copy.refusal_ = std::make_shared<std::atomic<SiteRefusal>>(SiteRefusal::None);
     return copy;
 }
 
@@ -215,16 +206,23 @@ const std::string& VideoSiteClient::account_cookies() const
 VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
 {
     VideoSiteClient copy = *this;
-    copy.action_ = action_.with_stop(std::move(stop));
+    copy.action_ = action_.with_stop(stop);
+    copy.stop_ = std::move(stop);
     return copy;
+}
+
+WebResponse VideoSiteClient::site_get(const std::string& url, const std::string& cookies) const
+{
+    session_->pacing.before_request(stop_);
+    WebRequest request{url};
+    request.cookies = cookies;
+    request.headers = site_page_headers(hosts_.web);
+    return action_.fetch(request);
 }
 
 std::string VideoSiteClient::plain_get(const std::string& url, const std::string& cookies) const
 {
-    WebRequest request{url};
-    request.cookies = cookies;
-    request.headers = site_page_headers(hosts_.web);
-    WebResponse response = action_.fetch(request);
+    WebResponse response = site_get(url, cookies);
     return response.ok() ? std::move(response.body) : std::string();
 }
 
@@ -245,10 +243,20 @@ std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool w
 }
 
 std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
-                                            const std::string& cookies) const
+                                            const std::string& cookies,
+                                            const std::function<std::string()>& retry_path) const
 {
     // The account's own cookies win over the anonymous browser ones of the same name.
-    return plain_get(hosts_.api + path_and_query, merge_cookies(browser_cookies(), cookies));
+    const std::string sent_cookies = merge_cookies(browser_cookies(), cookies);
+    WebResponse response = site_get(hosts_.api + path_and_query, sent_cookies);
+    if (refusal_of(response) != SiteRefusal::None) {
+        // The pacing holds the retry (and every other request) back for the pause.
+        session_->pacing.refused();
+        const std::string path = retry_path ? retry_path() : path_and_query;
+        response = site_get(hosts_.api + path, sent_cookies);
+    }
+    refusal_->store(refusal_of(response));
+    return response.ok() ? std::move(response.body) : std::string();
 }
 
 std::string VideoSiteClient::browser_cookies() const
@@ -289,9 +297,8 @@ std::string VideoSiteClient::fetch_signed(const std::string& path,
     auto signed_path = [&](bool refresh) {
         return path + "?" + wbi_signed_query(parameters, mixin_key(refresh), session_->now());
     };
-    const std::string body = fetch_api_with(signed_path(false), cookies);
-    // Keys that no longer sign are fetched again, and the request is made once more.
-    return refuses_signature(body) ? fetch_api_with(signed_path(true), cookies) : body;
+    // A refusal may mean keys that no longer sign: the retry is signed with fresh ones.
+    return fetch_api_with(signed_path(false), cookies, [&] { return signed_path(true); });
 }
 
 int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const

@@ -2,7 +2,10 @@
 
 #include "data/wbi_signature.h"
 #include "net/web_action.h"
+#include "videosite/request_pacing.h"
+#include "videosite/site_refusal.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -179,9 +182,12 @@ inline constexpr const char* site_unreached_text = "无法连接到视频网站"
 // cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), the stream
 // requests the values the site's web player sends, and the stream and search requests are signed
 // with the site's keys (fetched from the account answer at first use, again on a new day and when
-// the site refuses a signature). A worker thread uses its own copy (for_worker), which never reads
-// the account; the copy's requests make up one user action, all of them over within the action time
-// limit.
+// the site refuses a signature).
+// When the site's risk control refuses an API request, the request is sent once more after a
+// pause, and the requests of the following minute keep apart (see RequestPacing); the copy
+// remembers the refusal so the page can say why the call failed.
+// A worker thread uses its own copy (for_worker), which never reads the account; the copy's
+// requests make up one user action, all of them over within the action time limit.
 class VideoSiteClient
 {
 public:
@@ -190,9 +196,10 @@ public:
 
     // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
+    // The pause and spacing after a refusal read and wait on `pacing`.
     VideoSiteClient(
         SiteAccount& account, std::string api_base, std::string web_base, std::string comment_base,
-        Clock now = [] { return std::time(nullptr); });
+        Clock now = [] { return std::time(nullptr); }, PacingClock pacing = PacingClock::steady());
 
     // A copy of this client for a worker, made on the window thread when the user's action
     // starts: it sends the account's cookies as they are now and never reads the account again,
@@ -210,6 +217,9 @@ public:
     const WebAction& action() const { return action_; }
     // Whether a request of this copy's action could not reach its host.
     bool unreached() const { return action_.unreached(); }
+    // Whether the site refused the last API answer of this copy's action, and why: a call that
+    // failed on a refusal shows refusal_text(refusal()) rather than a plain failure.
+    SiteRefusal refusal() const { return refusal_->load(); }
 
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
@@ -261,13 +271,16 @@ private:
     // What the client keeps of the site between calls, shared by the threads that call it.
     struct Session
     {
-        explicit Session(Clock clock) : now(std::move(clock)) {}
+        Session(Clock clock, PacingClock pacing_clock)
+            : now(std::move(clock)), pacing(std::move(pacing_clock))
+        {}
 
         std::mutex lock;
         std::string browser_cookies;
         std::string mixin_key;
         long long key_day = -1;
         const Clock now;
+        RequestPacing pacing;
     };
 
     // The signed-in account's cookies: the account's own, or those a worker's copy took.
@@ -277,9 +290,14 @@ private:
     // The stream request's parameters for this account.
     QueryParameters stream_parameters(const std::string& bvid, const std::string& cid) const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
+    // A request to the site, once the pacing lets it go out.
+    WebResponse site_get(const std::string& url, const std::string& cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
-    std::string fetch_api_with(const std::string& path_and_query, const std::string& cookies) const;
+    // An API request; when the risk control refuses it, sent once more (to `retry_path` when
+    // given) after the pause. Records the refusal of the last answer.
+    std::string fetch_api_with(const std::string& path_and_query, const std::string& cookies,
+                               const std::function<std::string()>& retry_path = {}) const;
     // A signed request; once more with fresh keys when the site refuses the signature.
     std::string fetch_signed(const std::string& path, const QueryParameters& parameters,
                              bool with_cookies) const;
@@ -294,6 +312,11 @@ private:
     Hosts hosts_;
     std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
     WebAction action_;
+    // The stop of the loader's copy: it also ends a pause.
+    std::stop_token stop_;
+    // The refusal of the action's last API answer, shared by the copies of one action.
+    std::shared_ptr<std::atomic<SiteRefusal>> refusal_ =
+        std::make_shared<std::atomic<SiteRefusal>>(SiteRefusal::None);
     // Shared with the copies, so a worker's requests use the same keys.
     std::shared_ptr<Session> session_;
 };

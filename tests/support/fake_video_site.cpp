@@ -317,6 +317,12 @@ void FakeVideoSite::answer_faultily(const std::string& path, FaultyAnswer fault,
     overrides_[path] = {std::move(start), "", fault};
 }
 
+void FakeVideoSite::refuse(const std::string& path, int times, std::string body, int status)
+{
+    const std::lock_guard lock(mutex_);
+    overrides_[path] = {std::move(body), json_type, std::nullopt, status, times};
+}
+
 void FakeVideoSite::stall(const std::string& path)
 {
     const std::lock_guard lock(mutex_);
@@ -573,6 +579,13 @@ httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& r
     const auto chosen = overrides_.find(request.path);
     if (chosen == overrides_.end())
         return httplib::Server::HandlerResponse::Unhandled;
+    if (chosen->second.times == 0) {
+        overrides_.erase(chosen);
+        return httplib::Server::HandlerResponse::Unhandled;
+    }
+    if (chosen->second.times > 0)
+        --chosen->second.times;
+    response.status = chosen->second.status;
     if (chosen->second.fault)
         ::answer_faultily(response, *chosen->second.fault, chosen->second.body);
     else

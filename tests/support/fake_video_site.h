@@ -97,6 +97,10 @@ public:
     // answer sends.
     void answer_faultily(const std::string& path, FaultyAnswer fault, std::string start = {});
 
+    // Answers the next `times` requests for `path` (any query, any method) with `body` and the
+    // HTTP `status`, then as usual again: a refusal by the site's risk control that passes.
+    void refuse(const std::string& path, int times, std::string body, int status = 200);
+
     // Holds every later request for `path` without an answer, as a site that accepts and never
     // answers, until the site stops.
     void stall(const std::string& path);
@@ -134,6 +138,9 @@ private:
         std::string body;
         std::string content_type;
         std::optional<FaultyAnswer> fault{};
+        int status = 200;
+        // How many more requests get this answer; every one when negative.
+        int times = -1;
     };
     // A video of the fixtures: its "view" answer and what identifies it.
     struct KnownVideo
