@@ -7,10 +7,13 @@
 #include "net/cookie_merge.h"
 #include "videosite/bv_number.h"
 #include "videosite/player_request.h"
+#include "videosite/stream_addresses.h"
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,12 +52,26 @@ int first_stream_with_id(const JsonDoc& answer, const std::string& array_path,
     return -1;
 }
 
-// The address of the stream of the wanted quality, else of the first stream.
-std::string stream_address(const JsonDoc& answer, const std::string& array_path,
-                           const std::string& wanted)
+// The text at the first of the two paths that holds one.
+std::string first_text(const JsonDoc& answer, const std::string& path, const std::string& other)
+{
+    std::string text = answer.get_text(path);
+    return text.empty() ? answer.get_text(other) : text;
+}
+
+// The addresses of the stream of the wanted quality, else of the first stream, in the order to
+// try them. The answer writes each field in two spellings (base_url and baseUrl ...).
+std::vector<std::string> stream_addresses(const JsonDoc& answer, const std::string& array_path,
+                                          const std::string& wanted)
 {
     const int match = wanted.empty() ? -1 : first_stream_with_id(answer, array_path, wanted);
-    return answer.get_text(indexed(array_path, std::max(match, 0)) + ".baseUrl");
+    const std::string stream = indexed(array_path, std::max(match, 0));
+    std::vector<std::string> listed{first_text(answer, stream + ".base_url", stream + ".baseUrl")};
+    const std::string backups =
+        answer.count(stream + ".backup_url") > 0 ? stream + ".backup_url" : stream + ".backupUrl";
+    for (int i = 0; i < answer.count(backups); ++i)
+        listed.push_back(answer.get_text(indexed(backups, i)));
+    return stream_addresses_in_order(listed);
 }
 
 void remove_all(std::string& text, const std::string& piece)
@@ -156,6 +173,17 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
     account.vip = {answer.get_int("data.vipStatus") == 1,
                    unix_time_text(answer.get_text("data.vipDueDate"))};
     return account;
+}
+
+// The first address into `first` (empty when there is none), the rest into `others`.
+void split_first(std::vector<std::string> addresses, std::string& first,
+                 std::vector<std::string>& others)
+{
+    if (addresses.empty())
+        return;
+    first = std::move(addresses.front());
+    others.assign(std::make_move_iterator(addresses.begin() + 1),
+                  std::make_move_iterator(addresses.end()));
 }
 
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
@@ -336,8 +364,12 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
     JsonDoc answer;
     if (!parse_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
         return {};
-    return {stream_address(answer, "data.dash.video", video_quality),
-            stream_address(answer, "data.dash.audio", audio_quality)};
+    StreamPair pair;
+    split_first(stream_addresses(answer, "data.dash.video", video_quality), pair.video_url,
+                pair.video_backup_urls);
+    split_first(stream_addresses(answer, "data.dash.audio", audio_quality), pair.audio_url,
+                pair.audio_backup_urls);
+    return pair;
 }
 
 std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& title) const

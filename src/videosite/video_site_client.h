@@ -118,10 +118,14 @@ struct QualityOption
     bool operator==(const QualityOption&) const = default;
 };
 
+// The addresses of the chosen video and audio streams: the first to try of each, then the others
+// in the order to try them when one fails (peer-CDN hosts last).
 struct StreamPair
 {
     std::string video_url;
     std::string audio_url;
+    std::vector<std::string> video_backup_urls{};
+    std::vector<std::string> audio_backup_urls{};
 
     bool operator==(const StreamPair&) const = default;
 };
@@ -234,7 +238,8 @@ public:
                       std::vector<QualityOption>& options) const;
 
     // The stream addresses of the wanted qualities (the site's quality numbers as text); the first
-    // stream of each kind when the wanted quality is empty or not offered. Empty on failure.
+    // stream of each kind when the wanted quality is empty or not offered. Each stream's base
+    // address and backups, in the answer's order with peer-CDN hosts moved last. Empty on failure.
     StreamPair get_streams(const std::string& bvid, const std::string& cid,
                            const std::string& video_quality,
                            const std::string& audio_quality) const;
