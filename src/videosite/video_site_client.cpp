@@ -241,7 +241,6 @@ VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
 
 WebResponse VideoSiteClient::site_get(const std::string& url, const std::string& cookies) const
 {
-    session_->pacing.before_request(stop_);
     WebRequest request{url};
     request.cookies = cookies;
     request.headers = site_page_headers(hosts_.web);
@@ -276,11 +275,14 @@ std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
 {
     // The account's own cookies win over the anonymous browser ones of the same name.
     const std::string sent_cookies = merge_cookies(browser_cookies(), cookies);
+    // The risk control guards the API: its requests keep the pacing, files and pages do not.
+    session_->pacing.before_request(stop_);
     WebResponse response = site_get(hosts_.api + path_and_query, sent_cookies);
     if (refusal_of(response) != SiteRefusal::None) {
-        // The pacing holds the retry (and every other request) back for the pause.
+        // The pacing holds the retry (and every other API request) back for the pause.
         session_->pacing.refused();
         const std::string path = retry_path ? retry_path() : path_and_query;
+        session_->pacing.before_request(stop_);
         response = site_get(hosts_.api + path, sent_cookies);
     }
     refusal_->store(refusal_of(response));

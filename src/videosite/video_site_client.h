@@ -188,7 +188,7 @@ inline constexpr const char* site_unreached_text = "无法连接到视频网站"
 // with the site's keys (fetched from the account answer at first use, again on a new day and when
 // the site refuses a signature).
 // When the site's risk control refuses an API request, the request is sent once more after a
-// pause, and the requests of the following minute keep apart (see RequestPacing); the copy
+// pause, and the API requests of the following minute keep apart (see RequestPacing); the copy
 // remembers the refusal so the page can say why the call failed.
 // A worker thread uses its own copy (for_worker), which never reads the account; the copy's
 // requests make up one user action, all of them over within the action time limit.
@@ -295,7 +295,7 @@ private:
     // The stream request's parameters for this account.
     QueryParameters stream_parameters(const std::string& bvid, const std::string& cid) const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
-    // A request to the site, once the pacing lets it go out.
+    // A request to the site.
     WebResponse site_get(const std::string& url, const std::string& cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
