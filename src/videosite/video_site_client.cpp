@@ -6,10 +6,14 @@
 #include "data/wbi_signature.h"
 #include "net/cookie_merge.h"
 #include "videosite/bv_number.h"
+#include "videosite/player_request.h"
+#include "videosite/stream_addresses.h"
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,12 +46,26 @@ int first_stream_with_id(const JsonDoc& answer, const std::string& array_path,
     return -1;
 }
 
-// The address of the stream of the wanted quality, else of the first stream.
-std::string stream_address(const JsonDoc& answer, const std::string& array_path,
-                           const std::string& wanted)
+// The text at the first of the two paths that holds one.
+std::string first_text(const JsonDoc& answer, const std::string& path, const std::string& other)
+{
+    std::string text = answer.get_text(path);
+    return text.empty() ? answer.get_text(other) : text;
+}
+
+// The addresses of the stream of the wanted quality, else of the first stream, in the order to
+// try them. The answer writes each field in two spellings (base_url and baseUrl ...).
+std::vector<std::string> stream_addresses(const JsonDoc& answer, const std::string& array_path,
+                                          const std::string& wanted)
 {
     const int match = wanted.empty() ? -1 : first_stream_with_id(answer, array_path, wanted);
-    return answer.get_text(indexed(array_path, std::max(match, 0)) + ".baseUrl");
+    const std::string stream = indexed(array_path, std::max(match, 0));
+    std::vector<std::string> listed{first_text(answer, stream + ".base_url", stream + ".baseUrl")};
+    const std::string backups =
+        answer.count(stream + ".backup_url") > 0 ? stream + ".backup_url" : stream + ".backupUrl";
+    for (int i = 0; i < answer.count(backups); ++i)
+        listed.push_back(answer.get_text(indexed(backups, i)));
+    return stream_addresses_in_order(listed);
 }
 
 void remove_all(std::string& text, const std::string& piece)
@@ -151,24 +169,19 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
     return account;
 }
 
-// The stream request of a part in DASH form, four-K qualities included.
-QueryParameters playurl_parameters(const std::string& bvid, const std::string& cid)
+// The first address into `first` (empty when there is none), the rest into `others`.
+void split_first(std::vector<std::string> addresses, std::string& first,
+                 std::vector<std::string>& others)
 {
-    return {{"cid", cid}, {"bvid", bvid}, {"fourk", "1"}, {"fnval", "80"}};
+    if (addresses.empty())
+        return;
+    first = std::move(addresses.front());
+    others.assign(std::make_move_iterator(addresses.begin() + 1),
+                  std::make_move_iterator(addresses.end()));
 }
 
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
-
-// The site's answers to a request whose signature it does not accept (outdated keys).
-bool refuses_signature(const std::string& body)
-{
-    JsonDoc answer;
-    if (!answer.parse(body))
-        return false;
-    const int code = answer.get_int("code");
-    return code == -352 || code == -403;
-}
 
 // The index of the group of video results: the one whose "result_type" is "video", else 8, where
 // older answers hold it.
@@ -191,11 +204,11 @@ long long site_day(std::time_t now)
 } // namespace
 
 VideoSiteClient::VideoSiteClient(SiteAccount& account, std::string api_base, std::string web_base,
-                                 std::string comment_base, Clock now)
+                                 std::string comment_base, Clock now, PacingClock pacing)
     : account_(account),
       hosts_(Hosts{without_trailing_slashes(api_base), without_trailing_slashes(web_base),
                    without_trailing_slashes(comment_base)}),
-      session_(std::make_shared<Session>(std::move(now)))
+      session_(std::make_shared<Session>(std::move(now), std::move(pacing)))
 {}
 
 VideoSiteClient VideoSiteClient::for_worker() const
@@ -204,6 +217,7 @@ VideoSiteClient VideoSiteClient::for_worker() const
     copy.worker_cookies_ = account_cookies();
     copy.action_ = WebAction::within(action_time_limit_);
     copy.answer_failure_ = std::make_shared<std::atomic<AnswerFailure>>(AnswerFailure::None);
+    copy.refusal_ = std::make_shared<std::atomic<SiteRefusal>>(SiteRefusal::None);
     return copy;
 }
 
@@ -245,16 +259,34 @@ const std::string& VideoSiteClient::account_cookies() const
 VideoSiteClient VideoSiteClient::with_stop(std::stop_token stop) const
 {
     VideoSiteClient copy = *this;
-    copy.action_ = action_.with_stop(std::move(stop));
+    copy.action_ = action_.with_stop(stop);
+    copy.stop_ = std::move(stop);
     return copy;
+}
+
+WebResponse VideoSiteClient::site_get(const std::string& url, const std::string& cookies) const
+{
+    WebRequest request{url};
+    request.cookies = cookies;
+    request.headers = site_page_headers(hosts_.web);
+    return action_.fetch(request);
 }
 
 std::string VideoSiteClient::plain_get(const std::string& url, const std::string& cookies) const
 {
-    WebRequest request{url};
-    request.cookies = cookies;
-    WebResponse response = action_.fetch(request);
+    WebResponse response = site_get(url, cookies);
     return response.ok() ? std::move(response.body) : std::string();
+}
+
+bool VideoSiteClient::signed_in() const
+{
+    return account_cookies().find("SESSDATA=") != std::string::npos;
+}
+
+QueryParameters VideoSiteClient::stream_parameters(const std::string& bvid,
+                                                   const std::string& cid) const
+{
+    return player_stream_parameters(bvid, cid, signed_in());
 }
 
 std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool with_cookies) const
@@ -263,10 +295,23 @@ std::string VideoSiteClient::fetch_api(const std::string& path_and_query, bool w
 }
 
 std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
-                                            const std::string& cookies) const
+                                            const std::string& cookies,
+                                            const std::function<std::string()>& retry_path) const
 {
     // The account's own cookies win over the anonymous browser ones of the same name.
-    return plain_get(hosts_.api + path_and_query, merge_cookies(browser_cookies(), cookies));
+    const std::string sent_cookies = merge_cookies(browser_cookies(), cookies);
+    // The risk control guards the API: its requests keep the pacing, files and pages do not.
+    session_->pacing.before_request(stop_);
+    WebResponse response = site_get(hosts_.api + path_and_query, sent_cookies);
+    if (refusal_of(response) != SiteRefusal::None) {
+        // The pacing holds the retry (and every other API request) back for the pause.
+        session_->pacing.refused();
+        const std::string path = retry_path ? retry_path() : path_and_query;
+        session_->pacing.before_request(stop_);
+        response = site_get(hosts_.api + path, sent_cookies);
+    }
+    refusal_->store(refusal_of(response));
+    return response.ok() ? std::move(response.body) : std::string();
 }
 
 std::string VideoSiteClient::browser_cookies() const
@@ -307,9 +352,8 @@ std::string VideoSiteClient::fetch_signed(const std::string& path,
     auto signed_path = [&](bool refresh) {
         return path + "?" + wbi_signed_query(parameters, mixin_key(refresh), session_->now());
     };
-    const std::string body = fetch_api_with(signed_path(false), cookies);
-    // Keys that no longer sign are fetched again, and the request is made once more.
-    return refuses_signature(body) ? fetch_api_with(signed_path(true), cookies) : body;
+    // A refusal may mean keys that no longer sign: the retry is signed with fresh ones.
+    return fetch_api_with(signed_path(false), cookies, [&] { return signed_path(true); });
 }
 
 int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
@@ -326,7 +370,7 @@ int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& c
                                    std::vector<QualityOption>& options) const
 {
     JsonDoc answer;
-    if (!read_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!read_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
         return 0;
     options.clear();
     const int formats = answer.count("data.support_formats");
@@ -345,10 +389,14 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
                                         const std::string& audio_quality) const
 {
     JsonDoc answer;
-    if (!read_answer(fetch_signed(playurl_path, playurl_parameters(bvid, cid), true), answer))
+    if (!read_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
         return {};
-    return {stream_address(answer, "data.dash.video", video_quality),
-            stream_address(answer, "data.dash.audio", audio_quality)};
+    StreamPair pair;
+    split_first(stream_addresses(answer, "data.dash.video", video_quality), pair.video_url,
+                pair.video_backup_urls);
+    split_first(stream_addresses(answer, "data.dash.audio", audio_quality), pair.audio_url,
+                pair.audio_backup_urls);
+    return pair;
 }
 
 std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& title) const

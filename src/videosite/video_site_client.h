@@ -3,6 +3,8 @@
 #include "data/wbi_signature.h"
 #include "net/web_action.h"
 #include "services/load_error.h"
+#include "videosite/request_pacing.h"
+#include "videosite/site_refusal.h"
 
 #include <atomic>
 #include <chrono>
@@ -119,10 +121,14 @@ struct QualityOption
     bool operator==(const QualityOption&) const = default;
 };
 
+// The addresses of the chosen video and audio streams: the first to try of each, then the others
+// in the order to try them when one fails (peer-CDN hosts last).
 struct StreamPair
 {
     std::string video_url;
     std::string audio_url;
+    std::vector<std::string> video_backup_urls{};
+    std::vector<std::string> audio_backup_urls{};
 
     bool operator==(const StreamPair&) const = default;
 };
@@ -185,10 +191,15 @@ inline const char* site_failure_text(LoadError error, const char* failure)
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
 // the call returns its failure value and leaves its out arguments as they were. The client reads
 // the cookies of the account it was given for the requests that need a sign-in; the window
-// thread writes that account. As the site wants today, every API request also carries the
-// anonymous browser cookies "buvid3" and "buvid4" (fetched once, never replacing the account's
-// own), and the stream and search requests are signed with the site's keys (fetched from the
-// account answer at first use, again on a new day and when the site refuses a signature).
+// thread writes that account. As the site wants today, every request carries the site's home
+// page as Referer and a desktop browser's user agent, every API request the anonymous browser
+// cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), the stream
+// requests the values the site's web player sends, and the stream and search requests are signed
+// with the site's keys (fetched from the account answer at first use, again on a new day and when
+// the site refuses a signature).
+// When the site's risk control refuses an API request, the request is sent once more after a
+// pause, and the API requests of the following minute keep apart (see RequestPacing); the copy
+// remembers the refusal so the page can say why the call failed.
 // A worker thread uses its own copy (for_worker), which never reads the account; the copy's
 // requests make up one user action, all of them over within the action time limit.
 class VideoSiteClient
@@ -199,9 +210,10 @@ public:
 
     // Uses the given base addresses ("https://host", no trailing "/"): the API host (paths
     // "/x/..."), the main web host (video pages) and the comment host (bullet-comment files).
+    // The pause and spacing after a refusal read and wait on `pacing`.
     VideoSiteClient(
         SiteAccount& account, std::string api_base, std::string web_base, std::string comment_base,
-        Clock now = [] { return std::time(nullptr); });
+        Clock now = [] { return std::time(nullptr); }, PacingClock pacing = PacingClock::steady());
 
     // A copy of this client for a worker, made on the window thread when the user's action
     // starts: it sends the account's cookies as they are now and never reads the account again,
@@ -227,6 +239,9 @@ public:
     // Parses a site answer into `answer`; false when it is not JSON or reports an error
     // ("code" not 0), which load_error() then tells.
     bool read_answer(const std::string& body, JsonDoc& answer) const;
+    // Whether the site refused the last API answer of this copy's action, and why: a call that
+    // failed on a refusal shows refusal_text(refusal()) rather than a plain failure.
+    SiteRefusal refusal() const { return refusal_->load(); }
 
     // The main web host, without a trailing "/".
     const std::string& web_base() const { return hosts_.web; }
@@ -241,7 +256,8 @@ public:
                       std::vector<QualityOption>& options) const;
 
     // The stream addresses of the wanted qualities (the site's quality numbers as text); the first
-    // stream of each kind when the wanted quality is empty or not offered. Empty on failure.
+    // stream of each kind when the wanted quality is empty or not offered. Each stream's base
+    // address and backups, in the answer's order with peer-CDN hosts moved last. Empty on failure.
     StreamPair get_streams(const std::string& bvid, const std::string& cid,
                            const std::string& video_quality,
                            const std::string& audio_quality) const;
@@ -278,21 +294,33 @@ private:
     // What the client keeps of the site between calls, shared by the threads that call it.
     struct Session
     {
-        explicit Session(Clock clock) : now(std::move(clock)) {}
+        Session(Clock clock, PacingClock pacing_clock)
+            : now(std::move(clock)), pacing(std::move(pacing_clock))
+        {}
 
         std::mutex lock;
         std::string browser_cookies;
         std::string mixin_key;
         long long key_day = -1;
         const Clock now;
+        RequestPacing pacing;
     };
 
     // The signed-in account's cookies: the account's own, or those a worker's copy took.
     const std::string& account_cookies() const;
+    // Whether those cookies carry a session of the site.
+    bool signed_in() const;
+    // The stream request's parameters for this account.
+    QueryParameters stream_parameters(const std::string& bvid, const std::string& cid) const;
     std::string fetch_api(const std::string& path_and_query, bool with_cookies) const;
+    // A request to the site.
+    WebResponse site_get(const std::string& url, const std::string& cookies) const;
     // The body of a transfer that completed with a 2xx status; empty for any other.
     std::string plain_get(const std::string& url, const std::string& cookies = {}) const;
-    std::string fetch_api_with(const std::string& path_and_query, const std::string& cookies) const;
+    // An API request; when the risk control refuses it, sent once more (to `retry_path` when
+    // given) after the pause. Records the refusal of the last answer.
+    std::string fetch_api_with(const std::string& path_and_query, const std::string& cookies,
+                               const std::function<std::string()>& retry_path = {}) const;
     // A signed request; once more with fresh keys when the site refuses the signature.
     std::string fetch_signed(const std::string& path, const QueryParameters& parameters,
                              bool with_cookies) const;
@@ -307,6 +335,11 @@ private:
     Hosts hosts_;
     std::chrono::milliseconds action_time_limit_ = default_action_time_limit;
     WebAction action_;
+    // The stop of the loader's copy: it also ends a pause.
+    std::stop_token stop_;
+    // The refusal of the action's last API answer, shared by the copies of one action.
+    std::shared_ptr<std::atomic<SiteRefusal>> refusal_ =
+        std::make_shared<std::atomic<SiteRefusal>>(SiteRefusal::None);
     // Shared with the copies, so a worker's requests use the same keys.
     std::shared_ptr<Session> session_;
     // The first answer of this copy's action that could not be read (shared with its with_stop

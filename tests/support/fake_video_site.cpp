@@ -36,6 +36,9 @@ constexpr const char* exp_log_answer =
 constexpr const char* refused_signature_answer =
     R"({"code":-403,"message":"访问权限不足","ttl":1})";
 constexpr const char* intercepted_answer = R"({"code":-412,"message":"请求被拦截","ttl":1})";
+// The risk control's refusal of a request that does not look like the site's own player.
+constexpr const char* risk_control_answer =
+    R"({"code":-352,"message":"风控校验失败","ttl":1,"data":{"v_voucher":"voucher_4a1f0e2c"}})";
 
 // The anonymous browser ids of fake_browser_cookies, in the shape of the site's answer.
 constexpr const char* browser_id_answer =
@@ -84,6 +87,23 @@ std::string fixture(const std::string& name)
     if (!text)
         throw std::runtime_error("missing fixture " + name);
     return *text;
+}
+
+bool matches_whole(const std::string& pattern, const std::string& text)
+{
+    RegexMatcher matcher;
+    return matcher.execute("^(?:" + pattern + ")$", text) && matcher.match_count() == 1;
+}
+
+// Whether the user agent is a desktop browser of the last years (Chrome 120 or later).
+bool is_current_desktop_browser(const std::string& user_agent)
+{
+    RegexMatcher matcher;
+    if (!matcher.execute(R"(^Mozilla/5\.0 \((?:Windows NT|Macintosh|X11).*Chrome/(\d+)\.)",
+                         user_agent) ||
+        matcher.match_count() != 1)
+        return false;
+    return std::stoi(matcher.submatch_text(1, 1)) >= 120;
 }
 
 // Runs a program with an argument vector; true when it exits with status 0.
@@ -308,6 +328,12 @@ void FakeVideoSite::answer_faultily(const std::string& path, FaultyAnswer fault,
 {
     const std::lock_guard lock(mutex_);
     overrides_[path] = {std::move(start), "", fault};
+}
+
+void FakeVideoSite::refuse(const std::string& path, int times, std::string body, int status)
+{
+    const std::lock_guard lock(mutex_);
+    overrides_[path] = {std::move(body), json_type, std::nullopt, status, times};
 }
 
 void FakeVideoSite::stall(const std::string& path)
@@ -545,6 +571,29 @@ std::string FakeVideoSite::refusal_of_signature(const httplib::Request& request)
     return signed_now ? "" : refused_signature_answer;
 }
 
+std::string FakeVideoSite::refusal_of_player_values(const httplib::Request& request) const
+{
+    const auto value = [&](const char* name) {
+        return request.has_param(name) ? std::optional(request.get_param_value(name))
+                                       : std::nullopt;
+    };
+    const std::string base64_text = "[A-Za-z0-9+/]+";
+    const std::string numbers = R"(\[-?\d+,-?\d+,-?\d+\])";
+    const std::optional<std::string> try_look =
+        is_signed_in(request) ? std::nullopt : std::optional<std::string>("1");
+    const bool as_the_player =
+        value("fnval") == "4048" && value("fnver") == "0" && value("fourk") == "1" &&
+        value("qn") == "0" && value("otype") == "json" && value("try_look") == try_look &&
+        value("dm_img_list") == "[]" &&
+        matches_whole(base64_text, value("dm_img_str").value_or("")) &&
+        matches_whole(base64_text, value("dm_cover_img_str").value_or("")) &&
+        matches_whole(R"(\{"ds":\[.*\],"wh":)" + numbers + R"(,"of":)" + numbers + R"(\})",
+                      value("dm_img_inter").value_or("")) &&
+        is_site_referer(request.get_header_value("Referer")) &&
+        is_current_desktop_browser(request.get_header_value("User-Agent"));
+    return as_the_player ? "" : risk_control_answer;
+}
+
 std::string FakeVideoSite::next_qr_answer(const std::string& key, bool& confirmed)
 {
     const std::lock_guard lock(mutex_);
@@ -582,6 +631,13 @@ httplib::Server::HandlerResponse FakeVideoSite::record(const httplib::Request& r
     const auto chosen = overrides_.find(request.path);
     if (chosen == overrides_.end())
         return httplib::Server::HandlerResponse::Unhandled;
+    if (chosen->second.times == 0) {
+        overrides_.erase(chosen);
+        return httplib::Server::HandlerResponse::Unhandled;
+    }
+    if (chosen->second.times > 0)
+        --chosen->second.times;
+    response.status = chosen->second.status;
     if (chosen->second.fault)
         ::answer_faultily(response, *chosen->second.fault, chosen->second.body);
     else
@@ -605,7 +661,9 @@ void FakeVideoSite::route()
         pass_stream_gate();
         const KnownVideo* video = find_video(request);
         const bool known = video && video->cids.count(request.get_param_value("cid")) > 0;
-        const std::string refusal = refusal_of_signature(request);
+        std::string refusal = refusal_of_signature(request);
+        if (refusal.empty())
+            refusal = refusal_of_player_values(request);
         response.set_content(!refusal.empty() ? refusal
                              : known          ? playurl_answer_
                                               : not_found_answer,

@@ -51,7 +51,8 @@ inline constexpr const char* fake_browser_cookies =
 //                                      code -404
 //   /x/player/wbi/playurl?bvid=&cid=   the DASH answer for a part of a known video, else -404;
 //                                      its stream addresses point back here; -403 unless signed
-//                                      (w_rid) with the current keys
+//                                      (w_rid) with the current keys, -352 unless it carries
+//                                      the web player's values (see refusal_of_player_values)
 //   /x/web-interface/wbi/search/all/v2 the search answer for any keyword, else -400; -412
 //                                      without a "buvid3" cookie, -403 unless signed
 //   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101;
@@ -96,6 +97,10 @@ public:
     // Answers every request for `path` faultily (see FaultyAnswer); `start` is what a cut-short
     // answer sends.
     void answer_faultily(const std::string& path, FaultyAnswer fault, std::string start = {});
+
+    // Answers the next `times` requests for `path` (any query, any method) with `body` and the
+    // HTTP `status`, then as usual again: a refusal by the site's risk control that passes.
+    void refuse(const std::string& path, int times, std::string body, int status = 200);
 
     // Holds every later request for `path` without an answer, as a site that accepts and never
     // answers, until the site stops.
@@ -142,6 +147,9 @@ private:
         std::string body;
         std::string content_type;
         std::optional<FaultyAnswer> fault{};
+        int status = 200;
+        // How many more requests get this answer; every one when negative.
+        int times = -1;
     };
     // A video of the fixtures: its "view" answer and what identifies it.
     struct KnownVideo
@@ -169,6 +177,9 @@ private:
     std::string nav_answer(bool signed_in) const;
     // Why a signed request is refused ("" when it is not): a missing or wrong signature.
     std::string refusal_of_signature(const httplib::Request& request) const;
+    // Why a stream request is refused ("" when it is not): values that differ from those of the
+    // site's web player, or a Referer or user agent not of a browser on the site's pages.
+    std::string refusal_of_player_values(const httplib::Request& request) const;
 
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;

@@ -7,14 +7,63 @@
 #include "support/test_paths.h"
 #include "videosite/video_site_client.h"
 
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
+
+// A pacing clock that moves only by the waits asked of it and by advance(), and records the
+// waits, so tests of the pause and spacing after a refusal need no sleeps.
+class ManualPacingClock
+{
+public:
+    PacingClock clock() const
+    {
+        return {[state = state_] {
+                    const std::lock_guard held(state->lock);
+                    return state->now;
+                },
+                [state = state_](std::chrono::milliseconds time, std::stop_token) {
+                    const std::lock_guard held(state->lock);
+                    state->now += time;
+                    state->waits.push_back(time);
+                }};
+    }
+    void advance(std::chrono::milliseconds time)
+    {
+        const std::lock_guard held(state_->lock);
+        state_->now += time;
+    }
+    std::vector<std::chrono::milliseconds> waits() const
+    {
+        const std::lock_guard held(state_->lock);
+        return state_->waits;
+    }
+
+private:
+    struct State
+    {
+        std::mutex lock;
+        PacingClock::TimePoint now{};
+        std::vector<std::chrono::milliseconds> waits;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 // A fake video site and a client of it with its own account record.
 struct SiteUnderTest
 {
     FakeVideoSite site;
     SiteAccount account;
-    VideoSiteClient client{account, site.base_url(), site.base_url(), site.base_url()};
+    ManualPacingClock pacing;
+    VideoSiteClient client{account,
+                           site.base_url(),
+                           site.base_url(),
+                           site.base_url(),
+                           [] { return std::time(nullptr); },
+                           pacing.clock()};
 };
 
 inline std::string fixture_text(const std::string& name)

@@ -38,8 +38,10 @@ TEST(VideoSiteSigning, WithoutTheBrowserIdTheSiteRefusesTheSearch)
     s.site.answer_faultily("/x/frontend/finger/spi", FaultyAnswer::ErrorPage);
     EXPECT_EQ(search_count(s), 0);
     EXPECT_EQ(search_count(s), 0);
+    // The refusal (-412) is the risk control's: each search is sent once more after the pause.
+    EXPECT_EQ(s.client.refusal(), SiteRefusal::RiskControl);
     const auto asked = s.site.requests_to(search_path);
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 4u);
     EXPECT_TRUE(signed_for(s.site, asked[0]));
     EXPECT_EQ(header_of(asked[0], "Cookie"), "");
     // A failed answer is not kept: the ids are asked for again at the next request.

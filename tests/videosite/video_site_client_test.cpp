@@ -142,8 +142,6 @@ TEST(VideoSiteClient, QualitiesOfTheRecordedAnswer)
 
     const auto asked = s.site.requests_to("/x/player/wbi/playurl");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].target.substr(0, asked[0].target.find("&wts=")),
-              "/x/player/wbi/playurl?bvid=BV117411r7R1&cid=146044693&fnval=80&fourk=1");
     EXPECT_TRUE(signed_for(s.site, asked[0]));
     EXPECT_EQ(header_of(asked[0], "Cookie"), sent_cookies(fake_site_cookies));
 }
