@@ -5,7 +5,6 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,7 @@ private:
     struct RowState
     {
         bool checked = false;
-        mutable std::vector<QIcon> icons;
+        std::vector<QIcon> icons;
     };
 
     bool valid(int row, int column) const;
