@@ -171,6 +171,17 @@ TEST_F(KitLists, RowChecksAreSetByProgramAndToggledByAClickInTheirBox)
     // A click elsewhere in the row leaves the check alone.
     click(tree->viewport(), row.topLeft() + QPoint(120, 10));
     EXPECT_FALSE(kit().column_list("列表框_视频解析").row_checked(1));
+
+    // A check stays with its row when a row above goes; rows added later come unchecked.
+    ColumnListView& list = kit().column_list("列表框_视频解析");
+    list.set_row_checked(1, true);
+    list.delete_row(0);
+    EXPECT_TRUE(list.row_checked(0));
+    const int added = list.add_rows({ListRow{{"新"}, 0, {}, {}}, ListRow{{"后"}, 0, {}, {}}});
+    list.set_row_checked(added + 1, true);
+    list.delete_row(added + 1);
+    EXPECT_FALSE(list.row_checked(added));
+    EXPECT_TRUE(list.row_checked(0));
 }
 
 TEST_F(KitLists, RightAndCellClicksReportTheRowUnderTheMouse)

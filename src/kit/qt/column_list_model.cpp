@@ -41,16 +41,8 @@ QVariant ColumnListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QString::fromStdString(text(row, column));
     case Qt::DecorationRole: {
-        const Picture* shown = picture_of(row, column);
-        if (!shown) {
-            return {};
-        }
-        if (shown->icon.isNull()) {
-            const std::string& bytes = *shown->bytes;
-            shown->icon =
-                lazy_picture_icon(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        }
-        return shown->icon;
+        const QIcon icon = icon_of(row, column);
+        return icon.isNull() ? QVariant() : QVariant(icon);
     }
     case Qt::ForegroundRole: {
         const auto* color = entry_of(row_at(row).colors, column);
@@ -60,7 +52,7 @@ QVariant ColumnListModel::data(const QModelIndex& index, int role) const
         return column == 0 && row_at(row).height > 0 ? QVariant(QSize(0, row_at(row).height))
                                                      : QVariant();
     case check_role:
-        return column == 0 ? QVariant(state_at(row).checked) : QVariant();
+        return column == 0 ? QVariant(checked(row)) : QVariant();
     default:
         return {};
     }
@@ -109,6 +101,8 @@ void ColumnListModel::set_title(int column, const QString& title)
     }
 }
 
+// The rows are taken as they are: colours and pictures of cells the list does not have are never
+// asked for, as the view asks only for its own cells.
 int ColumnListModel::append(std::vector<ListRow> rows)
 {
     if (rows.empty()) {
@@ -116,11 +110,6 @@ int ColumnListModel::append(std::vector<ListRow> rows)
     }
     const std::size_t first = rows_.size();
     beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + rows.size()) - 1);
-    states_.resize(first + rows.size());
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        keep(rows[row], states_[first + row],
-             first + row > 0 ? &states_[first + row - 1] : nullptr);
-    }
     if (rows_.empty()) {
         rows_ = std::move(rows);
     } else {
@@ -131,37 +120,6 @@ int ColumnListModel::append(std::vector<ListRow> rows)
     return static_cast<int>(first);
 }
 
-// The row keeps what it was given; colours and pictures of cells the list does not have are
-// dropped, as set_color and set_picture drop them.
-void ColumnListModel::keep(ListRow& given, RowState& state, const RowState* above) const
-{
-    const int columns = columnCount();
-    std::erase_if(given.colors, [columns](const ListRow::CellColor& color) {
-        return color.cell < 0 || color.cell >= columns;
-    });
-    for (ListRow::CellPicture& picture : given.pictures) {
-        if (picture.cell >= 0 && picture.cell < columns && !picture.bytes.empty()) {
-            const QImage* prepared = prepared_image(picture.prepared);
-            state.pictures.push_back({picture.cell,
-                                      shared_picture(std::move(picture.bytes), picture.cell, above),
-                                      prepared ? QIcon(QPixmap::fromImage(*prepared)) : QIcon()});
-        }
-    }
-    given.pictures.clear();
-}
-
-// Rows one under the other often show the same picture (a list's row icons); they share the
-// bytes of the row above instead of each keeping a copy.
-std::shared_ptr<const std::string> ColumnListModel::shared_picture(std::string&& bytes, int cell,
-                                                                   const RowState* above)
-{
-    const Picture* same = above ? entry_of(above->pictures, cell) : nullptr;
-    if (same && *same->bytes == bytes) {
-        return same->bytes;
-    }
-    return std::make_shared<const std::string>(std::move(bytes));
-}
-
 void ColumnListModel::remove(int row)
 {
     if (row < 0 || row >= rowCount()) {
@@ -169,7 +127,9 @@ void ColumnListModel::remove(int row)
     }
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
-    states_.erase(states_.begin() + row);
+    if (static_cast<std::size_t>(row) < states_.size()) {
+        states_.erase(states_.begin() + row);
+    }
     endRemoveRows();
 }
 
@@ -181,14 +141,52 @@ void ColumnListModel::clear()
     endResetModel();
 }
 
+// A row's state is made when it is first needed, so a batch of rows costs nothing when handed
+// over.
+ColumnListModel::RowState& ColumnListModel::state_at(int row) const
+{
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= states_.size()) {
+        states_.resize(at + 1);
+    }
+    return states_[at];
+}
+
 bool ColumnListModel::valid(int row, int column) const
 {
     return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
 }
 
-const ColumnListModel::Picture* ColumnListModel::picture_of(int row, int column) const
+const ListRow::CellPicture* ColumnListModel::picture_of(int row, int column) const
 {
-    return valid(row, column) ? entry_of(state_at(row).pictures, column) : nullptr;
+    if (!valid(row, column)) {
+        return nullptr;
+    }
+    const auto* shown = entry_of(row_at(row).pictures, column);
+    return shown && !shown->bytes.empty() ? shown : nullptr;
+}
+
+// The icon of a cell's picture: made when the cell is first drawn and kept with the row; a
+// picture prepared off the window thread is taken as it is, others are decoded when painted.
+QIcon ColumnListModel::icon_of(int row, int column) const
+{
+    const ListRow::CellPicture* shown = picture_of(row, column);
+    if (!shown) {
+        return {};
+    }
+    const auto place = static_cast<std::size_t>(shown - row_at(row).pictures.data());
+    std::vector<QIcon>& icons = state_at(row).icons;
+    if (icons.size() <= place) {
+        icons.resize(row_at(row).pictures.size());
+    }
+    QIcon& icon = icons[place];
+    if (icon.isNull()) {
+        const QImage* prepared = prepared_image(shown->prepared);
+        icon = prepared ? QIcon(QPixmap::fromImage(*prepared))
+                        : lazy_picture_icon(QByteArray(
+                              shown->bytes.data(), static_cast<qsizetype>(shown->bytes.size())));
+    }
+    return icon;
 }
 
 void ColumnListModel::changed(int row, int column, int role)
@@ -222,8 +220,8 @@ void ColumnListModel::set_text(int row, int column, const std::string& text)
 
 std::string ColumnListModel::picture(int row, int column) const
 {
-    const Picture* shown = picture_of(row, column);
-    return shown ? *shown->bytes : std::string();
+    const ListRow::CellPicture* shown = picture_of(row, column);
+    return shown ? shown->bytes : std::string();
 }
 
 void ColumnListModel::set_picture(int row, int column, const std::string& bytes)
@@ -231,11 +229,14 @@ void ColumnListModel::set_picture(int row, int column, const std::string& bytes)
     if (!valid(row, column)) {
         return;
     }
-    std::vector<Picture>& pictures = state_at(row).pictures;
-    std::erase_if(pictures, [column](const Picture& picture) { return picture.cell == column; });
+    std::vector<ListRow::CellPicture>& pictures = row_at(row).pictures;
+    std::erase_if(pictures,
+                  [column](const ListRow::CellPicture& picture) { return picture.cell == column; });
     if (!bytes.empty()) {
-        pictures.push_back({column, std::make_shared<const std::string>(bytes), {}});
+        pictures.push_back({column, bytes, nullptr});
     }
+    // The icons follow the row's pictures in order; they are made again when drawn.
+    state_at(row).icons.clear();
     changed(row, column, Qt::DecorationRole);
 }
 
@@ -255,7 +256,8 @@ void ColumnListModel::set_color(int row, int column, Argb color)
 
 bool ColumnListModel::checked(int row) const
 {
-    return row >= 0 && row < rowCount() && state_at(row).checked;
+    return row >= 0 && static_cast<std::size_t>(row) < states_.size() &&
+           states_[static_cast<std::size_t>(row)].checked;
 }
 
 void ColumnListModel::set_checked(int row, bool checked)

@@ -5,14 +5,14 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
-#include <memory>
 #include <string>
 #include <vector>
 
 // The rows of a column list, kept as the program gave them: every cell's text, picture bytes and
-// text colour, every row's height and check. The rows handed over are kept as they are (a whole
-// batch given to an empty list is taken over without a copy); texts are converted when a cell is
-// drawn; a picture is decoded only when its cell is first drawn and is then kept with the cell.
+// text colour, every row's height and check. A batch handed over is taken as it is, with no work
+// per row (a whole batch given to an empty list is taken over without even a copy), so a list of
+// 100,000 rows is filled within a frame of the window thread; texts are converted when a cell is
+// drawn, and a picture becomes an icon only when its cell is first drawn, kept with its row.
 class ColumnListModel : public QAbstractTableModel
 {
 public:
@@ -45,33 +45,25 @@ public:
     void set_checked(int row, bool checked);
 
 private:
-    // A picture of a cell: the file's bytes, shared with the rows that show the same picture.
-    struct Picture
-    {
-        int cell = 0;
-        std::shared_ptr<const std::string> bytes;
-        mutable QIcon icon; // made from the bytes when first asked for
-    };
-    // What a row has beside the ListRow it was given: its pictures and its check.
+    // What a row has beside the ListRow it was given: its check and the icons made for its
+    // pictures, in the order of the row's pictures, once they are first drawn.
     struct RowState
     {
-        std::vector<Picture> pictures;
         bool checked = false;
+        std::vector<QIcon> icons;
     };
 
-    void keep(ListRow& given, RowState& state, const RowState* above) const;
-    static std::shared_ptr<const std::string> shared_picture(std::string&& bytes, int cell,
-                                                             const RowState* above);
     bool valid(int row, int column) const;
     const ListRow& row_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     ListRow& row_at(int row) { return rows_[static_cast<std::size_t>(row)]; }
-    const RowState& state_at(int row) const { return states_[static_cast<std::size_t>(row)]; }
-    RowState& state_at(int row) { return states_[static_cast<std::size_t>(row)]; }
-    const Picture* picture_of(int row, int column) const;
+    RowState& state_at(int row) const;
+    const ListRow::CellPicture* picture_of(int row, int column) const;
+    QIcon icon_of(int row, int column) const;
     void changed(int row, int column, int role);
 
     std::vector<QString> titles_;
-    // The rows as given, their pictures moved out into `states_`, which runs beside them.
+    // The rows as given, and beside them what each row has beyond that.
     std::vector<ListRow> rows_;
-    std::vector<RowState> states_;
+    // Only as long as the last row given a state: rows past it have none yet.
+    mutable std::vector<RowState> states_;
 };
