@@ -6,7 +6,9 @@
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "download/row_progress.h"
+#include "kit/desktop_notifications.h"
 #include "kit/window_kit.h"
+#include "platform/shell.h"
 #include "platform/show_in_folder.h"
 #include "services/tips.h"
 #include "services/workers.h"
@@ -37,6 +39,11 @@ constexpr const char* not_recorded_text = "任务状态：已下载，历史记�
 constexpr const char* failed_status = "失败";
 constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
 constexpr const char* address_expired_text = "视频地址已失效";
+constexpr const char* file_open_failed_text = "文件打开失败";
+constexpr const char* finished_notice = "下载完成";
+constexpr const char* failed_notice = "下载失败";
+constexpr const char* open_file_action = "open-file";
+constexpr const char* open_folder_action = "open-folder";
 
 // Cells of a row.
 enum Cell {
@@ -653,6 +660,8 @@ void DownloadList::merge_streams(int row)
 void DownloadList::fail(int row, const std::string& detail)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    // A row restored as failed was announced when it failed.
+    const bool newly_failed = task.record.phase != DownloadPhase::Failed;
     task.merge.reset();
     task.check.reset();
     task.record.failure = detail;
@@ -663,6 +672,43 @@ void DownloadList::fail(int row, const std::string& detail)
     list_.set_cell_value(row, second_bar_cell, 0);
     // A failed merge kept its complete streams: the resume button offers to merge them again.
     list_.set_cell_checked(row, pause_button, merge_failed(task));
+    if (newly_failed)
+        notify_failed(task);
+}
+
+void DownloadList::notify_with(DesktopNotifications& notifications)
+{
+    notifications_ = &notifications;
+}
+
+void DownloadList::notify_finished(const DownloadTask& task)
+{
+    if (!notifications_ || notifications_->window_active())
+        return;
+    const std::string file = final_file(task);
+    const std::string folder = task.record.folder;
+    DesktopNotice notice{finished_notice,
+                         std::filesystem::path(file).filename().string(),
+                         {{open_file_action, "打开文件"}, {open_folder_action, "打开文件夹"}}};
+    notifications_->notify(
+        notice, [list = std::weak_ptr<DownloadList*>(self_), file, folder](const std::string& key) {
+            const auto alive = list.lock();
+            if (!alive)
+                return;
+            Tips& tips = (*alive)->tips_;
+            if (key == open_file_action)
+                shell_open(file, tips.tip_on_failure(file_open_failed_text));
+            else if (key == open_folder_action)
+                show_in_folder(folder, tips.tip_on_failure(folder_open_failed_text));
+        });
+}
+
+void DownloadList::notify_failed(const DownloadTask& task)
+{
+    if (!notifications_ || notifications_->window_active())
+        return;
+    const std::string name = std::filesystem::path(final_file(task)).filename().string();
+    notifications_->notify({failed_notice, name + "\n" + task.record.failure, {}}, {});
 }
 
 // The row goes once the history has the entry; the answer may come after later ticks.
@@ -671,6 +717,7 @@ void DownloadList::record(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     if (task.recording)
         return;
+    notify_finished(task);
     if (task.on_finished)
         task.on_finished(final_file(task));
     if (!history_) {

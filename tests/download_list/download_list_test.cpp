@@ -6,11 +6,14 @@
 #include "download_history/history_files.h"
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
+#include "support/fake_notification_service.h"
 #include "support/fake_programs.h"
+#include "support/scoped_environment.h"
 #include "support/test_audio.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -1042,4 +1045,72 @@ TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStream
     EXPECT_EQ(stream_kinds(folder + "重合.mp4"), "video,audio");
     EXPECT_EQ(history_rows(), Texts{"重合"});
     EXPECT_FALSE(exists(folder + "temp"));
+}
+
+// Sets which window is active, as the desktop does when the user turns to another program.
+void make_active(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+}
+
+TEST_F(DownloadListTest, DownloadsEndingUnwatchedAreAnnouncedOnTheDesktopWithTheirActions)
+{
+    const FakeNotificationService service;
+    ASSERT_FALSE(service.address().empty());
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", service.address());
+    open();
+    const std::string song = FakeVideoSite::audio_stream();
+    struct Case
+    {
+        const char* title;
+        std::string bytes;
+        bool watched;
+    };
+    const Case cases[] = {
+        {"看着的歌", song, true},
+        {"没看的歌", song, false},
+        {"没看的网页", "<html><body>请在浏览器中打开</body></html>", false},
+    };
+    for (const Case& c : cases) {
+        make_active(c.watched ? window_ : nullptr);
+        list().add_row(DownloadKind::Music, streams_.serve(std::string("/") + c.title, c.bytes), "",
+                       paths().music_dir, "", c.title, "");
+        ASSERT_TRUE(wait_until(
+            [this] { return rows() == 0 || record(rows() - 1).phase == DownloadPhase::Failed; },
+            20000))
+            << c.title;
+    }
+    // The notices of one connection arrive in the order they were sent: the watched song raised
+    // none before the others.
+    ASSERT_TRUE(wait_until([&service] { return service.notices().size() == 2; }, 10000));
+    const std::vector<ReceivedNotice> notices = service.notices();
+    EXPECT_EQ(notices[0].summary, "下载完成");
+    EXPECT_EQ(notices[0].body, "没看的歌.mp3");
+    EXPECT_EQ(notices[0].actions, (Texts{"open-file", "打开文件", "open-folder", "打开文件夹"}));
+    EXPECT_EQ(notices[1].summary, "下载失败");
+    EXPECT_EQ(notices[1].body, "没看的网页.mp3\n任务状态：不是音频文件");
+    EXPECT_TRUE(notices[1].actions.empty());
+
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    service.invoke(notices[0].id, "open-folder");
+    ASSERT_TRUE(wait_until([&] { return programs.ran("xdg-open"); }, 5000));
+    const std::string folder = paths().music_dir;
+    EXPECT_EQ(programs.arguments("xdg-open"), folder.substr(0, folder.size() - 1) + "\n");
+}
+
+TEST_F(DownloadListTest, WithoutANotificationServiceAnUnwatchedDownloadStillFinishes)
+{
+    const TempDir empty;
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS",
+                                "unix:path=" + (empty / "no-bus").string());
+    open();
+    make_active(nullptr);
+    const std::string song = FakeVideoSite::audio_stream();
+    list().add_row(DownloadKind::Music, streams_.serve("/song", song), "", paths().music_dir, "",
+                   "无人听", "");
+    ASSERT_TRUE(wait_until_list_empty());
+    EXPECT_EQ(read_file(paths().music_dir + "无人听.mp3"), song);
+    EXPECT_EQ(history_rows(), Texts{"无人听"});
 }
