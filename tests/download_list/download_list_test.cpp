@@ -13,13 +13,33 @@
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <signal.h>
 
 namespace {
+
+// The Range headers a stream was asked with after a restart show it went on from the bytes on
+// disk: every ranged request starts above 0. The engine learns a file's length from one request
+// for the whole file, which it drops once the answer's headers are in.
+void expect_went_on_from_its_bytes(const std::vector<std::string>& ranges, const std::string& what)
+{
+    const auto whole = std::count(ranges.begin(), ranges.end(), "");
+    EXPECT_LE(whole, 1) << what;
+    EXPECT_GT(static_cast<long>(ranges.size()), whole) << what;
+    for (const std::string& range : ranges) {
+        std::smatch offset;
+        if (range.empty())
+            continue;
+        ASSERT_TRUE(std::regex_search(range, offset, std::regex(R"(bytes=(\d+)-)")))
+            << what << ": " << range;
+        EXPECT_GT(std::stoll(offset[1]), 0) << what << ": " << range;
+    }
+}
 
 constexpr const char* single_part_video = "BV117411r7R1";
 constexpr const char* multipart_video = "BV17x411w7KC";
@@ -569,19 +589,9 @@ TEST_F(DownloadListTest, UnfinishedDownloadsComeBackAfterARestartAndGoOnFromThei
         const char* stream_paths[] = {"/song", "/video", "/audio"};
         for (std::size_t stream = 0; stream < 3; ++stream) {
             const std::vector<std::string> all = server.ranges(stream_paths[stream]);
-            const std::vector<std::string> later(
-                all.begin() + static_cast<std::ptrdiff_t>(asked_before[stream]), all.end());
-            const auto whole = std::count(later.begin(), later.end(), "");
-            EXPECT_LE(whole, 1) << c.what << " " << stream_paths[stream];
-            EXPECT_GT(static_cast<long>(later.size()), whole) << c.what;
-            for (const std::string& range : later) {
-                std::smatch offset;
-                if (range.empty())
-                    continue;
-                ASSERT_TRUE(std::regex_search(range, offset, std::regex(R"(bytes=(\d+)-)")))
-                    << c.what << " " << stream_paths[stream] << ": " << range;
-                EXPECT_GT(std::stoll(offset[1]), 0) << c.what << " " << stream_paths[stream];
-            }
+            expect_went_on_from_its_bytes(
+                {all.begin() + static_cast<std::ptrdiff_t>(asked_before[stream]), all.end()},
+                std::string(c.what) + " " + stream_paths[stream]);
         }
         // The next case downloads the same files again.
         std::filesystem::remove(paths().music_dir + "续传歌.mp3");
@@ -1113,4 +1123,60 @@ TEST_F(DownloadListTest, WithoutANotificationServiceAnUnwatchedDownloadStillFini
     ASSERT_TRUE(wait_until_list_empty());
     EXPECT_EQ(read_file(paths().music_dir + "无人听.mp3"), song);
     EXPECT_EQ(history_rows(), Texts{"无人听"});
+}
+
+// The download list's bytes so far, from the last "progress" line the child printed; -1 before
+// the first.
+long long child_progress(QProcess& child, std::string& output)
+{
+    output += child.readAllStandardOutput().toStdString();
+    const auto last = output.rfind("progress ");
+    if (last == std::string::npos)
+        return -1;
+    const auto end = output.find('\n', last);
+    return end == std::string::npos ? -1 : std::stoll(output.substr(last + 9, end - last - 9));
+}
+
+TEST_F(DownloadListTest, ADownloadKilledHalfwayIsBackInTheNextRunAndGoesOnFromItsBytes)
+{
+    // Padded so that its first half holds several of the engine's 16 KiB blocks.
+    const std::string song = FakeVideoSite::audio_stream() + std::string(96 * 1024, '\x55');
+    const std::string url = streams_.serve("/killed", song, Fault::Throttled);
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+
+    QProcess first;
+    first.start(child, {run, QString::fromStdString(url), "杀掉的歌"});
+    ASSERT_TRUE(first.waitForStarted());
+    std::string output;
+    ASSERT_TRUE(wait_until(
+        [&] { return child_progress(first, output) >= static_cast<long long>(song.size() / 2); },
+        60000))
+        << output;
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished());
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const std::size_t asked_before = streams_.ranges("/killed").size();
+
+    QProcess second;
+    second.start(child, {run});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string second_output = second.readAllStandardOutput().toStdString();
+    ASSERT_EQ(second.exitCode(), 0) << second_output;
+    EXPECT_NE(second_output.find("progress "), std::string::npos) << second_output;
+    EXPECT_NE(second_output.find("done"), std::string::npos) << second_output;
+
+    const std::string music = make_app_paths(run_.path().string()).music_dir;
+    const auto sha256 = [](const std::string& bytes) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes),
+                                        QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    };
+    EXPECT_EQ(sha256(read_file(music + "杀掉的歌.mp3").value_or("")), sha256(song));
+    const std::vector<std::string> all = streams_.ranges("/killed");
+    expect_went_on_from_its_bytes(
+        {all.begin() + static_cast<std::ptrdiff_t>(asked_before), all.end()}, "after the kill");
 }
