@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr const char* not_recorded_text = "任务状态：已下载，历史记�
 constexpr const char* failed_status = "失败";
 constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
 constexpr const char* address_expired_text = "视频地址已失效";
+constexpr const char* folder_gone_text = "任务状态：下载文件夹不存在";
+constexpr const char* folder_read_only_text = "任务状态：下载文件夹无法写入";
 constexpr const char* file_open_failed_text = "文件打开失败";
 constexpr const char* finished_notice = "下载完成";
 constexpr const char* failed_notice = "下载失败";
@@ -109,6 +113,19 @@ std::string file_size_text(const std::string& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error ? std::string() : DownloadEngine::format_size(static_cast<std::int64_t>(size));
+}
+
+// Why a restored download cannot go on in its folder (gone since the last run, or no longer
+// writable): the engine would otherwise start over in a new folder or fail with a vaguer reason.
+// Null when it can. Checked with the effective rights, as the writes are made.
+const char* folder_problem(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return folder_gone_text;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return folder_read_only_text;
+    return nullptr;
 }
 
 } // namespace
@@ -320,7 +337,9 @@ void DownloadList::restore_row(DownloadRecord record, bool resume)
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
     case DownloadPhase::StreamFailed:
-        if (task.record.kind == DownloadKind::Music) {
+        if (const char* problem = folder_problem(task.record.folder)) {
+            fail(row, problem);
+        } else if (task.record.kind == DownloadKind::Music) {
             create_music_tasks(row);
         } else if (task.record.source.video_id.empty()) {
             create_video_tasks(row);

@@ -1180,3 +1180,81 @@ TEST_F(DownloadListTest, ADownloadKilledHalfwayIsBackInTheNextRunAndGoesOnFromIt
     expect_went_on_from_its_bytes(
         {all.begin() + static_cast<std::ptrdiff_t>(asked_before), all.end()}, "after the kill");
 }
+
+TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOthersFinish)
+{
+    enum class Change { FolderGone, FolderReadOnly };
+    struct Case
+    {
+        const char* what;
+        Change change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder gone", Change::FolderGone, "任务状态：下载文件夹不存在"},
+        {"folder read-only", Change::FolderReadOnly, "任务状态：下载文件夹无法写入"},
+    };
+    for (const Case& c : cases) {
+        const std::string song = FakeVideoSite::audio_stream() + std::string(256 * 1024, '\0');
+        StreamServer server;
+        const std::string changing_url = server.serve("/changing", song, Fault::HeldAfterAQuarter);
+        const std::string other_url = server.serve("/other", song, Fault::HeldAfterAQuarter);
+        Application& first = open();
+        const std::string folder = paths().music_dir + "会变/";
+        std::filesystem::create_directories(folder);
+        list().add_row(DownloadKind::Music, changing_url, "", folder, "", "会变的歌", "");
+        list().add_row(DownloadKind::Music, other_url, "", paths().music_dir, "", "另一首", "");
+        const std::vector<DownloadRecord> before = list().records();
+        ASSERT_TRUE(wait_until(
+            [&] {
+                for (const DownloadRecord& record : before) {
+                    if (first.download_engine().query_task(record.first_handle).done_bytes <
+                        static_cast<std::int64_t>(song.size() / 4))
+                        return false;
+                }
+                return true;
+            },
+            20000))
+            << c.what;
+        const std::string partial = folder + "会变的歌.mp3";
+        const std::string kept = read_file(partial).value_or("");
+        ASSERT_FALSE(kept.empty()) << c.what;
+
+        std::unique_ptr<PermissionsHold> permissions;
+        restart([&] {
+            switch (c.change) {
+            case Change::FolderGone:
+                std::filesystem::remove_all(folder);
+                break;
+            case Change::FolderReadOnly:
+                permissions = std::make_unique<PermissionsHold>();
+                make_read_only(folder);
+                break;
+            }
+        });
+        server.open_gate();
+        ASSERT_TRUE(wait_until([this] { return rows() == 1; }, 30000))
+            << c.what << ": " << (rows() > 0 ? cell(0, 6) : "");
+        EXPECT_EQ(cell(0, 1), "会变的歌") << c.what;
+        EXPECT_EQ(cell(0, 6), c.reason) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "另一首.mp3"), song) << c.what;
+        if (c.change != Change::FolderGone) {
+            EXPECT_EQ(read_file(partial).value_or("").substr(0, kept.size()), kept) << c.what;
+        }
+
+        // The next case starts from an empty list and folder.
+        permissions.reset();
+        click_row_button(0, 7);
+        ASSERT_TRUE(wait_until_list_empty()) << c.what;
+        if (exists(folder))
+            make_writable(folder);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(paths().music_dir + "另一首.mp3");
+        restart();
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+    }
+}
