@@ -1258,3 +1258,32 @@ TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOth
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }
+
+TEST_F(DownloadListTest, AFullDiskFailsTheDownloadWithItsReasonAndTheNextStartFinishesIt)
+{
+    const std::string song = FakeVideoSite::audio_stream() + std::string(96 * 1024, '\x33');
+    const std::string url = streams_.serve("/full", song);
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+    const std::string file = make_app_paths(run_.path().string()).music_dir + "满了.mp3";
+
+    QProcess full;
+    full.start(child, {"--file-size-limit=" + QString::number(song.size() / 2), run,
+                       QString::fromStdString(url), "满了"});
+    ASSERT_TRUE(full.waitForFinished(60000));
+    const std::string output = full.readAllStandardOutput().toStdString();
+    EXPECT_EQ(full.exitCode(), 1) << output;
+    EXPECT_NE(output.find("failed 音乐任务：写文件失败"), std::string::npos) << output;
+    const std::string kept = read_file(file).value_or("");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), song.size() / 2);
+
+    QProcess freed;
+    freed.start(child, {run});
+    ASSERT_TRUE(freed.waitForFinished(60000));
+    const std::string freed_output = freed.readAllStandardOutput().toStdString();
+    ASSERT_EQ(freed.exitCode(), 0) << freed_output;
+    EXPECT_EQ(read_file(file), song);
+}
