@@ -564,8 +564,7 @@ void DownloadList::watch_music(int row)
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
-        set_phase(row, progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::MusicRunning);
-        show_progress(row, progress);
+        show_unfinished(row, DownloadPhase::MusicRunning, progress);
         return;
     }
     if (!has_size(final_file(task), status.total_bytes)) {
@@ -620,9 +619,7 @@ void DownloadList::watch_streams(int row)
     }
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
-        set_phase(row,
-                  progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::StreamsRunning);
-        show_progress(row, progress);
+        show_unfinished(row, DownloadPhase::StreamsRunning, progress);
         return;
     }
     task.record.first_total = video.total_bytes;
@@ -632,6 +629,16 @@ void DownloadList::watch_streams(int row)
     show(row, detail_cell, progress.detail);
     list_.set_cell_value(row, first_bar_cell, 100);
     list_.set_cell_value(row, second_bar_cell, 100);
+}
+
+void DownloadList::show_unfinished(int row, DownloadPhase running, const RowProgress& progress)
+{
+    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    const bool newly_failed = progress.failed && task.record.phase != DownloadPhase::StreamFailed;
+    set_phase(row, progress.failed ? DownloadPhase::StreamFailed : running);
+    show_progress(row, progress);
+    if (newly_failed)
+        notify_failed(task, progress.detail);
 }
 
 // Both bars show the row's one figure: they lie on top of each other.
@@ -692,7 +699,7 @@ void DownloadList::fail(int row, const std::string& detail)
     // A failed merge kept its complete streams: the resume button offers to merge them again.
     list_.set_cell_checked(row, pause_button, merge_failed(task));
     if (newly_failed)
-        notify_failed(task);
+        notify_failed(task, detail);
 }
 
 void DownloadList::notify_with(DesktopNotifications& notifications)
@@ -722,12 +729,12 @@ void DownloadList::notify_finished(const DownloadTask& task)
         });
 }
 
-void DownloadList::notify_failed(const DownloadTask& task)
+void DownloadList::notify_failed(const DownloadTask& task, const std::string& reason)
 {
     if (!notifications_ || notifications_->window_active())
         return;
     const std::string name = std::filesystem::path(final_file(task)).filename().string();
-    notifications_->notify({failed_notice, name + "\n" + task.record.failure, {}}, {});
+    notifications_->notify({failed_notice, name + "\n" + reason, {}}, {});
 }
 
 // The row goes once the history has the entry; the answer may come after later ticks.

@@ -176,6 +176,8 @@ private:
     // Keeps finished music only when it is audio; a web page or a playlist is removed.
     void check_music(int row);
     void watch_streams(int row);
+    // The row's streams go on (`running`) or failed; a failure newly seen is announced.
+    void show_unfinished(int row, DownloadPhase running, const RowProgress& progress);
     // Shows the readings of the row's unfinished streams; the pause button offers to resume
     // while nothing runs.
     void show_progress(int row, const RowProgress& progress);
@@ -185,7 +187,7 @@ private:
     void fail(int row, const std::string& detail);
     // Tells the desktop about a row that finished or failed unwatched.
     void notify_finished(const DownloadTask& task);
-    void notify_failed(const DownloadTask& task);
+    void notify_failed(const DownloadTask& task, const std::string& reason);
     void record(int row);
     void recorded(std::uint64_t id, bool added);
     void remove(int row);

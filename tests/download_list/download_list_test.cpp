@@ -1074,26 +1074,32 @@ TEST_F(DownloadListTest, DownloadsEndingUnwatchedAreAnnouncedOnTheDesktopWithThe
     struct Case
     {
         const char* title;
-        std::string bytes;
+        std::string url;
         bool watched;
     };
     const Case cases[] = {
-        {"看着的歌", song, true},
-        {"没看的歌", song, false},
-        {"没看的网页", "<html><body>请在浏览器中打开</body></html>", false},
+        {"看着的歌", streams_.serve("/watched", song), true},
+        {"没看的歌", streams_.serve("/unwatched", song), false},
+        {"没看的网页", streams_.serve("/page", "<html><body>请在浏览器中打开</body></html>"),
+         false},
+        {"没有的歌", streams_.missing("/missing"), false},
     };
     for (const Case& c : cases) {
         make_active(c.watched ? window_ : nullptr);
-        list().add_row(DownloadKind::Music, streams_.serve(std::string("/") + c.title, c.bytes), "",
-                       paths().music_dir, "", c.title, "");
+        list().add_row(DownloadKind::Music, c.url, "", paths().music_dir, "", c.title, "");
         ASSERT_TRUE(wait_until(
-            [this] { return rows() == 0 || record(rows() - 1).phase == DownloadPhase::Failed; },
+            [this] {
+                if (rows() == 0)
+                    return true;
+                const DownloadPhase phase = record(rows() - 1).phase;
+                return phase == DownloadPhase::Failed || phase == DownloadPhase::StreamFailed;
+            },
             20000))
             << c.title;
     }
     // The notices of one connection arrive in the order they were sent: the watched song raised
     // none before the others.
-    ASSERT_TRUE(wait_until([&service] { return service.notices().size() == 2; }, 10000));
+    ASSERT_TRUE(wait_until([&service] { return service.notices().size() == 3; }, 10000));
     const std::vector<ReceivedNotice> notices = service.notices();
     EXPECT_EQ(notices[0].summary, "下载完成");
     EXPECT_EQ(notices[0].body, "没看的歌.mp3");
@@ -1101,6 +1107,8 @@ TEST_F(DownloadListTest, DownloadsEndingUnwatchedAreAnnouncedOnTheDesktopWithThe
     EXPECT_EQ(notices[1].summary, "下载失败");
     EXPECT_EQ(notices[1].body, "没看的网页.mp3\n任务状态：不是音频文件");
     EXPECT_TRUE(notices[1].actions.empty());
+    EXPECT_EQ(notices[2].summary, "下载失败");
+    EXPECT_EQ(notices[2].body, "没有的歌.mp3\n音乐任务：文件不存在(404)");
 
     FakePrograms programs;
     programs.add("xdg-open", 0);
