@@ -29,6 +29,9 @@ aria2::KeyVals session_options()
         // Without a write cache the bytes counted are the bytes on disk, and a paused or
         // interrupted download keeps all it received.
         {"disk-cache", "0"},
+        // The control file a download resumes from is saved every second, so a program killed
+        // mid-way goes on from at most a second before, not from the start.
+        {"auto-save-interval", "1"},
         {"check-certificate", "true"},
         // A download is the file at its address: no torrent, metalink or peer traffic.
         {"follow-torrent", "false"},

@@ -8,6 +8,7 @@
 #include "download/download_task_store.h"
 #include "download/history_list.h"
 #include "home/home_page.h"
+#include "kit/qt/dbus_notifications.h"
 #include "kit/window_kit.h"
 #include "music/builtin_music_resolver.h"
 #include "music/music_list.h"
@@ -116,6 +117,8 @@ void MainWindow::create_pages()
         kit, tips, app_.download_engine(), paths.kernel_skin_dir, app_.run_dir(),
         site.web_base() + "/", history_list_.get(), download_tasks_.get());
     DownloadList& downloads = *download_list_;
+    notifications_ = std::make_unique<DbusNotifications>();
+    downloads.notify_with(*notifications_);
     downloads.fetch_addresses_with(
         app_.workers().queue(WorkService::VideoSite),
         [site = site.for_worker()](const VideoPartSource& part, std::stop_token stop) {

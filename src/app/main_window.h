@@ -5,6 +5,7 @@
 class Application;
 class CommentPage;
 class CoverPage;
+class DbusNotifications;
 class DownloadList;
 class DownloadTaskJournal;
 class HistoryList;
@@ -74,8 +75,9 @@ private:
     std::unique_ptr<PersonalPage> personal_page_;
     std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
-    // Outlives the list, which writes to it.
+    // Outlive the list, which writes to them.
     std::unique_ptr<DownloadTaskJournal> download_tasks_;
+    std::unique_ptr<DbusNotifications> notifications_;
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<MusicList> music_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;

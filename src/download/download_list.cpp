@@ -6,7 +6,9 @@
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "download/row_progress.h"
+#include "kit/desktop_notifications.h"
 #include "kit/window_kit.h"
+#include "platform/shell.h"
 #include "platform/show_in_folder.h"
 #include "services/tips.h"
 #include "services/workers.h"
@@ -14,8 +16,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,13 @@ constexpr const char* not_recorded_text = "任务状态：已下载，历史记�
 constexpr const char* failed_status = "失败";
 constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
 constexpr const char* address_expired_text = "视频地址已失效";
+constexpr const char* folder_gone_text = "任务状态：下载文件夹不存在";
+constexpr const char* folder_read_only_text = "任务状态：下载文件夹无法写入";
+constexpr const char* file_open_failed_text = "文件打开失败";
+constexpr const char* finished_notice = "下载完成";
+constexpr const char* failed_notice = "下载失败";
+constexpr const char* open_file_action = "open-file";
+constexpr const char* open_folder_action = "open-folder";
 
 // Cells of a row.
 enum Cell {
@@ -102,6 +113,19 @@ std::string file_size_text(const std::string& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error ? std::string() : DownloadEngine::format_size(static_cast<std::int64_t>(size));
+}
+
+// Why a restored download cannot go on in its folder (gone since the last run, or no longer
+// writable): the engine would otherwise start over in a new folder or fail with a vaguer reason.
+// Null when it can. Checked with the effective rights, as the writes are made.
+const char* folder_problem(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return folder_gone_text;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return folder_read_only_text;
+    return nullptr;
 }
 
 } // namespace
@@ -313,7 +337,9 @@ void DownloadList::restore_row(DownloadRecord record, bool resume)
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
     case DownloadPhase::StreamFailed:
-        if (task.record.kind == DownloadKind::Music) {
+        if (const char* problem = folder_problem(task.record.folder)) {
+            fail(row, problem);
+        } else if (task.record.kind == DownloadKind::Music) {
             create_music_tasks(row);
         } else if (task.record.source.video_id.empty()) {
             create_video_tasks(row);
@@ -538,8 +564,7 @@ void DownloadList::watch_music(int row)
     // Shown at completion too: the row keeps the figures it finished with.
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
-        set_phase(row, progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::MusicRunning);
-        show_progress(row, progress);
+        show_unfinished(row, DownloadPhase::MusicRunning, progress);
         return;
     }
     if (!has_size(final_file(task), status.total_bytes)) {
@@ -594,9 +619,7 @@ void DownloadList::watch_streams(int row)
     }
     show(row, size_cell, progress.counter);
     if (!progress.complete) {
-        set_phase(row,
-                  progress.failed ? DownloadPhase::StreamFailed : DownloadPhase::StreamsRunning);
-        show_progress(row, progress);
+        show_unfinished(row, DownloadPhase::StreamsRunning, progress);
         return;
     }
     task.record.first_total = video.total_bytes;
@@ -606,6 +629,16 @@ void DownloadList::watch_streams(int row)
     show(row, detail_cell, progress.detail);
     list_.set_cell_value(row, first_bar_cell, 100);
     list_.set_cell_value(row, second_bar_cell, 100);
+}
+
+void DownloadList::show_unfinished(int row, DownloadPhase running, const RowProgress& progress)
+{
+    const DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    const bool newly_failed = progress.failed && task.record.phase != DownloadPhase::StreamFailed;
+    set_phase(row, progress.failed ? DownloadPhase::StreamFailed : running);
+    show_progress(row, progress);
+    if (newly_failed)
+        notify_failed(task, progress.detail);
 }
 
 // Both bars show the row's one figure: they lie on top of each other.
@@ -653,6 +686,8 @@ void DownloadList::merge_streams(int row)
 void DownloadList::fail(int row, const std::string& detail)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    // A row restored as failed was announced when it failed.
+    const bool newly_failed = task.record.phase != DownloadPhase::Failed;
     task.merge.reset();
     task.check.reset();
     task.record.failure = detail;
@@ -663,6 +698,43 @@ void DownloadList::fail(int row, const std::string& detail)
     list_.set_cell_value(row, second_bar_cell, 0);
     // A failed merge kept its complete streams: the resume button offers to merge them again.
     list_.set_cell_checked(row, pause_button, merge_failed(task));
+    if (newly_failed)
+        notify_failed(task, detail);
+}
+
+void DownloadList::notify_with(DesktopNotifications& notifications)
+{
+    notifications_ = &notifications;
+}
+
+void DownloadList::notify_finished(const DownloadTask& task)
+{
+    if (!notifications_ || notifications_->window_active())
+        return;
+    const std::string file = final_file(task);
+    const std::string folder = task.record.folder;
+    DesktopNotice notice{finished_notice,
+                         std::filesystem::path(file).filename().string(),
+                         {{open_file_action, "打开文件"}, {open_folder_action, "打开文件夹"}}};
+    notifications_->notify(
+        notice, [list = std::weak_ptr<DownloadList*>(self_), file, folder](const std::string& key) {
+            const auto alive = list.lock();
+            if (!alive)
+                return;
+            Tips& tips = (*alive)->tips_;
+            if (key == open_file_action)
+                shell_open(file, tips.tip_on_failure(file_open_failed_text));
+            else if (key == open_folder_action)
+                show_in_folder(folder, tips.tip_on_failure(folder_open_failed_text));
+        });
+}
+
+void DownloadList::notify_failed(const DownloadTask& task, const std::string& reason)
+{
+    if (!notifications_ || notifications_->window_active())
+        return;
+    const std::string name = std::filesystem::path(final_file(task)).filename().string();
+    notifications_->notify({failed_notice, name + "\n" + reason, {}}, {});
 }
 
 // The row goes once the history has the entry; the answer may come after later ticks.
@@ -671,6 +743,7 @@ void DownloadList::record(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     if (task.recording)
         return;
+    notify_finished(task);
     if (task.on_finished)
         task.on_finished(final_file(task));
     if (!history_) {

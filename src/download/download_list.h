@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class DesktopNotifications;
 class DownloadEngine;
 class WorkQueue;
 class DownloadTaskJournal;
@@ -122,6 +123,12 @@ public:
     // Without it such a row fails with "视频地址已失效".
     void fetch_addresses_with(WorkQueue queue, AddressFetch fetch);
 
+    // Where a download that finishes or fails while no window of the program is active is
+    // announced: a finished one with its file's name and the actions "打开文件" and "打开文件夹",
+    // a failed one with the reason. Without it (or without a notification service) only the row
+    // tells.
+    void notify_with(DesktopNotifications& notifications);
+
     // Brings back the rows of an earlier run, in order, after the rows listed now. An unfinished
     // download gets new engine tasks on the files it left, which go on from the bytes on disk;
     // they run at once when `resume` is set and wait paused otherwise. A merge that was due runs
@@ -169,6 +176,8 @@ private:
     // Keeps finished music only when it is audio; a web page or a playlist is removed.
     void check_music(int row);
     void watch_streams(int row);
+    // The row's streams go on (`running`) or failed; a failure newly seen is announced.
+    void show_unfinished(int row, DownloadPhase running, const RowProgress& progress);
     // Shows the readings of the row's unfinished streams; the pause button offers to resume
     // while nothing runs.
     void show_progress(int row, const RowProgress& progress);
@@ -176,6 +185,9 @@ private:
     // The row failed for good: its phase, status and empty bars say so, its counter keeps the
     // bytes that arrived.
     void fail(int row, const std::string& detail);
+    // Tells the desktop about a row that finished or failed unwatched.
+    void notify_finished(const DownloadTask& task);
+    void notify_failed(const DownloadTask& task, const std::string& reason);
     void record(int row);
     void recorded(std::uint64_t id, bool added);
     void remove(int row);
@@ -199,6 +211,7 @@ private:
     std::string referer_;
     HistoryList* history_;
     DownloadTaskJournal* journal_;
+    DesktopNotifications* notifications_ = nullptr;
     LabelView& header_;
     bool monitor_running_ = false;
     int running_limit_ = 3;

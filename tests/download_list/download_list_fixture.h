@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ protected:
         return app;
     }
 
-    // Quits the program as at its exit, once the task file holds every change, and opens it
-    // again on the same folders.
-    Application& restart()
+    // Quits the program as at its exit, once the task file holds every change, runs `meanwhile`
+    // (what happens to the files between two runs) and opens it again on the same folders.
+    Application& restart(const std::function<void()>& meanwhile = {})
     {
         EXPECT_TRUE(
             wait_until([this] { return app_->main_window()->download_tasks()->settled(); }, 5000));
@@ -62,6 +63,8 @@ protected:
         kit_.reset();
         kit_ = std::make_unique<QtUiKit>();
         std::filesystem::remove(run_.path() / "libxldl.so");
+        if (meanwhile)
+            meanwhile();
         return open();
     }
 

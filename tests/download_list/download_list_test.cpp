@@ -6,17 +6,40 @@
 #include "download_history/history_files.h"
 #include "download_list_fixture.h"
 #include "services/menu_commands.h"
+#include "support/fake_notification_service.h"
 #include "support/fake_programs.h"
+#include "support/scoped_environment.h"
 #include "support/test_audio.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <signal.h>
 
 namespace {
+
+// The Range headers a stream was asked with after a restart show it went on from the bytes on
+// disk: every ranged request starts above 0. The engine learns a file's length from one request
+// for the whole file, which it drops once the answer's headers are in.
+void expect_went_on_from_its_bytes(const std::vector<std::string>& ranges, const std::string& what)
+{
+    const auto whole = std::count(ranges.begin(), ranges.end(), "");
+    EXPECT_LE(whole, 1) << what;
+    EXPECT_GT(static_cast<long>(ranges.size()), whole) << what;
+    for (const std::string& range : ranges) {
+        std::smatch offset;
+        if (range.empty())
+            continue;
+        ASSERT_TRUE(std::regex_search(range, offset, std::regex(R"(bytes=(\d+)-)")))
+            << what << ": " << range;
+        EXPECT_GT(std::stoll(offset[1]), 0) << what << ": " << range;
+    }
+}
 
 constexpr const char* single_part_video = "BV117411r7R1";
 constexpr const char* multipart_video = "BV17x411w7KC";
@@ -566,19 +589,9 @@ TEST_F(DownloadListTest, UnfinishedDownloadsComeBackAfterARestartAndGoOnFromThei
         const char* stream_paths[] = {"/song", "/video", "/audio"};
         for (std::size_t stream = 0; stream < 3; ++stream) {
             const std::vector<std::string> all = server.ranges(stream_paths[stream]);
-            const std::vector<std::string> later(
-                all.begin() + static_cast<std::ptrdiff_t>(asked_before[stream]), all.end());
-            const auto whole = std::count(later.begin(), later.end(), "");
-            EXPECT_LE(whole, 1) << c.what << " " << stream_paths[stream];
-            EXPECT_GT(static_cast<long>(later.size()), whole) << c.what;
-            for (const std::string& range : later) {
-                std::smatch offset;
-                if (range.empty())
-                    continue;
-                ASSERT_TRUE(std::regex_search(range, offset, std::regex(R"(bytes=(\d+)-)")))
-                    << c.what << " " << stream_paths[stream] << ": " << range;
-                EXPECT_GT(std::stoll(offset[1]), 0) << c.what << " " << stream_paths[stream];
-            }
+            expect_went_on_from_its_bytes(
+                {all.begin() + static_cast<std::ptrdiff_t>(asked_before[stream]), all.end()},
+                std::string(c.what) + " " + stream_paths[stream]);
         }
         // The next case downloads the same files again.
         std::filesystem::remove(paths().music_dir + "续传歌.mp3");
@@ -1042,4 +1055,243 @@ TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStream
     EXPECT_EQ(stream_kinds(folder + "重合.mp4"), "video,audio");
     EXPECT_EQ(history_rows(), Texts{"重合"});
     EXPECT_FALSE(exists(folder + "temp"));
+}
+
+// Sets which window is active, as the desktop does when the user turns to another program.
+void make_active(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+}
+
+TEST_F(DownloadListTest, DownloadsEndingUnwatchedAreAnnouncedOnTheDesktopWithTheirActions)
+{
+    const FakeNotificationService service;
+    ASSERT_FALSE(service.address().empty());
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", service.address());
+    open();
+    const std::string song = FakeVideoSite::audio_stream();
+    struct Case
+    {
+        const char* title;
+        std::string url;
+        bool watched;
+    };
+    const Case cases[] = {
+        {"看着的歌", streams_.serve("/watched", song), true},
+        {"没看的歌", streams_.serve("/unwatched", song), false},
+        {"没看的网页", streams_.serve("/page", "<html><body>请在浏览器中打开</body></html>"),
+         false},
+        {"没有的歌", streams_.missing("/missing"), false},
+    };
+    for (const Case& c : cases) {
+        make_active(c.watched ? window_ : nullptr);
+        list().add_row(DownloadKind::Music, c.url, "", paths().music_dir, "", c.title, "");
+        ASSERT_TRUE(wait_until(
+            [this] {
+                if (rows() == 0)
+                    return true;
+                const DownloadPhase phase = record(rows() - 1).phase;
+                return phase == DownloadPhase::Failed || phase == DownloadPhase::StreamFailed;
+            },
+            20000))
+            << c.title;
+    }
+    // The notices of one connection arrive in the order they were sent: the watched song raised
+    // none before the others.
+    ASSERT_TRUE(wait_until([&service] { return service.notices().size() == 3; }, 10000));
+    const std::vector<ReceivedNotice> notices = service.notices();
+    EXPECT_EQ(notices[0].summary, "下载完成");
+    EXPECT_EQ(notices[0].body, "没看的歌.mp3");
+    EXPECT_EQ(notices[0].actions, (Texts{"open-file", "打开文件", "open-folder", "打开文件夹"}));
+    EXPECT_EQ(notices[1].summary, "下载失败");
+    EXPECT_EQ(notices[1].body, "没看的网页.mp3\n任务状态：不是音频文件");
+    EXPECT_TRUE(notices[1].actions.empty());
+    EXPECT_EQ(notices[2].summary, "下载失败");
+    EXPECT_EQ(notices[2].body, "没有的歌.mp3\n音乐任务：文件不存在(404)");
+
+    FakePrograms programs;
+    programs.add("xdg-open", 0);
+    service.invoke(notices[0].id, "open-folder");
+    ASSERT_TRUE(wait_until([&] { return programs.ran("xdg-open"); }, 5000));
+    const std::string folder = paths().music_dir;
+    EXPECT_EQ(programs.arguments("xdg-open"), folder.substr(0, folder.size() - 1) + "\n");
+}
+
+TEST_F(DownloadListTest, WithoutANotificationServiceAnUnwatchedDownloadStillFinishes)
+{
+    const TempDir empty;
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS",
+                                "unix:path=" + (empty / "no-bus").string());
+    open();
+    make_active(nullptr);
+    const std::string song = FakeVideoSite::audio_stream();
+    list().add_row(DownloadKind::Music, streams_.serve("/song", song), "", paths().music_dir, "",
+                   "无人听", "");
+    ASSERT_TRUE(wait_until_list_empty());
+    EXPECT_EQ(read_file(paths().music_dir + "无人听.mp3"), song);
+    EXPECT_EQ(history_rows(), Texts{"无人听"});
+}
+
+// The download list's bytes so far, from the last "progress" line the child printed; -1 before
+// the first.
+long long child_progress(QProcess& child, std::string& output)
+{
+    output += child.readAllStandardOutput().toStdString();
+    const auto last = output.rfind("progress ");
+    if (last == std::string::npos)
+        return -1;
+    const auto end = output.find('\n', last);
+    return end == std::string::npos ? -1 : std::stoll(output.substr(last + 9, end - last - 9));
+}
+
+TEST_F(DownloadListTest, ADownloadKilledHalfwayIsBackInTheNextRunAndGoesOnFromItsBytes)
+{
+    // Padded so that its first half holds several of the engine's 16 KiB blocks.
+    const std::string song = FakeVideoSite::audio_stream() + std::string(96 * 1024, '\x55');
+    const std::string url = streams_.serve("/killed", song, Fault::Throttled);
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+
+    QProcess first;
+    first.start(child, {run, QString::fromStdString(url), "杀掉的歌"});
+    ASSERT_TRUE(first.waitForStarted());
+    std::string output;
+    ASSERT_TRUE(wait_until(
+        [&] { return child_progress(first, output) >= static_cast<long long>(song.size() / 2); },
+        60000))
+        << output;
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished());
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const std::size_t asked_before = streams_.ranges("/killed").size();
+
+    QProcess second;
+    second.start(child, {run});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string second_output = second.readAllStandardOutput().toStdString();
+    ASSERT_EQ(second.exitCode(), 0) << second_output;
+    EXPECT_NE(second_output.find("progress "), std::string::npos) << second_output;
+    EXPECT_NE(second_output.find("done"), std::string::npos) << second_output;
+
+    const std::string music = make_app_paths(run_.path().string()).music_dir;
+    const auto sha256 = [](const std::string& bytes) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes),
+                                        QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    };
+    EXPECT_EQ(sha256(read_file(music + "杀掉的歌.mp3").value_or("")), sha256(song));
+    const std::vector<std::string> all = streams_.ranges("/killed");
+    expect_went_on_from_its_bytes(
+        {all.begin() + static_cast<std::ptrdiff_t>(asked_before), all.end()}, "after the kill");
+}
+
+TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOthersFinish)
+{
+    enum class Change { FolderGone, FolderReadOnly };
+    struct Case
+    {
+        const char* what;
+        Change change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder gone", Change::FolderGone, "任务状态：下载文件夹不存在"},
+        {"folder read-only", Change::FolderReadOnly, "任务状态：下载文件夹无法写入"},
+    };
+    for (const Case& c : cases) {
+        const std::string song = FakeVideoSite::audio_stream() + std::string(256 * 1024, '\0');
+        StreamServer server;
+        const std::string changing_url = server.serve("/changing", song, Fault::HeldAfterAQuarter);
+        const std::string other_url = server.serve("/other", song, Fault::HeldAfterAQuarter);
+        Application& first = open();
+        const std::string folder = paths().music_dir + "会变/";
+        std::filesystem::create_directories(folder);
+        list().add_row(DownloadKind::Music, changing_url, "", folder, "", "会变的歌", "");
+        list().add_row(DownloadKind::Music, other_url, "", paths().music_dir, "", "另一首", "");
+        const std::vector<DownloadRecord> before = list().records();
+        ASSERT_TRUE(wait_until(
+            [&] {
+                for (const DownloadRecord& record : before) {
+                    if (first.download_engine().query_task(record.first_handle).done_bytes <
+                        static_cast<std::int64_t>(song.size() / 4))
+                        return false;
+                }
+                return true;
+            },
+            20000))
+            << c.what;
+        const std::string partial = folder + "会变的歌.mp3";
+        const std::string kept = read_file(partial).value_or("");
+        ASSERT_FALSE(kept.empty()) << c.what;
+
+        std::unique_ptr<PermissionsHold> permissions;
+        restart([&] {
+            switch (c.change) {
+            case Change::FolderGone:
+                std::filesystem::remove_all(folder);
+                break;
+            case Change::FolderReadOnly:
+                permissions = std::make_unique<PermissionsHold>();
+                make_read_only(folder);
+                break;
+            }
+        });
+        server.open_gate();
+        ASSERT_TRUE(wait_until([this] { return rows() == 1; }, 30000))
+            << c.what << ": " << (rows() > 0 ? cell(0, 6) : "");
+        EXPECT_EQ(cell(0, 1), "会变的歌") << c.what;
+        EXPECT_EQ(cell(0, 6), c.reason) << c.what;
+        EXPECT_EQ(read_file(paths().music_dir + "另一首.mp3"), song) << c.what;
+        if (c.change != Change::FolderGone) {
+            EXPECT_EQ(read_file(partial).value_or("").substr(0, kept.size()), kept) << c.what;
+        }
+
+        // The next case starts from an empty list and folder.
+        permissions.reset();
+        click_row_button(0, 7);
+        ASSERT_TRUE(wait_until_list_empty()) << c.what;
+        if (exists(folder))
+            make_writable(folder);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(paths().music_dir + "另一首.mp3");
+        restart();
+        app_->download_engine().uninit();
+        app_.reset();
+        kit_.reset();
+        kit_ = std::make_unique<QtUiKit>();
+        std::filesystem::remove(run_.path() / "libxldl.so");
+    }
+}
+
+TEST_F(DownloadListTest, AFullDiskFailsTheDownloadWithItsReasonAndTheNextStartFinishesIt)
+{
+    const std::string song = FakeVideoSite::audio_stream() + std::string(96 * 1024, '\x33');
+    const std::string url = streams_.serve("/full", song);
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+    const std::string file = make_app_paths(run_.path().string()).music_dir + "满了.mp3";
+
+    QProcess full;
+    full.start(child, {"--file-size-limit=" + QString::number(song.size() / 2), run,
+                       QString::fromStdString(url), "满了"});
+    ASSERT_TRUE(full.waitForFinished(60000));
+    const std::string output = full.readAllStandardOutput().toStdString();
+    EXPECT_EQ(full.exitCode(), 1) << output;
+    EXPECT_NE(output.find("failed 音乐任务：写文件失败"), std::string::npos) << output;
+    const std::string kept = read_file(file).value_or("");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), song.size() / 2);
+
+    QProcess freed;
+    freed.start(child, {run});
+    ASSERT_TRUE(freed.waitForFinished(60000));
+    const std::string freed_output = freed.readAllStandardOutput().toStdString();
+    ASSERT_EQ(freed.exitCode(), 0) << freed_output;
+    EXPECT_EQ(read_file(file), song);
 }
