@@ -2,6 +2,7 @@
 #include "services/endpoints.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ const std::pair<const char*, std::string Endpoints::*> hosts[] = {
     {"video_comment", &Endpoints::video_comment},
     {"passport", &Endpoints::passport},
     {"music", &Endpoints::music},
+    {"music_netease", &Endpoints::music_netease},
+    {"music_qq", &Endpoints::music_qq},
+    {"music_kugou", &Endpoints::music_kugou},
+    {"music_kuwo", &Endpoints::music_kuwo},
+    {"music_migu", &Endpoints::music_migu},
     {"wallpaper_content", &Endpoints::wallpaper_content},
     {"wallpaper_main", &Endpoints::wallpaper_main},
 };
@@ -35,9 +41,19 @@ TEST(Endpoints, WithoutAFileEveryServiceHasAnAddressAndTheSiteIsAskedOverTls)
     const Endpoints defaults = load_endpoints((folder / "missing.ini").string());
     // The bundled content is read from the run directory.
     EXPECT_EQ(defaults.content, "file://" + run_directory() + "/Content/");
+    // Without an outside music service, or a platform pointed elsewhere, the built-in resolver
+    // asks the music platforms at their own addresses.
+    const std::string Endpoints::*const empty_by_default[] = {
+        &Endpoints::music,       &Endpoints::music_netease, &Endpoints::music_qq,
+        &Endpoints::music_kugou, &Endpoints::music_kuwo,    &Endpoints::music_migu};
     for (const auto& [key, field] : hosts) {
         if (field == &Endpoints::content)
             continue;
+        if (std::find(std::begin(empty_by_default), std::end(empty_by_default), field) !=
+            std::end(empty_by_default)) {
+            EXPECT_EQ(defaults.*field, "") << key;
+            continue;
+        }
         EXPECT_TRUE(starts_with(defaults.*field, "http://") ||
                     starts_with(defaults.*field, "https://"))
             << key << ": " << defaults.*field;
