@@ -877,7 +877,9 @@ def video_parse_tab():
                     label("标签_视频品质说明", (16, 38, 40, 26), "画质", look="note"),
                     toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0),
                     label("标签_音频品质说明", (16, 70, 40, 26), "音质", look="note"),
-                    toolbar("工具条_音频品质", (56, 70, 700, 26), spacing=0))
+                    toolbar("工具条_音频品质", (56, 70, 440, 26), spacing=0),
+                    label("标签_视频编码说明", (504, 70, 40, 26), "编码", look="note"),
+                    toolbar("工具条_视频编码", (544, 70, 212, 26), spacing=0))
     return (address_row("编辑框_视频解析_地址", "按钮_视频解析_解析", VIDEO_HINT, "解析")
             + [info, options, column_list("列表框_视频解析", (10, 422, 768, 218))])
 
