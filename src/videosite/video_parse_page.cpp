@@ -33,8 +33,7 @@ constexpr int title_column = 1;
 constexpr int cid_column = 3;
 constexpr int part_row_height = 32;
 
-// The quality row holds up to ten qualities; the audio and codec rows share one line.
-constexpr int quality_button_width = 70;
+// The audio and codec rows share one line; the quality buttons are as wide as their titles.
 constexpr int audio_button_width = 88;
 constexpr int codec_button_width = 70;
 constexpr Argb available_color = 0xFF000000;
@@ -48,12 +47,44 @@ long long to_number(const std::string& text)
     return error == std::errc() ? value : 0;
 }
 
-// Shows `rows` as the buttons of `bar`: disabled ones grey, the chosen one selected.
-void show_rows(ToolbarView& bar, const std::vector<ChoiceEntry>& rows, int width)
+// The width a title takes on a button: the window's font draws a Latin letter or digit about 7
+// pixels wide and an ideograph about 13, with 10 pixels around them.
+int title_width(const std::string& title)
+{
+    int width = 10;
+    for (const char byte : title) {
+        const auto code = static_cast<unsigned char>(byte);
+        width += code < 0x80 ? 7 : code >= 0xC0 ? 13 : 0;
+    }
+    return width;
+}
+
+// The width of each row's button: its title's, all narrowed alike when together they would not
+// fit into `room` (up to ten qualities share one line).
+std::vector<int> fitted_widths(const std::vector<ChoiceEntry>& rows, int room)
+{
+    std::vector<int> widths;
+    int total = 0;
+    for (const ChoiceEntry& row : rows) {
+        widths.push_back(title_width(row.title));
+        total += widths.back();
+    }
+    if (total > room && room > 0) {
+        for (int& width : widths)
+            width = width * room / total;
+    }
+    return widths;
+}
+
+// Shows `rows` as the buttons of `bar`, each as wide as `widths` says: disabled ones grey, the
+// chosen one selected.
+void show_rows(ToolbarView& bar, const std::vector<ChoiceEntry>& rows,
+               const std::vector<int>& widths)
 {
     bar.delete_buttons();
-    for (const ChoiceEntry& row : rows) {
-        const int button = bar.insert_button(row.title, width, std::to_string(row.id));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const ChoiceEntry& row = rows[index];
+        const int button = bar.insert_button(row.title, widths[index], std::to_string(row.id));
         bar.set_button_text_color(button, row.enabled ? available_color : unavailable_color);
         bar.set_button_enabled(button, row.enabled);
         bar.set_button_selected(button, row.chosen);
@@ -270,14 +301,17 @@ void VideoParsePage::show_counters(const VideoInfo& info)
 
 void VideoParsePage::show_choices()
 {
-    show_rows(video_qualities_, choice_.quality_rows(), quality_button_width);
+    const std::vector<ChoiceEntry> qualities = choice_.quality_rows();
+    show_rows(video_qualities_, qualities, fitted_widths(qualities, video_qualities_.rect().width));
     show_codecs();
-    show_rows(audio_qualities_, choice_.audio_rows(), audio_button_width);
+    const std::vector<ChoiceEntry> audio = choice_.audio_rows();
+    show_rows(audio_qualities_, audio, std::vector<int>(audio.size(), audio_button_width));
 }
 
 void VideoParsePage::show_codecs()
 {
-    show_rows(codecs_, choice_.codec_rows(), codec_button_width);
+    const std::vector<ChoiceEntry> codecs = choice_.codec_rows();
+    show_rows(codecs_, codecs, std::vector<int>(codecs.size(), codec_button_width));
 }
 
 void VideoParsePage::set_row_checks(bool (*check)(bool checked))
