@@ -186,7 +186,7 @@ QPushButton:disabled {
     font-size: 12px;
     padding: 0px 4px;
 }
-#工具条_视频品质 QAbstractButton, #工具条_音频品质 QAbstractButton {
+#工具条_视频品质 QAbstractButton, #工具条_音频品质 QAbstractButton, #工具条_视频编码 QAbstractButton {
     background-color: #FFFFFF;
     border: 1px solid #DCDFE6;
     border-radius: 13px;
@@ -194,15 +194,19 @@ QPushButton:disabled {
     margin: 0px 4px;
     padding: 0px 4px;
 }
-#工具条_视频品质 QAbstractButton:hover, #工具条_音频品质 QAbstractButton:hover {
+#工具条_视频品质 QAbstractButton:hover, #工具条_音频品质 QAbstractButton:hover,
+#工具条_视频编码 QAbstractButton:hover {
     border-color: #A6D2FF;
 }
 #工具条_视频品质 QAbstractButton:checked, #工具条_音频品质 QAbstractButton:checked,
-#工具条_视频品质 QAbstractButton[selected="true"], #工具条_音频品质 QAbstractButton[selected="true"] {
+#工具条_视频编码 QAbstractButton:checked,
+#工具条_视频品质 QAbstractButton[selected="true"], #工具条_音频品质 QAbstractButton[selected="true"],
+#工具条_视频编码 QAbstractButton[selected="true"] {
     border-color: #1E90FF;
     background-color: #E8F3FF;
 }
-#工具条_视频品质 QAbstractButton:disabled, #工具条_音频品质 QAbstractButton:disabled {
+#工具条_视频品质 QAbstractButton:disabled, #工具条_音频品质 QAbstractButton:disabled,
+#工具条_视频编码 QAbstractButton:disabled {
     background-color: #F5F7FA;
     border-style: dashed;
 }
@@ -873,11 +877,16 @@ def video_parse_tab():
                  label("标签_视频解析_标题", (272, 40, 482, 28), "", look="title"),
                  text_box("编辑框_视频解析_描述", (272, 72, 482, 120), "视频简介"),
                  counters)
+    # Up to ten qualities share the line: their buttons keep no padding around the titles.
+    qualities = toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0)
+    qualities.props["styleSheet"] = "QToolButton { padding: 0px; }"
     options = group("分组框_视频解析_品质", (10, 308, 768, 104), "下载选项",
                     label("标签_视频品质说明", (16, 38, 40, 26), "画质", look="note"),
-                    toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0),
+                    qualities,
                     label("标签_音频品质说明", (16, 70, 40, 26), "音质", look="note"),
-                    toolbar("工具条_音频品质", (56, 70, 700, 26), spacing=0))
+                    toolbar("工具条_音频品质", (56, 70, 440, 26), spacing=0),
+                    label("标签_视频编码说明", (504, 70, 40, 26), "编码", look="note"),
+                    toolbar("工具条_视频编码", (544, 70, 212, 26), spacing=0))
     return (address_row("编辑框_视频解析_地址", "按钮_视频解析_解析", VIDEO_HINT, "解析")
             + [info, options, column_list("列表框_视频解析", (10, 422, 768, 218))])
 

@@ -122,9 +122,9 @@ void MainWindow::create_pages()
     downloads.fetch_addresses_with(
         app_.workers().queue(WorkService::VideoSite),
         [site = site.for_worker()](const VideoPartSource& part, std::stop_token stop) {
-            const StreamPair streams =
-                site.with_stop(std::move(stop))
-                    .get_streams(part.video_id, part.cid, part.video_quality, part.audio_quality);
+            const StreamPair streams = site.with_stop(std::move(stop))
+                                           .get_streams(part.video_id, part.cid, part.video_quality,
+                                                        part.audio_quality, part.codec);
             return FreshAddresses{streams.video_url, streams.audio_url};
         });
     // The download settings: "启动时继续未完成的任务" (on unless 0), how many downloads run at

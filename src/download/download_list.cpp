@@ -260,7 +260,8 @@ DownloadOutcome DownloadList::add(DownloadRecord record,
 {
     record.title = single_segment_name(record.shown_title);
     const std::string& name = record.title;
-    if (exists(record.folder + name + ".mp4") || exists(record.folder + name + ".mp3"))
+    if (exists(record.folder + name + ".mp4") || exists(record.folder + name + ".mp3") ||
+        exists(record.folder + name + merged_file_extension(record.source)))
         return DownloadOutcome::FileExists;
     const DownloadKind kind = record.kind;
     const int row = insert_row(std::move(record), std::move(on_finished));
@@ -754,7 +755,9 @@ void DownloadList::record(int row)
     entry.name = task.record.title;
     entry.picture = task.record.picture;
     entry.type = static_cast<int>(task.record.phase);
-    entry.extension = task.record.phase == DownloadPhase::Merged ? ".mp4" : ".mp3";
+    entry.extension = task.record.phase == DownloadPhase::Merged
+                          ? merged_file_extension(task.record.source)
+                          : ".mp3";
     entry.size = file_size_text(final_file(task));
     entry.date = history_date_text(std::time(nullptr));
     entry.path = task.record.folder;
@@ -1011,5 +1014,6 @@ std::string DownloadList::stream_file(const DownloadTask& task, const char* exte
 std::string DownloadList::final_file(const DownloadTask& task) const
 {
     return task.record.folder + task.record.title +
-           (task.record.kind == DownloadKind::Music ? ".mp3" : ".mp4");
+           (task.record.kind == DownloadKind::Music ? ".mp3"
+                                                    : merged_file_extension(task.record.source));
 }

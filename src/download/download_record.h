@@ -34,6 +34,8 @@ struct VideoPartSource
     // The site's quality numbers as text.
     std::string video_quality;
     std::string audio_quality;
+    // The site's number of the chosen video codec; empty for the site's first one.
+    std::string codec;
 
     bool operator==(const VideoPartSource&) const = default;
 };

@@ -12,11 +12,16 @@ constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS DownloadTask (id INTEGER PRIMARY KEY, kind INTEGER, "
     "shown_title TEXT, title TEXT, folder TEXT, stem TEXT, first_url TEXT, second_url TEXT, "
     "video_id TEXT, cid TEXT, video_quality TEXT, audio_quality TEXT, picture BLOB, "
-    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT)";
+    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT, codec TEXT)";
+
+// Files written before the codec was kept lack its column; their rows read it as empty.
+constexpr const char* has_codec_sql =
+    "SELECT COUNT(*) FROM pragma_table_info('DownloadTask') WHERE name = 'codec'";
+constexpr const char* add_codec_sql = "ALTER TABLE DownloadTask ADD COLUMN codec TEXT";
 
 constexpr const char* columns =
     "id, kind, shown_title, title, folder, stem, first_url, second_url, video_id, cid, "
-    "video_quality, audio_quality, picture, phase, first_total, second_total, failure";
+    "video_quality, audio_quality, picture, phase, first_total, second_total, failure, codec";
 
 // A statement waits this long for a lock another connection holds.
 constexpr int busy_wait_ms = 1000;
@@ -26,6 +31,12 @@ bool run(sqlite3* db, const char* sql)
     SqliteStatement statement(db, sql);
     const int stepped = statement.step();
     return stepped == SQLITE_DONE || stepped == SQLITE_ROW;
+}
+
+bool ensure_codec_column(sqlite3* db)
+{
+    SqliteStatement has_codec(db, has_codec_sql);
+    return (has_codec.step() == SQLITE_ROW && has_codec.integer(0) == 1) || run(db, add_codec_sql);
 }
 
 DownloadRecord record_of(const SqliteStatement& row)
@@ -39,7 +50,7 @@ DownloadRecord record_of(const SqliteStatement& row)
     record.stem = row.text(5);
     record.first_url = row.text(6);
     record.second_url = row.text(7);
-    record.source = {row.text(8), row.text(9), row.text(10), row.text(11)};
+    record.source = {row.text(8), row.text(9), row.text(10), row.text(11), row.text(17)};
     record.picture = row.text(12);
     record.phase = static_cast<DownloadPhase>(row.integer(13));
     record.first_total = row.integer(14);
@@ -63,7 +74,7 @@ DownloadTaskStore::DownloadTaskStore(const std::string& file)
     if (opened)
         sqlite3_busy_timeout(db_, busy_wait_ms);
     if (!opened || !run(db_, "PRAGMA journal_mode=WAL") || !run(db_, "PRAGMA synchronous=NORMAL") ||
-        !run(db_, create_table_sql)) {
+        !run(db_, create_table_sql) || !ensure_codec_column(db_)) {
         // sqlite3_open_v2 hands out a handle even when it fails; it must still be closed.
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -89,7 +100,7 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
 {
     SqliteStatement insert(db_, std::string("INSERT OR REPLACE INTO DownloadTask (") + columns +
                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                                    "?12, ?13, ?14, ?15, ?16, ?17)");
+                                    "?12, ?13, ?14, ?15, ?16, ?17, ?18)");
     insert.bind(1, static_cast<std::int64_t>(record.id));
     insert.bind(2, static_cast<std::int64_t>(record.kind));
     insert.bind(3, record.shown_title);
@@ -107,6 +118,7 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
     insert.bind(15, record.first_total);
     insert.bind(16, record.second_total);
     insert.bind(17, record.failure);
+    insert.bind(18, record.source.codec);
     return insert.step() == SQLITE_DONE;
 }
 

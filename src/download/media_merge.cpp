@@ -1,5 +1,6 @@
 #include "download/media_merge.h"
 
+#include "download/mp4_sample_format.h"
 #include "platform/child_process.h"
 
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The site's id of its Hi-Res (FLAC) audio.
+constexpr const char* flac_audio_id = "30251";
 
 void remove_quietly(const std::string& path)
 {
@@ -35,15 +39,21 @@ MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
 {
     // Each input is read as MP4 from its file alone: whatever the bytes look like (a playlist or
     // manifest naming other files or addresses), ffmpeg follows nothing. The side file's name
-    // does not end in ".mp4", so the output's container is named explicitly too.
+    // does not end in the output's extension, so the output's container is named explicitly too.
     const std::vector<std::string> mp4_file_only = {"-f", "mp4", "-protocol_whitelist", "file"};
     std::vector<std::string> arguments = {ffmpeg, "-nostdin", "-v", "error", "-y"};
     for (const auto& input : {video, audio}) {
         arguments.insert(arguments.end(), mp4_file_only.begin(), mp4_file_only.end());
         arguments.insert(arguments.end(), {"-i", input});
     }
-    arguments.insert(arguments.end(),
-                     {"-vcodec", "copy", "-acodec", "copy", "-f", "mp4", work_file_});
+    arguments.insert(arguments.end(), {"-vcodec", "copy", "-acodec", "copy"});
+    const bool matroska = output_.ends_with(".mkv");
+    // ffmpeg keeps the stream's own "hev1" tag, which many players refuse in MP4; the tag fits
+    // HEVC only, so the stream itself says whether it is HEVC.
+    const std::string video_format = mp4_sample_format(video);
+    if (!matroska && (video_format == "hev1" || video_format == "hvc1"))
+        arguments.insert(arguments.end(), {"-tag:v", "hvc1"});
+    arguments.insert(arguments.end(), {"-f", matroska ? "matroska" : "mp4", work_file_});
     process_ = start_child({arguments, {}, false});
     if (process_ > 0)
         state_ = State::Running;
@@ -87,6 +97,11 @@ MediaMerge::State MediaMerge::finish(int wait_status)
         return State::Failed;
     std::filesystem::rename(work_file_, output_, error);
     return error ? State::Failed : State::Succeeded;
+}
+
+std::string merged_file_extension(const VideoPartSource& source)
+{
+    return source.audio_quality == flac_audio_id ? ".mkv" : ".mp4";
 }
 
 std::string ffmpeg_program(const std::string& run_dir)

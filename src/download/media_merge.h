@@ -1,15 +1,19 @@
 #pragma once
 
+#include "download/download_record.h"
+
 #include <string>
 #include <sys/types.h>
 
-// Joins a downloaded video stream and audio stream into one MP4 file by running the ffmpeg
-// program in the background, so the window keeps handling events meanwhile. ffmpeg is started
-// with an argument vector (never through a shell, so no path is ever parsed as a command) and
-// writes to a side file; the output appears under its own name only when ffmpeg ended with
+// Joins a downloaded video stream and audio stream into one MP4 (or Matroska) file by running the
+// ffmpeg program in the background, so the window keeps handling events meanwhile. ffmpeg is
+// started with an argument vector (never through a shell, so no path is ever parsed as a command)
+// and writes to a side file; the output appears under its own name only when ffmpeg ended with
 // status 0 and left a non-empty file, so a failed merge never leaves a broken file behind. Each
 // stream is read as MP4 from its own file only, so a stream file holding a playlist or manifest
-// makes the merge fail instead of sending ffmpeg to the files or addresses it names.
+// makes the merge fail instead of sending ffmpeg to the files or addresses it names. An output
+// ending in ".mkv" is written as Matroska, any other as MP4; in MP4 an HEVC stream is tagged
+// "hvc1", the form other players (QuickTime, browsers, phones) open.
 class MediaMerge
 {
 public:
@@ -36,6 +40,11 @@ private:
     pid_t process_ = -1;
     State state_ = State::Failed;
 };
+
+// The extension of the file a video part is merged into: ".mkv" when its chosen audio is the
+// site's Hi-Res FLAC, which Debian 12's ffmpeg (5.1) puts into MP4 only as an experimental
+// feature; ".mp4" for the others (AAC, and Dolby's E-AC-3, which MP4 carries).
+std::string merged_file_extension(const VideoPartSource& source);
 
 // The ffmpeg program: the one in `run_dir` when it holds one, else "ffmpeg" from the search path.
 std::string ffmpeg_program(const std::string& run_dir);

@@ -34,8 +34,9 @@ void PartStreamRequests::ask(VideoSiteClient site, PartStreamBatch batch, OnAnsw
         for (std::size_t part = 0; part < batch.cids.size(); ++part) {
             // Each part gets the whole action time, however long the batch is.
             const VideoSiteClient asking = site.for_worker().with_stop(stop.get_token());
-            StreamPair streams = asking.get_streams(batch.video_id, batch.cids[part],
-                                                    batch.video_quality, batch.audio_quality);
+            StreamPair streams =
+                asking.get_streams(batch.video_id, batch.cids[part], batch.video_quality,
+                                   batch.audio_quality, batch.codec);
             run.show([on_answer, part, streams = std::move(streams)] { on_answer(part, streams); });
         }
         run.show(done);

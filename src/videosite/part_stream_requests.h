@@ -11,13 +11,14 @@
 
 class UiKit;
 
-// The parts of one video whose streams a download command asks for, with the qualities chosen
-// when the command ran.
+// The parts of one video whose streams a download command asks for, with the qualities and codec
+// chosen when the command ran.
 struct PartStreamBatch
 {
     std::string video_id;
     std::string video_quality;
     std::string audio_quality;
+    std::string codec;
     std::vector<std::string> cids;
 };
 

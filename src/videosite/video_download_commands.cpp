@@ -41,9 +41,13 @@ void download_parts(const VideoDownloadContext& context, const std::vector<int>&
     batch->folder = context.video_dir + title_folder_name(page.video_title()) + "/";
     batch->cover = page.cover_picture();
     batch->source = {page.current_video_id(), "", std::to_string(page.selected_video_quality()),
-                     std::to_string(page.audio_quality_id())};
-    PartStreamBatch streams{
-        batch->source.video_id, batch->source.video_quality, batch->source.audio_quality, {}};
+                     std::to_string(page.audio_quality_id()),
+                     std::to_string(page.selected_codec())};
+    PartStreamBatch streams{batch->source.video_id,
+                            batch->source.video_quality,
+                            batch->source.audio_quality,
+                            batch->source.codec,
+                            {}};
     for (const int row : rows) {
         std::string title = safe_file_name(page.row_title(row));
         if (context.downloads.listed(title, batch->folder)) {

@@ -51,8 +51,8 @@ struct VideoDownloadContext
 
 // The download entries of the parts list's pop-up menu: "下载此项" (the current part), "下载选中"
 // (every ticked part, in list order) and "下载全部" (every part, in list order). Each takes the
-// page's video, the chosen qualities and the cover as they are when it runs, asks the site for the
-// parts' streams on the video-site work queue and hands each part to the list as its answer
+// page's video, the chosen qualities, codec and the cover as they are when it runs, asks the site
+// for the parts' streams on the video-site work queue and hands each part to the list as its answer
 // arrives; one tip tells what became of them all (created, already there, failed, or nothing
 // chosen) once the last answer is in.
 std::vector<MenuEntry> video_download_entries(VideoDownloadContext context);

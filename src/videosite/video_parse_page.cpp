@@ -10,7 +10,6 @@
 #include "videosite/video_site_client.h"
 
 #include <charconv>
-#include <climits>
 #include <vector>
 
 namespace {
@@ -23,6 +22,7 @@ constexpr const char* description_box = "编辑框_视频解析_描述";
 constexpr const char* cover_box = "图片框_视频解析_封面";
 constexpr const char* counter_bar = "工具条_视频信息";
 constexpr const char* video_quality_bar = "工具条_视频品质";
+constexpr const char* codec_bar = "工具条_视频编码";
 constexpr const char* audio_quality_bar = "工具条_音频品质";
 
 constexpr const char* parsed_tip = "视频解析完成";
@@ -33,17 +33,11 @@ constexpr int title_column = 1;
 constexpr int cid_column = 3;
 constexpr int part_row_height = 32;
 
-constexpr int quality_button_width = 100;
+// The audio and codec rows share one line; the quality buttons are as wide as their titles.
+constexpr int audio_button_width = 88;
+constexpr int codec_button_width = 70;
 constexpr Argb available_color = 0xFF000000;
 constexpr Argb unavailable_color = 0xFF808080;
-
-// The audio qualities the site streams, best first, offered on the audio bar.
-struct AudioQuality
-{
-    int id;
-    const char* title;
-};
-constexpr AudioQuality audio_qualities[] = {{30280, "192K"}, {30232, "132K"}, {30216, "64K"}};
 
 // The leading decimal number of a text; 0 when there is none or it does not fit.
 long long to_number(const std::string& text)
@@ -53,18 +47,64 @@ long long to_number(const std::string& text)
     return error == std::errc() ? value : 0;
 }
 
-int to_int(const std::string& text)
+// The width a title takes on a button: the window's font draws a Latin letter or digit about 7
+// pixels wide and an ideograph about 13, with 10 pixels around them.
+int title_width(const std::string& title)
 {
-    const long long value = to_number(text);
-    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
+    int width = 10;
+    for (const char byte : title) {
+        const auto code = static_cast<unsigned char>(byte);
+        width += code < 0x80 ? 7 : code >= 0xC0 ? 13 : 0;
+    }
+    return width;
 }
 
-void select_only(ToolbarView& bar, int chosen)
+// The width of each row's button: its title's, all narrowed alike when together they would not
+// fit into `room` (up to ten qualities share one line).
+std::vector<int> fitted_widths(const std::vector<ChoiceEntry>& rows, int room)
 {
-    const int count = bar.button_count();
-    for (int button = 0; button < count; ++button)
-        bar.set_button_selected(button, false);
-    bar.set_button_selected(chosen, true);
+    std::vector<int> widths;
+    int total = 0;
+    for (const ChoiceEntry& row : rows) {
+        widths.push_back(title_width(row.title));
+        total += widths.back();
+    }
+    if (total > room && room > 0) {
+        for (int& width : widths)
+            width = width * room / total;
+    }
+    return widths;
+}
+
+// Shows `rows` as the buttons of `bar`, each as wide as `widths` says: disabled ones grey, the
+// chosen one selected.
+void show_rows(ToolbarView& bar, const std::vector<ChoiceEntry>& rows,
+               const std::vector<int>& widths)
+{
+    bar.delete_buttons();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const ChoiceEntry& row = rows[index];
+        const int button = bar.insert_button(row.title, widths[index], std::to_string(row.id));
+        bar.set_button_text_color(button, row.enabled ? available_color : unavailable_color);
+        bar.set_button_enabled(button, row.enabled);
+        bar.set_button_selected(button, row.chosen);
+    }
+}
+
+// Marks the chosen row's button of `bar`, which shows `rows` already. The clicked button's bar is
+// only marked, not drawn again: its buttons stay while their click is handled.
+void show_selection(ToolbarView& bar, const std::vector<ChoiceEntry>& rows)
+{
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        bar.set_button_selected(static_cast<int>(row), rows[row].chosen);
+}
+
+// The id of the row a button shows; 0 for a button the rows do not hold.
+int row_id(const std::vector<ChoiceEntry>& rows, int button)
+{
+    return button >= 0 && button < static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(button)].id
+               : 0;
 }
 
 } // namespace
@@ -117,7 +157,7 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
       parse_button_(kit.button(parse_button)), parts_(kit.column_list(parts_list)),
       title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
       cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
-      video_qualities_(kit.toolbar(video_quality_bar)),
+      video_qualities_(kit.toolbar(video_quality_bar)), codecs_(kit.toolbar(codec_bar)),
       audio_qualities_(kit.toolbar(audio_quality_bar)), stream_requests_(workers, kit),
       loader_(workers, kit, WorkService::VideoSite)
 {
@@ -129,9 +169,21 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
             parse();
     });
     watch_video_input_hint(address_input_);
-    video_qualities_.on_button_click([this](int button) { choose_video_quality(button); });
-    audio_qualities_.on_button_click([this](int button) { choose_audio_quality(button); });
-    offer_audio_qualities();
+    // The rows are drawn from the choice, so a button's index is its row in the choice's rows.
+    video_qualities_.on_button_click([this](int button) {
+        choice_.choose_quality(row_id(choice_.quality_rows(), button));
+        show_selection(video_qualities_, choice_.quality_rows());
+        show_codecs();
+    });
+    codecs_.on_button_click([this](int button) {
+        choice_.choose_codec(row_id(choice_.codec_rows(), button));
+        show_selection(codecs_, choice_.codec_rows());
+    });
+    audio_qualities_.on_button_click([this](int button) {
+        choice_.choose_audio(row_id(choice_.audio_rows(), button));
+        show_selection(audio_qualities_, choice_.audio_rows());
+    });
+    show_choices();
 }
 
 void VideoParsePage::create_parts_list(const std::string& kernel_skin_dir)
@@ -192,7 +244,7 @@ void VideoParsePage::parse()
             if (stoppable.get_video_info(asked, lookup.info) == 0)
                 return stoppable.load_error().value_or(LoadError::Refused);
             lookup.cover = fetch_picture(lookup.info.pic, stoppable.action());
-            stoppable.get_qualities(lookup.info.bvid, lookup.info.cid, lookup.qualities);
+            stoppable.get_stream_offer(lookup.info.bvid, lookup.info.cid, lookup.offer);
             return lookup;
         },
         [this, id = video_id_as_bv(id)](const Loaded<Lookup>& loaded) { show_lookup(id, loaded); });
@@ -222,7 +274,8 @@ void VideoParsePage::show_video(const Lookup& lookup)
     description_.set_text(lookup.info.desc);
     cover_.set_picture(lookup.cover);
     show_counters(lookup.info);
-    show_qualities(lookup.qualities);
+    choice_.offer(lookup.offer);
+    show_choices();
     parts_.unlock_update();
 }
 
@@ -246,48 +299,19 @@ void VideoParsePage::show_counters(const VideoInfo& info)
         counters_.set_button_title(button++, name + count_text(to_number(*value)));
 }
 
-void VideoParsePage::show_qualities(const std::vector<QualityOption>& options)
+void VideoParsePage::show_choices()
 {
-    video_qualities_.delete_buttons();
-    for (const QualityOption& option : options) {
-        const int button = video_qualities_.insert_button(option.description, quality_button_width,
-                                                          option.quality);
-        video_qualities_.set_button_text_color(button, option.available ? available_color
-                                                                        : unavailable_color);
-        video_qualities_.set_button_enabled(button, option.available);
-    }
-    // The best quality the account may download is chosen; with none the old choice stays.
-    const int count = video_qualities_.button_count();
-    for (int button = 0; button < count; ++button) {
-        if (video_qualities_.button_enabled(button)) {
-            video_qualities_.set_button_selected(button, true);
-            selected_video_quality_ = to_int(video_qualities_.button_data(button));
-            break;
-        }
-    }
+    const std::vector<ChoiceEntry> qualities = choice_.quality_rows();
+    show_rows(video_qualities_, qualities, fitted_widths(qualities, video_qualities_.rect().width));
+    show_codecs();
+    const std::vector<ChoiceEntry> audio = choice_.audio_rows();
+    show_rows(audio_qualities_, audio, std::vector<int>(audio.size(), audio_button_width));
 }
 
-void VideoParsePage::offer_audio_qualities()
+void VideoParsePage::show_codecs()
 {
-    audio_qualities_.delete_buttons();
-    for (const AudioQuality& quality : audio_qualities) {
-        const int button = audio_qualities_.insert_button(quality.title, quality_button_width,
-                                                          std::to_string(quality.id));
-        audio_qualities_.set_button_text_color(button, available_color);
-        audio_qualities_.set_button_selected(button, quality.id == audio_quality_id_);
-    }
-}
-
-void VideoParsePage::choose_video_quality(int button)
-{
-    selected_video_quality_ = to_int(video_qualities_.button_data(button));
-    select_only(video_qualities_, button);
-}
-
-void VideoParsePage::choose_audio_quality(int button)
-{
-    audio_quality_id_ = to_int(audio_qualities_.button_data(button));
-    select_only(audio_qualities_, button);
+    const std::vector<ChoiceEntry> codecs = choice_.codec_rows();
+    show_rows(codecs_, codecs, std::vector<int>(codecs.size(), codec_button_width));
 }
 
 void VideoParsePage::set_row_checks(bool (*check)(bool checked))

@@ -4,6 +4,7 @@
 #include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/part_stream_requests.h"
+#include "videosite/stream_choice.h"
 #include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
@@ -34,11 +35,9 @@ void type_into(EditBoxView& box, const std::string& text);
 std::string count_text(long long count);
 
 // Page 1 of the video-site tab: resolves a link, AV or BV number into the video's title, cover,
-// description, counters, parts list and qualities, and runs the tick commands of the parts list's
-// pop-up menu. The download commands read the page state through the getters.
-// The audio quality the page hands to a download until the user picks another one.
-inline constexpr int default_audio_quality_id = 30280;
-
+// description, counters, parts list and the streams on offer (quality, codec and audio rows), and
+// runs the tick commands of the parts list's pop-up menu. The download commands read the page
+// state through the getters.
 class VideoParsePage
 {
 public:
@@ -59,9 +58,11 @@ public:
     // The cid of the last parsed video's first part; empty after a failed lookup.
     const std::string& current_first_cid() const { return current_first_cid_; }
     // The site's id of the chosen video quality; 0 until a parse offers one.
-    int selected_video_quality() const { return selected_video_quality_; }
+    int selected_video_quality() const { return choice_.quality(); }
+    // The site's number of the chosen video codec; 0 while the chosen quality has no stream.
+    int selected_codec() const { return choice_.codec(); }
     // The site's id of the chosen audio quality; 192K until the user picks another one.
-    int audio_quality_id() const { return audio_quality_id_; }
+    int audio_quality_id() const { return choice_.audio(); }
     // A row's cid (hidden column "状态") and part title (column "视频标题").
     std::string row_cid(int row) const;
     std::string row_title(int row) const;
@@ -75,12 +76,13 @@ private:
     void create_parts_list(const std::string& kernel_skin_dir);
     void create_menu(MenuCommands& menus, VideoPartDownloads downloads,
                      const std::string& video_dir);
-    // What a lookup found: the video (empty when it failed), its cover and its qualities.
+    // What a lookup found: the video (empty when it failed), its cover and the streams its first
+    // part offers.
     struct Lookup
     {
         VideoInfo info;
         std::string cover;
-        std::vector<QualityOption> qualities;
+        StreamOffer offer;
     };
 
     // Shows the lookup of the video `id` (in its BV form), or clears the page when it failed.
@@ -89,10 +91,9 @@ private:
     void show_video(const Lookup& lookup);
     void show_parts(const VideoInfo& info);
     void show_counters(const VideoInfo& info);
-    void show_qualities(const std::vector<QualityOption>& options);
-    void offer_audio_qualities();
-    void choose_video_quality(int button);
-    void choose_audio_quality(int button);
+    // Shows the quality, codec and audio rows of the choice.
+    void show_choices();
+    void show_codecs();
     void set_row_checks(bool (*check)(bool checked));
 
     UiKit& kit_;
@@ -101,8 +102,7 @@ private:
     bool parsing_ = false;
     std::string current_video_id_;
     std::string current_first_cid_;
-    int selected_video_quality_ = 0;
-    int audio_quality_id_ = default_audio_quality_id;
+    StreamChoice choice_;
     EditBoxView& address_input_;
     ButtonView& parse_button_;
     ColumnListView& parts_;
@@ -111,6 +111,7 @@ private:
     PictureView& cover_;
     ToolbarView& counters_;
     ToolbarView& video_qualities_;
+    ToolbarView& codecs_;
     ToolbarView& audio_qualities_;
     // Last, so lookups and stream requests still running are stopped before the rest of the page
     // goes away.

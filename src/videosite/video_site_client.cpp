@@ -7,11 +7,11 @@
 #include "net/cookie_merge.h"
 #include "videosite/bv_number.h"
 #include "videosite/player_request.h"
-#include "videosite/stream_addresses.h"
+#include "videosite/stream_offer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -30,42 +30,6 @@ char ascii_lower(char c)
 std::string indexed(const std::string& array_path, int index)
 {
     return array_path + "[" + std::to_string(index) + "]";
-}
-
-// The index of the first entry of the array whose "id" reads `id`, or -1. Every entry is
-// examined: an answer usually lists each quality once per codec, but how many codecs a quality
-// has varies from video to video.
-int first_stream_with_id(const JsonDoc& answer, const std::string& array_path,
-                         const std::string& id)
-{
-    const int count = answer.count(array_path);
-    for (int i = 0; i < count; ++i) {
-        if (answer.get_text(indexed(array_path, i) + ".id") == id)
-            return i;
-    }
-    return -1;
-}
-
-// The text at the first of the two paths that holds one.
-std::string first_text(const JsonDoc& answer, const std::string& path, const std::string& other)
-{
-    std::string text = answer.get_text(path);
-    return text.empty() ? answer.get_text(other) : text;
-}
-
-// The addresses of the stream of the wanted quality, else of the first stream, in the order to
-// try them. The answer writes each field in two spellings (base_url and baseUrl ...).
-std::vector<std::string> stream_addresses(const JsonDoc& answer, const std::string& array_path,
-                                          const std::string& wanted)
-{
-    const int match = wanted.empty() ? -1 : first_stream_with_id(answer, array_path, wanted);
-    const std::string stream = indexed(array_path, std::max(match, 0));
-    std::vector<std::string> listed{first_text(answer, stream + ".base_url", stream + ".baseUrl")};
-    const std::string backups =
-        answer.count(stream + ".backup_url") > 0 ? stream + ".backup_url" : stream + ".backupUrl";
-    for (int i = 0; i < answer.count(backups); ++i)
-        listed.push_back(answer.get_text(indexed(backups, i)));
-    return stream_addresses_in_order(listed);
 }
 
 void remove_all(std::string& text, const std::string& piece)
@@ -167,17 +131,6 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
     account.vip = {answer.get_int("data.vipStatus") == 1,
                    unix_time_text(answer.get_text("data.vipDueDate"))};
     return account;
-}
-
-// The first address into `first` (empty when there is none), the rest into `others`.
-void split_first(std::vector<std::string> addresses, std::string& first,
-                 std::vector<std::string>& others)
-{
-    if (addresses.empty())
-        return;
-    first = std::move(addresses.front());
-    others.assign(std::make_move_iterator(addresses.begin() + 1),
-                  std::make_move_iterator(addresses.end()));
 }
 
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
@@ -369,34 +322,33 @@ int VideoSiteClient::get_video_info(std::string& id, VideoInfo& info) const
 int VideoSiteClient::get_qualities(const std::string& bvid, const std::string& cid,
                                    std::vector<QualityOption>& options) const
 {
+    StreamOffer offer;
+    if (!get_stream_offer(bvid, cid, offer))
+        return 0;
+    options = std::move(offer.qualities);
+    return static_cast<int>(options.size());
+}
+
+bool VideoSiteClient::get_stream_offer(const std::string& bvid, const std::string& cid,
+                                       StreamOffer& offer) const
+{
     JsonDoc answer;
     if (!read_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
-        return 0;
-    options.clear();
-    const int formats = answer.count("data.support_formats");
-    for (int i = 0; i < formats; ++i) {
-        const std::string format = indexed("data.support_formats", i);
-        QualityOption option{answer.get_text(format + ".quality"),
-                             answer.get_text(format + ".new_description")};
-        option.available = first_stream_with_id(answer, "data.dash.video", option.quality) >= 0;
-        options.push_back(std::move(option));
-    }
-    return formats;
+        return false;
+    offer = read_stream_offer(answer);
+    return true;
 }
 
 StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::string& cid,
                                         const std::string& video_quality,
-                                        const std::string& audio_quality) const
+                                        const std::string& audio_quality,
+                                        const std::string& codec) const
 {
-    JsonDoc answer;
-    if (!read_answer(fetch_signed(playurl_path, stream_parameters(bvid, cid), true), answer))
+    StreamOffer offer;
+    if (!get_stream_offer(bvid, cid, offer))
         return {};
-    StreamPair pair;
-    split_first(stream_addresses(answer, "data.dash.video", video_quality), pair.video_url,
-                pair.video_backup_urls);
-    split_first(stream_addresses(answer, "data.dash.audio", audio_quality), pair.audio_url,
-                pair.audio_backup_urls);
-    return pair;
+    return offered_streams(offer, std::atoi(video_quality.c_str()), std::atoi(codec.c_str()),
+                           std::atoi(audio_quality.c_str()));
 }
 
 std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& title) const

@@ -18,6 +18,7 @@
 #include <vector>
 
 class JsonDoc;
+struct StreamOffer;
 
 // The signed-in site account. The sign-in page fills `cookies`; get_account fills the rest.
 struct SiteAccount
@@ -255,12 +256,20 @@ public:
     int get_qualities(const std::string& bvid, const std::string& cid,
                       std::vector<QualityOption>& options) const;
 
-    // The stream addresses of the wanted qualities (the site's quality numbers as text); the first
-    // stream of each kind when the wanted quality is empty or not offered. Each stream's base
-    // address and backups, in the answer's order with peer-CDN hosts moved last. Empty on failure.
+    // What the part's stream answer offers: its qualities, video streams (each codec of each
+    // quality) and audio streams (Dolby and Hi-Res too). False on failure (`offer` is then left
+    // as it was).
+    bool get_stream_offer(const std::string& bvid, const std::string& cid,
+                          StreamOffer& offer) const;
+
+    // The stream addresses of the wanted qualities and video codec (the site's numbers as text):
+    // the video of that quality in that codec, else in another codec of it, else the first
+    // video; the audio of that id (Dolby and Hi-Res too), else the first audio. Each stream's
+    // base address and backups, in the answer's order with peer-CDN hosts moved last. Empty on
+    // failure.
     StreamPair get_streams(const std::string& bvid, const std::string& cid,
-                           const std::string& video_quality,
-                           const std::string& audio_quality) const;
+                           const std::string& video_quality, const std::string& audio_quality,
+                           const std::string& codec = {}) const;
 
     // The bullet-comment file of the video's first part, and its title in `title`. An AV number
     // in `id` is replaced by its BV number first. Empty on failure (`title` is then unchanged).

@@ -117,12 +117,13 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     EXPECT_EQ(cell(0, 1), title);
     EXPECT_EQ(record(0).phase, DownloadPhase::StreamsRunning);
     EXPECT_EQ(record(0).folder, folder);
-    EXPECT_EQ(record(0).source, (VideoPartSource{single_part_video, cid, "64", "30280"}));
+    EXPECT_EQ(record(0).source, (VideoPartSource{single_part_video, cid, "64", "30280", "7"}));
     EXPECT_TRUE(monitor_running());
     ASSERT_TRUE(wait_until_list_empty());
 
     // The streams of the chosen qualities were fetched with the site's home page as referer.
-    const StreamPair chosen = app.video_site().get_streams(single_part_video, cid, "64", "30280");
+    const StreamPair chosen =
+        app.video_site().get_streams(single_part_video, cid, "64", "30280", "7");
     for (const std::string& url : {chosen.video_url, chosen.audio_url}) {
         const auto requests =
             site_.requests_to(QUrl(QString::fromStdString(url)).path().toStdString());
@@ -201,8 +202,8 @@ TEST_F(DownloadListPageTest, AVideoPartWhoseAddressesExpiredAsksTheSiteOnceForFr
         bool completes;
     };
     const Case cases[] = {
-        {"新地址", {single_part_video, cid, "64", "30280"}, true},
-        {"不再有", {single_part_video, "1", "64", "30280"}, false},
+        {"新地址", {single_part_video, cid, "64", "30280", "7"}, true},
+        {"不再有", {single_part_video, "1", "64", "30280", "7"}, false},
     };
     const std::string folder = paths().video_dir + "过期/";
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ DownloadRecord video_record(std::uint64_t id, const std::string& title)
     record.stem = "146044693";
     record.first_url = "http://127.0.0.1:1/v.m4s?deadline=1&sign='; DROP TABLE DownloadTask; --";
     record.second_url = "http://127.0.0.1:1/a.m4s";
-    record.source = {"BV1xx411c7mD", "146044693", "80", "30280"};
+    record.source = {"BV1xx411c7mD", "146044693", "80", "30250", "12"};
     record.picture = std::string("\x89PNG\0\1\2", 7);
     record.first_handle = 3;
     record.second_handle = 4;
@@ -64,6 +64,33 @@ TEST(DownloadTaskStore, RecordsComeBackInRowOrderReplacedAndRemovedButWithoutHan
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
     sqlite3_finalize(mode);
     sqlite3_close(db);
+}
+
+TEST(DownloadTaskStore, AFileWrittenBeforeCodecsWereKeptGainsTheirColumn)
+{
+    TempDir dir;
+    const std::string file = download_task_file(dir.path().string() + "/");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE DownloadTask (id INTEGER PRIMARY KEY, kind INTEGER, "
+                           "shown_title TEXT, title TEXT, folder TEXT, stem TEXT, first_url TEXT, "
+                           "second_url TEXT, video_id TEXT, cid TEXT, video_quality TEXT, "
+                           "audio_quality TEXT, picture BLOB, phase INTEGER, first_total INTEGER, "
+                           "second_total INTEGER, failure TEXT);"
+                           "INSERT INTO DownloadTask (id, kind, video_id, cid, video_quality, "
+                           "audio_quality, phase) VALUES (3, 1, 'BV1', '146044693', '80', "
+                           "'30280', 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    DownloadTaskStore store(file);
+    ASSERT_TRUE(store.is_open());
+    ASSERT_EQ(store.records().size(), 1u);
+    EXPECT_EQ(store.records()[0].source, (VideoPartSource{"BV1", "146044693", "80", "30280", ""}));
+    EXPECT_TRUE(store.save(video_record(4, "新")));
+    EXPECT_EQ(store.records()[1].source.codec, "12");
 }
 
 TEST(DownloadTaskStore, AFileThatCannotBeOpenedListsAndSavesNothing)

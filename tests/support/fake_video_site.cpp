@@ -166,6 +166,49 @@ const DashMedia& dash_media()
     return media;
 }
 
+// The ffmpeg arguments that make two seconds of fragmented MP4 in `codec`; E-AC-3 cannot be
+// written with an empty "moov", so its first fragment goes into it.
+std::vector<std::string> coded_media_arguments(const std::string& codec)
+{
+    const std::vector<std::string> video = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25"};
+    const std::vector<std::string> audio = {"-f", "lavfi", "-i",
+                                            "sine=frequency=440:sample_rate=48000"};
+    std::vector<std::string> arguments = codec == "hevc" || codec == "av1" ? video : audio;
+    const std::vector<std::string> encoder =
+        codec == "hevc"   ? std::vector<std::string>{"-c:v",      "libx265",      "-preset",
+                                                     "ultrafast", "-x265-params", "log-level=error"}
+        : codec == "av1"  ? std::vector<std::string>{"-c:v", "libaom-av1", "-cpu-used", "8"}
+        : codec == "eac3" ? std::vector<std::string>{"-c:a", "eac3", "-b:a", "96k"}
+                          : std::vector<std::string>{"-c:a", "flac", "-strict", "experimental"};
+    arguments.insert(arguments.end(), {"-t", "2"});
+    arguments.insert(arguments.end(), encoder.begin(), encoder.end());
+    arguments.insert(arguments.end(),
+                     {"-movflags",
+                      codec == "eac3" ? "frag_keyframe+default_base_moof"
+                                      : "frag_keyframe+empty_moov+default_base_moof",
+                      "-f", "mp4"});
+    return arguments;
+}
+
+std::string make_coded_media(const std::string& codec)
+{
+    const TempDir folder;
+    const std::string file = (folder / "stream.m4s").string();
+    std::vector<std::string> arguments = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    for (std::string& argument : coded_media_arguments(codec))
+        arguments.push_back(std::move(argument));
+    arguments.push_back(file);
+    if (!run_program(arguments))
+        throw std::runtime_error("ffmpeg could not make the fake site's " + codec + " stream");
+    return read_file(file).value_or("");
+}
+
+// The codec of a stream of the every-codec answer, by its codecid (video) or its kind of audio.
+const char* video_codec_name(int codecid)
+{
+    return codecid == 12 ? "hevc" : codecid == 13 ? "av1" : "avc";
+}
+
 // Raw deflate (no zlib header), as the site's comment host sends its files.
 std::string raw_deflate(const std::string& data)
 {
@@ -456,6 +499,47 @@ const std::string& FakeVideoSite::picture()
     return dash_media().picture;
 }
 
+const std::string& FakeVideoSite::coded_stream(const std::string& codec)
+{
+    if (codec == "avc")
+        return video_stream();
+    if (codec == "aac")
+        return audio_stream();
+    static std::mutex lock;
+    static std::map<std::string, std::string> made;
+    const std::lock_guard held(lock);
+    auto found = made.find(codec);
+    if (found == made.end())
+        found = made.emplace(codec, make_coded_media(codec)).first;
+    return found->second;
+}
+
+void FakeVideoSite::offer_every_codec()
+{
+    const std::string answer = fixture("playurl_every_codec.json");
+    JsonDoc playurl;
+    playurl.parse(answer);
+    std::map<std::string, std::string> paths;
+    const auto add = [&](const std::string& stream, const std::string& codec) {
+        paths[address_path(playurl.get_text(stream + ".base_url"))] = codec;
+        for (int i = 0; i < playurl.count(stream + ".backup_url"); ++i)
+            paths[address_path(
+                playurl.get_text(stream + ".backup_url[" + std::to_string(i) + "]"))] = codec;
+    };
+    for (int i = 0; i < playurl.count("data.dash.video"); ++i) {
+        const std::string stream = "data.dash.video[" + std::to_string(i) + "]";
+        add(stream, video_codec_name(playurl.get_int(stream + ".codecid")));
+    }
+    for (int i = 0; i < playurl.count("data.dash.audio"); ++i)
+        add("data.dash.audio[" + std::to_string(i) + "]", "aac");
+    for (int i = 0; i < playurl.count("data.dash.dolby.audio"); ++i)
+        add("data.dash.dolby.audio[" + std::to_string(i) + "]", "eac3");
+    add("data.dash.flac.audio", "flac");
+    const std::lock_guard lock(mutex_);
+    coded_stream_paths_ = std::move(paths);
+    playurl_answer_ = stream_hosts_here(answer);
+}
+
 void FakeVideoSite::load_fixtures()
 {
     for (const char* name : {"view.json", "view_multipart.json"}) {
@@ -497,6 +581,11 @@ std::string FakeVideoSite::streams_pointing_here(const std::string& answer)
             paths->insert(address_path(
                 playurl.get_text(std::string(kind) + "[" + std::to_string(i) + "].baseUrl")));
     }
+    return stream_hosts_here(answer);
+}
+
+std::string FakeVideoSite::stream_hosts_here(const std::string& answer) const
+{
     const std::string base = base_url();
     return replace_matches(answer, R"(https://[a-z0-9.-]+\.bilivideo\.(?:com|cn)(?::\d+)?)",
                            [&](const std::string&) { return base; });
@@ -664,8 +753,13 @@ void FakeVideoSite::route()
         std::string refusal = refusal_of_signature(request);
         if (refusal.empty())
             refusal = refusal_of_player_values(request);
+        std::string answer;
+        {
+            const std::lock_guard lock(mutex_);
+            answer = playurl_answer_;
+        }
         response.set_content(!refusal.empty() ? refusal
-                             : known          ? playurl_answer_
+                             : known          ? answer
                                               : not_found_answer,
                              json_type);
     });
@@ -746,10 +840,19 @@ void FakeVideoSite::route()
     server.Get(R"(/upgcxcode/.*)", [this](const Request& request, Response& response) {
         const bool video = video_stream_paths_.count(request.path) > 0;
         const bool audio = audio_stream_paths_.count(request.path) > 0;
-        if (!video && !audio) {
+        std::string codec;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto coded = coded_stream_paths_.find(request.path);
+            if (coded != coded_stream_paths_.end())
+                codec = coded->second;
+        }
+        if (!video && !audio && codec.empty()) {
             response.status = 404;
         } else if (!is_site_referer(request.get_header_value("Referer"))) {
             response.status = 403;
+        } else if (!codec.empty()) {
+            response.set_content(coded_stream(codec), "video/mp4");
         } else {
             response.set_content(video ? video_stream() : audio_stream(),
                                  video ? "video/mp4" : "audio/mp4");

@@ -68,6 +68,7 @@ inline constexpr const char* fake_browser_cookies =
 //   /upgcxcode/...                     the streams: a 2-second video-only MP4 and an audio-only
 //                                      M4A made with ffmpeg on first use, with Range support,
 //                                      refused (403) unless the Referer is an address of the site
+//                                      (after offer_every_codec(), media of each stream's codec)
 //   /bfs/...                           cover and avatar pictures (one small JPEG)
 // Picture addresses in the answers point back here as well ("//host/..." ones too, which the
 // client completes with "https:", so they load only from a site started with certificates).
@@ -126,6 +127,15 @@ public:
     // The stream requests held now.
     int stream_answers_held() const;
 
+    // Answers the stream requests from now on with tests/fixtures/playurl_every_codec.json: every
+    // codec (AVC, HEVC, AV1 by codecid 7, 12, 13) and Dolby (30250) and Hi-Res (30251) audio beside
+    // the normal qualities. Each of its stream addresses (backups too) serves real media of its
+    // codec (see coded_stream).
+    void offer_every_codec();
+    // The bytes served for the streams of `codec` of that answer: "avc", "hevc", "av1", "aac",
+    // "eac3" or "flac"; small fragmented MP4 files made with ffmpeg on first use.
+    static const std::string& coded_stream(const std::string& codec);
+
     // Publishes new signing keys: requests signed with the old ones are refused from now on.
     void rotate_wbi_keys();
     // The signing keys published now (img_key, sub_key).
@@ -168,6 +178,8 @@ private:
     const KnownVideo* find_video_by_id(const std::string& id) const;
     std::string pointing_here(const std::string& answer) const;
     std::string streams_pointing_here(const std::string& answer);
+    // The answer with its stream hosts leading here.
+    std::string stream_hosts_here(const std::string& answer) const;
     bool is_site_referer(const std::string& referer) const;
     std::string next_qr_answer(const std::string& key, bool& confirmed);
     // Returns once pictures are not held.
@@ -184,7 +196,10 @@ private:
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;
     std::vector<KnownVideo> videos_;
+    // Read and written under mutex_ once offer_every_codec() may change it.
     std::string playurl_answer_;
+    // The stream paths of the every-codec answer and the codec each serves (under mutex_).
+    std::map<std::string, std::string> coded_stream_paths_;
     std::set<std::string> video_stream_paths_;
     std::set<std::string> audio_stream_paths_;
     std::string search_answer_;

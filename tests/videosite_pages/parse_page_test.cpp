@@ -236,7 +236,10 @@ TEST_F(VideoParsePageTest, UnavailableQualitiesAreGreyAndDisabledAndTheFirstAvai
         bar_button(audio_bar, c.title)->click();
         EXPECT_EQ(main_window().video_parse_page()->audio_quality_id(), c.id) << c.title;
         EXPECT_EQ(kit_->toolbar(audio_bar).selected_button(), c.button) << c.title;
-        EXPECT_EQ(widget<QWidget>(audio_bar)->findChildren<QAbstractButton*>().size(), 3);
+        const auto buttons = widget<QWidget>(audio_bar)->findChildren<QAbstractButton*>();
+        EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                                [](const QAbstractButton* button) { return !button->isHidden(); }),
+                  3);
     }
 }
 

@@ -5,6 +5,10 @@
 //   fake_video_site --https    HTTPS with a fresh test CA (its file goes into the ini lines);
 //                              search covers, which the site gives as "//host/..." and the
 //                              program opens with https, only load this way
+//   fake_video_site --every-codec
+//                              (with or without --https) stream answers offering every codec
+//                              (AVC, HEVC, AV1) and Dolby and Hi-Res audio, each served as real
+//                              media of its kind
 
 #include "support/fake_video_site.h"
 #include "support/temp_dir.h"
@@ -17,10 +21,16 @@
 
 int main(int argc, char** argv)
 {
-    const bool https = argc > 1 && std::strcmp(argv[1], "--https") == 0;
-    if (argc > 2 || (argc == 2 && !https)) {
-        std::cerr << "usage: " << argv[0] << " [--https]\n";
-        return 2;
+    bool https = false;
+    bool every_codec = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool known = (std::strcmp(argv[i], "--https") == 0 && !https) ||
+                           (std::strcmp(argv[i], "--every-codec") == 0 && !every_codec);
+        if (!known) {
+            std::cerr << "usage: " << argv[0] << " [--https] [--every-codec]\n";
+            return 2;
+        }
+        (std::strcmp(argv[i], "--https") == 0 ? https : every_codec) = true;
     }
     // Blocked before the server threads start, so that they inherit the mask and only the
     // wait below receives the stop signals.
@@ -36,6 +46,8 @@ int main(int argc, char** argv)
                             : std::make_unique<FakeVideoSite>();
     // The media are made once, before the first download asks for them.
     FakeVideoSite::video_stream();
+    if (every_codec)
+        site->offer_every_codec();
 
     std::cout << "Fake video site at " << site->base_url() << "\n"
               << "Known videos: BV117411r7R1 (av85440373, one part), BV17x411w7KC (av170001, "
