@@ -863,6 +863,12 @@ def profile_pages():
     return [profile, logs]
 
 
+def subtitle_row(y):
+    """The subtitle languages of the parsed video, one toggle each, on the download options."""
+    return [label("标签_字幕语言说明", (16, y, 40, 26), "字幕", look="note"),
+            toolbar("工具条_字幕语言", (56, y, 700, 26), spacing=0)]
+
+
 def video_parse_tab():
     counters = toolbar("工具条_视频信息", (16, 200, 738, 26), spacing=6)
     for i, title in enumerate(("播放：0", "投币：0", "点赞：0", "评论：0", "收藏：0", "转发：0")):
@@ -873,13 +879,14 @@ def video_parse_tab():
                  label("标签_视频解析_标题", (272, 40, 482, 28), "", look="title"),
                  text_box("编辑框_视频解析_描述", (272, 72, 482, 120), "视频简介"),
                  counters)
-    options = group("分组框_视频解析_品质", (10, 308, 768, 104), "下载选项",
+    options = group("分组框_视频解析_品质", (10, 308, 768, 136), "下载选项",
                     label("标签_视频品质说明", (16, 38, 40, 26), "画质", look="note"),
                     toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0),
                     label("标签_音频品质说明", (16, 70, 40, 26), "音质", look="note"),
-                    toolbar("工具条_音频品质", (56, 70, 700, 26), spacing=0))
+                    toolbar("工具条_音频品质", (56, 70, 700, 26), spacing=0),
+                    *subtitle_row(102))
     return (address_row("编辑框_视频解析_地址", "按钮_视频解析_解析", VIDEO_HINT, "解析")
-            + [info, options, column_list("列表框_视频解析", (10, 422, 768, 218))])
+            + [info, options, column_list("列表框_视频解析", (10, 454, 768, 186))])
 
 
 def video_search_tab():

@@ -30,7 +30,7 @@ std::string media_program(const std::string& run_dir, const std::string& name)
 } // namespace
 
 MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
-                       const std::string& audio, std::string output)
+                       const std::string& audio, std::string output, const MergeExtras& extras)
     : output_(std::move(output)), work_file_(output_ + ".part")
 {
     // Each input is read as MP4 from its file alone: whatever the bytes look like (a playlist or
@@ -42,6 +42,9 @@ MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
         arguments.insert(arguments.end(), mp4_file_only.begin(), mp4_file_only.end());
         arguments.insert(arguments.end(), {"-i", input});
     }
+    const MergeExtraArguments extra = merge_extra_arguments(extras);
+    arguments.insert(arguments.end(), extra.inputs.begin(), extra.inputs.end());
+    arguments.insert(arguments.end(), extra.outputs.begin(), extra.outputs.end());
     arguments.insert(arguments.end(),
                      {"-vcodec", "copy", "-acodec", "copy", "-f", "mp4", work_file_});
     process_ = start_child({arguments, {}, false});

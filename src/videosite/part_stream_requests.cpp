@@ -36,6 +36,8 @@ void PartStreamRequests::ask(VideoSiteClient site, PartStreamBatch batch, OnAnsw
             const VideoSiteClient asking = site.for_worker().with_stop(stop.get_token());
             StreamPair streams = asking.get_streams(batch.video_id, batch.cids[part],
                                                     batch.video_quality, batch.audio_quality);
+            if (batch.prepare_part && !streams.video_url.empty())
+                batch.prepare_part(asking, part);
             run.show([on_answer, part, streams = std::move(streams)] { on_answer(part, streams); });
         }
         run.show(done);

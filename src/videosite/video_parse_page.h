@@ -4,6 +4,7 @@
 #include "services/load_error.h"
 #include "services/loader.h"
 #include "videosite/part_stream_requests.h"
+#include "videosite/subtitle_choice.h"
 #include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
@@ -68,6 +69,10 @@ public:
     // The parsed video's title and the bytes of its cover picture.
     std::string video_title() const;
     std::string cover_picture() const;
+    // The parsed video as the site described it; empty after a failed lookup.
+    const VideoInfo& video_info() const { return shown_info_; }
+    // The site's language tags of the subtitles chosen for downloads.
+    std::vector<std::string> chosen_subtitles() const { return subtitles_.chosen_languages(); }
     // Whether a download command still waits for the site's answer about a part's streams.
     bool asking_streams() const { return stream_requests_.batches_asking() > 0; }
 
@@ -81,6 +86,11 @@ private:
         VideoInfo info;
         std::string cover;
         std::vector<QualityOption> qualities;
+        // Set when the risk control refused the qualities: the video shows, the tip says why
+        // nothing can be downloaded.
+        SiteRefusal qualities_refusal = SiteRefusal::None;
+        // The first part's subtitles and chapters.
+        PlayerInfo player;
     };
 
     // Shows the lookup of the video `id` (in its BV form), or clears the page when it failed.
@@ -101,6 +111,7 @@ private:
     bool parsing_ = false;
     std::string current_video_id_;
     std::string current_first_cid_;
+    VideoInfo shown_info_;
     int selected_video_quality_ = 0;
     int audio_quality_id_ = default_audio_quality_id;
     EditBoxView& address_input_;
@@ -112,6 +123,7 @@ private:
     ToolbarView& counters_;
     ToolbarView& video_qualities_;
     ToolbarView& audio_qualities_;
+    SubtitleChoice subtitles_;
     // Last, so lookups and stream requests still running are stopped before the rest of the page
     // goes away.
     PartStreamRequests stream_requests_;
