@@ -867,6 +867,12 @@ def profile_pages():
     return [profile, logs]
 
 
+def subtitle_row(y):
+    """The subtitle languages of the parsed video, one toggle each, on the download options."""
+    return [label("标签_字幕语言说明", (16, y, 40, 26), "字幕", look="note"),
+            toolbar("工具条_字幕语言", (56, y, 700, 26), spacing=0)]
+
+
 def video_parse_tab():
     counters = toolbar("工具条_视频信息", (16, 200, 738, 26), spacing=6)
     for i, title in enumerate(("播放：0", "投币：0", "点赞：0", "评论：0", "收藏：0", "转发：0")):
@@ -880,15 +886,16 @@ def video_parse_tab():
     # Up to ten qualities share the line: their buttons keep no padding around the titles.
     qualities = toolbar("工具条_视频品质", (56, 38, 700, 26), spacing=0)
     qualities.props["styleSheet"] = "QToolButton { padding: 0px; }"
-    options = group("分组框_视频解析_品质", (10, 308, 768, 104), "下载选项",
+    options = group("分组框_视频解析_品质", (10, 308, 768, 136), "下载选项",
                     label("标签_视频品质说明", (16, 38, 40, 26), "画质", look="note"),
                     qualities,
                     label("标签_音频品质说明", (16, 70, 40, 26), "音质", look="note"),
                     toolbar("工具条_音频品质", (56, 70, 440, 26), spacing=0),
                     label("标签_视频编码说明", (504, 70, 40, 26), "编码", look="note"),
-                    toolbar("工具条_视频编码", (544, 70, 212, 26), spacing=0))
+                    toolbar("工具条_视频编码", (544, 70, 212, 26), spacing=0),
+                    *subtitle_row(102))
     return (address_row("编辑框_视频解析_地址", "按钮_视频解析_解析", VIDEO_HINT, "解析")
-            + [info, options, column_list("列表框_视频解析", (10, 422, 768, 218))])
+            + [info, options, column_list("列表框_视频解析", (10, 454, 768, 186))])
 
 
 def video_search_tab():

@@ -21,6 +21,7 @@
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/personal_page.h"
+#include "videosite/player_request.h"
 #include "videosite/search_page.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_client.h"
@@ -86,6 +87,8 @@ void MainWindow::open()
 
     DownloadEngine& engine = app_.download_engine();
     engine.set_ca_file(app_.endpoints().ca_file);
+    // The video site's stream hosts refuse requests that do not come from a current browser.
+    engine.set_user_agent(desktop_user_agent);
     const bool engine_ready = engine.init();
     app_.tips().show_outcome(engine_ready, "迅雷引擎初始成功", "迅雷引擎初始失败");
     create_pages();

@@ -1,25 +1,11 @@
 #include "data/md5.h"
 
+#include "data/text_helpers.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <openssl/evp.h>
-
-namespace {
-
-std::string hex_of(const unsigned char* digest, unsigned int length, bool upper)
-{
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 0x0F];
-    }
-    return text;
-}
-
-} // namespace
 
 std::string md5_hex(std::string_view bytes, bool upper, bool short_form)
 {
@@ -27,7 +13,7 @@ std::string md5_hex(std::string_view bytes, bool upper, bool short_form)
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
         return {};
-    const std::string text = hex_of(digest, length, upper);
+    const std::string text = hex_text({reinterpret_cast<const char*>(digest), length}, upper);
     return short_form ? text.substr(8, 16) : text;
 }
 
@@ -50,5 +36,5 @@ std::string md5_file_hex(const std::string& path)
     unsigned int length = 0;
     if (in.bad() || EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
         return {};
-    return hex_of(digest, length, true);
+    return hex_text({reinterpret_cast<const char*>(digest), length}, true);
 }

@@ -240,6 +240,19 @@ std::string text_between(std::string_view source, std::string_view left, std::st
     return std::string(source.substr(inner, right_at - inner));
 }
 
+std::string hex_text(std::string_view bytes, bool upper)
+{
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        text += digits[value >> 4];
+        text += digits[value & 0x0F];
+    }
+    return text;
+}
+
 std::string base64_encode(std::string_view bytes)
 {
     // EVP_EncodeBlock takes an int length: encode in pieces of whole 3-byte groups, each right

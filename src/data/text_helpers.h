@@ -28,6 +28,9 @@ std::string without_trailing_slashes(std::string_view text);
 // Standard Base64 with "=" padding and no line breaks.
 std::string base64_encode(std::string_view bytes);
 
+// Two hexadecimal digits for each byte, upper case when `upper` is set.
+std::string hex_text(std::string_view bytes, bool upper = false);
+
 // The text with each of ? / \ < > * | : and the double quote replaced by its full-width form.
 std::string full_width_file_name(std::string_view text);
 

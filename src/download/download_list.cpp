@@ -5,6 +5,7 @@
 #include "download/download_task_journal.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
+#include "download/merge_extras.h"
 #include "download/row_progress.h"
 #include "kit/desktop_notifications.h"
 #include "kit/window_kit.h"
@@ -665,7 +666,9 @@ void DownloadList::merge_streams(int row)
             return;
         }
         show(row, detail_cell, "任务状态：正在合成");
-        task.merge = std::make_unique<MediaMerge>(ffmpeg_, video, audio, final_file(task));
+        task.merge = std::make_unique<MediaMerge>(
+            ffmpeg_, video, audio, final_file(task),
+            merge_extras_beside(final_file(task), stream_file(task, "")));
     }
     switch (task.merge->poll()) {
     case MediaMerge::State::Running:
@@ -678,6 +681,7 @@ void DownloadList::merge_streams(int row)
         show(row, detail_cell, all_done_text);
         remove_file(audio);
         remove_file(video);
+        remove_merge_side_files(stream_file(task, ""));
         remove_folder_if_empty(task.record.folder + "temp/");
         set_phase(row, DownloadPhase::Merged);
         return;
@@ -865,8 +869,10 @@ void DownloadList::delete_temp_files(const DownloadTask& task)
         remove_file(folder + name + ".source");
         remove_file(folder + name);
     }
-    if (task.record.kind == DownloadKind::Video)
+    if (task.record.kind == DownloadKind::Video) {
+        remove_merge_side_files(stream_file(task, ""));
         remove_folder_if_empty(task.record.folder + "temp/");
+    }
 }
 
 // Pauses the row's unfinished streams while any of them runs, otherwise starts them again (a

@@ -34,7 +34,7 @@ std::string media_program(const std::string& run_dir, const std::string& name)
 } // namespace
 
 MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
-                       const std::string& audio, std::string output)
+                       const std::string& audio, std::string output, const MergeExtras& extras)
     : output_(std::move(output)), work_file_(output_ + ".part")
 {
     // Each input is read as MP4 from its file alone: whatever the bytes look like (a playlist or
@@ -46,13 +46,17 @@ MediaMerge::MediaMerge(const std::string& ffmpeg, const std::string& video,
         arguments.insert(arguments.end(), mp4_file_only.begin(), mp4_file_only.end());
         arguments.insert(arguments.end(), {"-i", input});
     }
-    arguments.insert(arguments.end(), {"-vcodec", "copy", "-acodec", "copy"});
     const bool matroska = output_.ends_with(".mkv");
+    const MergeExtraArguments extra = merge_extra_arguments(extras, matroska);
+    arguments.insert(arguments.end(), extra.inputs.begin(), extra.inputs.end());
+    arguments.insert(arguments.end(), extra.outputs.begin(), extra.outputs.end());
+    arguments.insert(arguments.end(), {"-vcodec", "copy", "-acodec", "copy"});
     // ffmpeg keeps the stream's own "hev1" tag, which many players refuse in MP4; the tag fits
-    // HEVC only, so the stream itself says whether it is HEVC.
+    // HEVC only, so the stream itself says whether it is HEVC. Only the first video stream is
+    // tagged: a cover picture may follow it.
     const std::string video_format = mp4_sample_format(video);
     if (!matroska && (video_format == "hev1" || video_format == "hvc1"))
-        arguments.insert(arguments.end(), {"-tag:v", "hvc1"});
+        arguments.insert(arguments.end(), {"-tag:v:0", "hvc1"});
     arguments.insert(arguments.end(), {"-f", matroska ? "matroska" : "mp4", work_file_});
     process_ = start_child({arguments, {}, false});
     if (process_ > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/download_record.h"
+#include "download/merge_extras.h"
 
 #include <string>
 #include <sys/types.h>
@@ -19,10 +20,10 @@ class MediaMerge
 public:
     enum class State { Running, Succeeded, Failed };
 
-    // Starts `ffmpeg` copying both streams into `output`. A program that cannot be started makes
-    // the merge fail at once.
+    // Starts `ffmpeg` copying both streams into `output`, with the `extras` (subtitles, cover,
+    // chapters and tags). A program that cannot be started makes the merge fail at once.
     MediaMerge(const std::string& ffmpeg, const std::string& video, const std::string& audio,
-               std::string output);
+               std::string output, const MergeExtras& extras = {});
     // Ends a merge that still runs and removes what it wrote.
     ~MediaMerge();
     MediaMerge(const MediaMerge&) = delete;

@@ -21,6 +21,11 @@ enum class LoadError {
     Stopped,
     // The answer was cut short.
     CutShort,
+    // The service's risk control (its guard against automated use) refused the request: worth
+    // another try later.
+    RiskControl,
+    // The same, and the service asks the user to sign in first.
+    RiskControlSignIn,
 };
 
 // Why the action's requests brought nothing: nothing when none failed. An action that could not

@@ -37,6 +37,8 @@ void PartStreamRequests::ask(VideoSiteClient site, PartStreamBatch batch, OnAnsw
             StreamPair streams =
                 asking.get_streams(batch.video_id, batch.cids[part], batch.video_quality,
                                    batch.audio_quality, batch.codec);
+            if (batch.prepare_part && !streams.video_url.empty())
+                batch.prepare_part(asking, part);
             run.show([on_answer, part, streams = std::move(streams)] { on_answer(part, streams); });
         }
         run.show(done);

@@ -20,6 +20,9 @@ struct PartStreamBatch
     std::string audio_quality;
     std::string codec;
     std::vector<std::string> cids;
+    // Run on the worker for each part whose streams the site gave, before its answer is handed
+    // over: what the part's download needs besides its streams (see write_part_extras).
+    std::function<void(const VideoSiteClient& site, std::size_t part)> prepare_part{};
 };
 
 // Asks the site for the streams of parts on the video-site work queue, so the window never waits

@@ -290,7 +290,8 @@ void PersonalPage::sign_in_with_cookies(const std::string& cookies, bool automat
 bool PersonalPage::show_sign_in(const Loaded<SignIn>& loaded, bool automatic)
 {
     if (!loaded.ok()) {
-        tips_.show_failure(automatic ? "自动登录失败" : "扫码登录失败");
+        tips_.show_failure(
+            risk_control_text_or(loaded.error(), automatic ? "自动登录失败" : "扫码登录失败"));
         return false;
     }
     const SignIn& found = loaded.records();

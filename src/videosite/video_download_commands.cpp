@@ -4,6 +4,7 @@
 #include "data/text_helpers.h"
 #include "download/download_outcome.h"
 #include "kit/window_kit.h"
+#include "videosite/part_extras.h"
 #include "videosite/part_stream_requests.h"
 #include "videosite/video_parse_page.h"
 #include "videosite/video_site_client.h"
@@ -62,6 +63,19 @@ void download_parts(const VideoDownloadContext& context, const std::vector<int>&
         show_outcome_tip(context.tips, batch_tip(batch->outcomes));
         return;
     }
+    // The subtitles, cover, tags and chapters are written before the part is listed, so its
+    // merge finds them.
+    const std::string bvid = batch->source.video_id;
+    PartExtras extras{page.chosen_subtitles(), batch->cover,
+                      video_tags(page.video_info(), context.site.web_base() + "/video/" + bvid)};
+    streams.prepare_part = [extras = std::move(extras), bvid, folder = batch->folder,
+                            titles = batch->titles,
+                            cids = batch->cids](const VideoSiteClient& site, std::size_t part) {
+        // The names the download list gives the part's file and its streams.
+        write_part_extras(site, bvid, cids[part], extras,
+                          folder + single_segment_name(titles[part]) + ".mp4",
+                          folder + "temp/" + single_segment_name(cids[part]));
+    };
     context.requests.ask(
         context.site.for_worker(), std::move(streams),
         [batch, downloads = context.downloads](std::size_t part, const StreamPair& answer) {

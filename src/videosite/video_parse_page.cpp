@@ -24,6 +24,7 @@ constexpr const char* counter_bar = "工具条_视频信息";
 constexpr const char* video_quality_bar = "工具条_视频品质";
 constexpr const char* codec_bar = "工具条_视频编码";
 constexpr const char* audio_quality_bar = "工具条_音频品质";
+constexpr const char* subtitle_bar = "工具条_字幕语言";
 
 constexpr const char* parsed_tip = "视频解析完成";
 constexpr const char* failed_tip = "视频解析失败";
@@ -158,8 +159,8 @@ VideoParsePage::VideoParsePage(UiKit& kit, Tips& tips, const VideoSiteClient& si
       title_(kit.label(title_label)), description_(kit.edit_box(description_box)),
       cover_(kit.picture_box(cover_box)), counters_(kit.toolbar(counter_bar)),
       video_qualities_(kit.toolbar(video_quality_bar)), codecs_(kit.toolbar(codec_bar)),
-      audio_qualities_(kit.toolbar(audio_quality_bar)), stream_requests_(workers, kit),
-      loader_(workers, kit, WorkService::VideoSite)
+      audio_qualities_(kit.toolbar(audio_quality_bar)), subtitles_(kit.toolbar(subtitle_bar)),
+      stream_requests_(workers, kit), loader_(workers, kit, WorkService::VideoSite)
 {
     create_parts_list(paths.kernel_skin_dir);
     create_menu(menus, std::move(downloads), paths.video_dir);
@@ -244,7 +245,11 @@ void VideoParsePage::parse()
             if (stoppable.get_video_info(asked, lookup.info) == 0)
                 return stoppable.load_error().value_or(LoadError::Refused);
             lookup.cover = fetch_picture(lookup.info.pic, stoppable.action());
-            stoppable.get_stream_offer(lookup.info.bvid, lookup.info.cid, lookup.offer);
+            if (!stoppable.get_stream_offer(lookup.info.bvid, lookup.info.cid, lookup.offer))
+                lookup.qualities_refusal = stoppable.refusal();
+            if (std::optional<PlayerInfo> player =
+                    stoppable.get_player_info(lookup.info.bvid, lookup.info.cid))
+                lookup.player = std::move(*player);
             return lookup;
         },
         [this, id = video_id_as_bv(id)](const Loaded<Lookup>& loaded) { show_lookup(id, loaded); });
@@ -257,7 +262,9 @@ void VideoParsePage::show_lookup(const std::string& id, const Loaded<Lookup>& lo
     show_video(lookup);
     current_video_id_ = id;
     current_first_cid_ = lookup.info.cid;
-    if (loaded.ok())
+    if (loaded.ok() && lookup.qualities_refusal != SiteRefusal::None)
+        tips_.show_failure(refusal_text(lookup.qualities_refusal));
+    else if (loaded.ok())
         tips_.show_success(parsed_tip);
     else
         tips_.show_failure(site_failure_text(loaded.error(), failed_tip));
@@ -276,6 +283,11 @@ void VideoParsePage::show_video(const Lookup& lookup)
     show_counters(lookup.info);
     choice_.offer(lookup.offer);
     show_choices();
+    if (lookup.info.bvid.empty())
+        subtitles_.clear();
+    else
+        subtitles_.offer(lookup.player);
+    shown_info_ = lookup.info;
     parts_.unlock_update();
 }
 

@@ -5,6 +5,7 @@
 #include "services/loader.h"
 #include "videosite/part_stream_requests.h"
 #include "videosite/stream_choice.h"
+#include "videosite/subtitle_choice.h"
 #include "videosite/video_download_commands.h"
 #include "videosite/video_site_client.h"
 
@@ -69,6 +70,10 @@ public:
     // The parsed video's title and the bytes of its cover picture.
     std::string video_title() const;
     std::string cover_picture() const;
+    // The parsed video as the site described it; empty after a failed lookup.
+    const VideoInfo& video_info() const { return shown_info_; }
+    // The site's language tags of the subtitles chosen for downloads.
+    std::vector<std::string> chosen_subtitles() const { return subtitles_.chosen_languages(); }
     // Whether a download command still waits for the site's answer about a part's streams.
     bool asking_streams() const { return stream_requests_.batches_asking() > 0; }
 
@@ -83,6 +88,11 @@ private:
         VideoInfo info;
         std::string cover;
         StreamOffer offer;
+        // Set when the risk control refused the stream answer: the video shows, the tip says why
+        // nothing can be downloaded.
+        SiteRefusal qualities_refusal = SiteRefusal::None;
+        // The first part's subtitles and chapters.
+        PlayerInfo player;
     };
 
     // Shows the lookup of the video `id` (in its BV form), or clears the page when it failed.
@@ -103,6 +113,7 @@ private:
     std::string current_video_id_;
     std::string current_first_cid_;
     StreamChoice choice_;
+    VideoInfo shown_info_;
     EditBoxView& address_input_;
     ButtonView& parse_button_;
     ColumnListView& parts_;
@@ -113,6 +124,7 @@ private:
     ToolbarView& video_qualities_;
     ToolbarView& codecs_;
     ToolbarView& audio_qualities_;
+    SubtitleChoice subtitles_;
     // Last, so lookups and stream requests still running are stopped before the rest of the page
     // goes away.
     PartStreamRequests stream_requests_;

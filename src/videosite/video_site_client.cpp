@@ -8,8 +8,11 @@
 #include "videosite/bv_number.h"
 #include "videosite/player_request.h"
 #include "videosite/stream_offer.h"
+#include "videosite/subtitle_srt.h"
+#include "videosite/web_ticket.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -134,7 +137,13 @@ SiteAccount account_of(const JsonDoc& answer, const std::string& cookies)
 }
 
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
+
+// How long the web ticket's request may take, and how long to go without a ticket after the site
+// handed none out.
+constexpr std::chrono::milliseconds web_ticket_time_limit = std::chrono::seconds(5);
+constexpr std::time_t web_ticket_retry_after = 600;
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
+constexpr const char* player_info_path = "/x/player/wbi/v2";
 
 // The index of the group of video results: the one whose "result_type" is "video", else 8, where
 // older answers hold it.
@@ -188,8 +197,34 @@ bool VideoSiteClient::read_answer(const std::string& body, JsonDoc& answer) cons
     return true;
 }
 
+const char* risk_control_text_or(LoadError error, const char* failure)
+{
+    if (error == LoadError::RiskControl)
+        return refusal_text(SiteRefusal::RiskControl);
+    if (error == LoadError::RiskControlSignIn)
+        return refusal_text(SiteRefusal::RiskControlSignIn);
+    return failure;
+}
+
+const char* site_failure_text(LoadError error, const char* failure)
+{
+    return error == LoadError::Unreachable ? site_unreached_text
+                                           : risk_control_text_or(error, failure);
+}
+
 std::optional<LoadError> VideoSiteClient::load_error() const
 {
+    if (action_.unreached())
+        return LoadError::Unreachable;
+    // The risk control's refusal (an HTTP 412 among them) says more than the failed transfer.
+    switch (refusal()) {
+    case SiteRefusal::RiskControl:
+        return LoadError::RiskControl;
+    case SiteRefusal::RiskControlSignIn:
+        return LoadError::RiskControlSignIn;
+    case SiteRefusal::None:
+        break;
+    }
     // A request that brought nothing explains the answer that could not be read.
     if (const std::optional<LoadError> transfer = load_error_of(action_))
         return transfer;
@@ -252,7 +287,8 @@ std::string VideoSiteClient::fetch_api_with(const std::string& path_and_query,
                                             const std::function<std::string()>& retry_path) const
 {
     // The account's own cookies win over the anonymous browser ones of the same name.
-    const std::string sent_cookies = merge_cookies(browser_cookies(), cookies);
+    const std::string sent_cookies =
+        merge_cookies(merge_cookies(browser_cookies(), web_ticket_cookie(cookies)), cookies);
     // The risk control guards the API: its requests keep the pacing, files and pages do not.
     session_->pacing.before_request(stop_);
     WebResponse response = site_get(hosts_.api + path_and_query, sent_cookies);
@@ -278,6 +314,26 @@ std::string VideoSiteClient::browser_cookies() const
                 "buvid3=" + answer.get_text("data.b_3") + "; buvid4=" + answer.get_text("data.b_4");
     }
     return session_->browser_cookies;
+}
+
+std::string VideoSiteClient::web_ticket_cookie(const std::string& account_cookies) const
+{
+    const std::lock_guard lock(session_->lock);
+    const std::time_t now = session_->now();
+    if (now >= session_->web_ticket_until) {
+        // The ticket is a favour, not a need: its request has a short limit of its own and
+        // stays out of the action's record, so its failure fails nothing else.
+        WebRequest request{hosts_.api + web_ticket_path + "?" +
+                               web_ticket_query(now, account_cookies),
+                           HttpMethod::Post};
+        request.headers = site_page_headers(hosts_.web);
+        const WebResponse response =
+            WebAction::within(web_ticket_time_limit).with_stop(stop_).fetch(request);
+        session_->web_ticket = response.ok() ? web_ticket_of(response.body) : std::string();
+        session_->web_ticket_until =
+            now + (session_->web_ticket.empty() ? web_ticket_retry_after : web_ticket_lifetime);
+    }
+    return session_->web_ticket.empty() ? std::string() : "bili_ticket=" + session_->web_ticket;
 }
 
 std::string VideoSiteClient::mixin_key(bool refresh) const
@@ -349,6 +405,21 @@ StreamPair VideoSiteClient::get_streams(const std::string& bvid, const std::stri
         return {};
     return offered_streams(offer, std::atoi(video_quality.c_str()), std::atoi(codec.c_str()),
                            std::atoi(audio_quality.c_str()));
+}
+
+std::optional<PlayerInfo> VideoSiteClient::get_player_info(const std::string& bvid,
+                                                           const std::string& cid) const
+{
+    JsonDoc answer;
+    if (!read_answer(fetch_signed(player_info_path, {{"bvid", bvid}, {"cid", cid}}, true), answer))
+        return std::nullopt;
+    return player_info_of(answer);
+}
+
+std::string VideoSiteClient::get_subtitle_srt(const std::string& url) const
+{
+    // Subtitle files live on the site's file hosts, which need no cookies.
+    return srt_of_subtitle(plain_get(url));
 }
 
 std::string VideoSiteClient::get_comments_xml(std::string& id, std::string& title) const

@@ -3,6 +3,7 @@
 #include "data/wbi_signature.h"
 #include "net/web_action.h"
 #include "services/load_error.h"
+#include "videosite/player_info.h"
 #include "videosite/request_pacing.h"
 #include "videosite/site_refusal.h"
 
@@ -181,12 +182,12 @@ struct SearchItem
 // The tip of a video-site action whose requests could not reach the site.
 inline constexpr const char* site_unreached_text = "无法连接到视频网站";
 
-// The tip of a failed video-site load: the one above when the site could not be reached, else the
-// page's own `failure` text.
-inline const char* site_failure_text(LoadError error, const char* failure)
-{
-    return error == LoadError::Unreachable ? site_unreached_text : failure;
-}
+// The tip of a video-site load the risk control refused (see refusal_text), else `failure`.
+const char* risk_control_text_or(LoadError error, const char* failure);
+
+// The tip of a failed video-site load: the one above when the site could not be reached, the
+// risk control's when it refused, else the page's own `failure` text.
+const char* site_failure_text(LoadError error, const char* failure);
 
 // The gateway to the video site's web API. Every call is blocking and sends one or two GET
 // requests through web_fetch. An answer that is not JSON or whose "code" is not 0 is a failure:
@@ -194,7 +195,8 @@ inline const char* site_failure_text(LoadError error, const char* failure)
 // the cookies of the account it was given for the requests that need a sign-in; the window
 // thread writes that account. As the site wants today, every request carries the site's home
 // page as Referer and a desktop browser's user agent, every API request the anonymous browser
-// cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own), the stream
+// cookies "buvid3" and "buvid4" (fetched once, never replacing the account's own) and the web
+// ticket "bili_ticket" (see web_ticket.h; without it when the site hands none out), the stream
 // requests the values the site's web player sends, and the stream and search requests are signed
 // with the site's keys (fetched from the account answer at first use, again on a new day and when
 // the site refuses a signature).
@@ -232,9 +234,10 @@ public:
     const WebAction& action() const { return action_; }
     // Whether a request of this copy's action could not reach its host.
     bool unreached() const { return action_.unreached(); }
-    // Why this copy's requests brought nothing that counts: the first transfer that failed (any
-    // that could not reach the site first of all), else the first answer that was not JSON or
-    // that the site refused; nothing when every answer was read. A worker's copy starts afresh.
+    // Why this copy's requests brought nothing that counts: any request that could not reach the
+    // site first of all, then a refusal of the risk control (refusal()), the first transfer that
+    // failed, else the first answer that was not JSON or that the site refused; nothing when
+    // every answer was read. A worker's copy starts afresh.
     std::optional<LoadError> load_error() const;
 
     // Parses a site answer into `answer`; false when it is not JSON or reports an error
@@ -270,6 +273,15 @@ public:
     StreamPair get_streams(const std::string& bvid, const std::string& cid,
                            const std::string& video_quality, const std::string& audio_quality,
                            const std::string& codec = {}) const;
+
+    // The part's subtitles and chapters from the site's player answer (signed, with the
+    // account's cookies: signed out, the site lists no subtitles); nothing on failure.
+    std::optional<PlayerInfo> get_player_info(const std::string& bvid,
+                                              const std::string& cid) const;
+
+    // A subtitle file (SubtitleTrack::url) as SRT text; empty on failure or when it holds no
+    // entries.
+    std::string get_subtitle_srt(const std::string& url) const;
 
     // The bullet-comment file of the video's first part, and its title in `title`. An AV number
     // in `id` is replaced by its BV number first. Empty on failure (`title` is then unchanged).
@@ -309,6 +321,10 @@ private:
 
         std::mutex lock;
         std::string browser_cookies;
+        // The web ticket, and until when it serves (or, after a failed request, until when no
+        // other is asked for).
+        std::string web_ticket;
+        std::time_t web_ticket_until = 0;
         std::string mixin_key;
         long long key_day = -1;
         const Clock now;
@@ -335,6 +351,9 @@ private:
                              bool with_cookies) const;
     // "buvid3=...; buvid4=..." from the site's browser-id answer; empty until it answers.
     std::string browser_cookies() const;
+    // "bili_ticket=..." with the web ticket, asked for when there is none or it is too old; empty
+    // while the site hands none out.
+    std::string web_ticket_cookie(const std::string& account_cookies) const;
     // The mixin key of today's keys; fetched again when `refresh` is set.
     std::string mixin_key(bool refresh) const;
 

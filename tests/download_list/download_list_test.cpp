@@ -1,5 +1,6 @@
 // The download list in the main window: video parts from the fake video site through the real
 // engine library and ffmpeg into video_dir, music into music_dir, the history, and the faults.
+#include "data/json_doc.h"
 #include "data/text_helpers.h"
 #include "download/download_engine.h"
 #include "download/row_progress.h"
@@ -10,6 +11,7 @@
 #include "support/fake_programs.h"
 #include "support/scoped_environment.h"
 #include "support/test_audio.h"
+#include "videosite/player_request.h"
 #include "videosite/video_parse_page.h"
 
 #include <QAbstractButton>
@@ -39,6 +41,12 @@ void expect_went_on_from_its_bytes(const std::vector<std::string>& ranges, const
             << what << ": " << range;
         EXPECT_GT(std::stoll(offset[1]), 0) << what << ": " << range;
     }
+}
+
+std::string without_carriage_returns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
 }
 
 constexpr const char* single_part_video = "BV117411r7R1";
@@ -121,17 +129,22 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     EXPECT_TRUE(monitor_running());
     ASSERT_TRUE(wait_until_list_empty());
 
-    // The streams of the chosen qualities were fetched with the site's home page as referer.
+    // The streams of the chosen qualities were fetched with the site's home page as referer and
+    // the browser's user agent the client presents (the stream hosts refuse others).
     const StreamPair chosen =
         app.video_site().get_streams(single_part_video, cid, "64", "30280", "7");
     for (const std::string& url : {chosen.video_url, chosen.audio_url}) {
         const auto requests =
             site_.requests_to(QUrl(QString::fromStdString(url)).path().toStdString());
         ASSERT_FALSE(requests.empty()) << url;
-        for (const auto& request : requests)
+        for (const auto& request : requests) {
             EXPECT_EQ(request.headers.find("Referer")->second, site_.base_url() + "/");
+            EXPECT_EQ(request.headers.find("User-Agent")->second, desktop_user_agent);
+        }
     }
-    EXPECT_EQ(stream_kinds(folder + title + ".mp4"), "video,audio");
+    // The part's chapters (as the chapter track MP4 players read) and the video's cover (as the
+    // attached picture) ride along.
+    EXPECT_EQ(stream_kinds(folder + title + ".mp4"), "video,audio,data,video");
     // Nothing else was downloading into the video's folder, so its temp/ folder goes too.
     EXPECT_FALSE(exists(folder + "temp"));
 
@@ -158,6 +171,78 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
     // The recorded history is read on a worker and listed when the window gets it.
     EXPECT_TRUE(wait_until([this] { return !history_rows().empty(); }, 5000));
     EXPECT_EQ(history_rows(), Texts{title});
+}
+
+// Signed out, the site offers no subtitles and the page says why. Signed in, the subtitles chosen
+// on the page are written beside the video as SRT and go into it with their languages, with the
+// part's chapters, the cover as attached picture and the video's tags.
+TEST_F(DownloadListPageTest, ChosenSubtitlesChaptersCoverAndTagsGoIntoTheFile)
+{
+    Application& app = open();
+    new_tips();
+    ToolbarView& subtitles = kit_->toolbar("工具条_字幕语言");
+    parse(single_part_video);
+    ASSERT_EQ(subtitles.button_count(), 1);
+    EXPECT_EQ(subtitles.button_title(0), "登录后可选字幕");
+    EXPECT_FALSE(subtitles.button_enabled(0));
+
+    app.site_account().cookies = fake_site_cookies;
+    parse(single_part_video);
+    std::vector<std::string> offered;
+    for (int button = 0; button < subtitles.button_count(); ++button)
+        offered.push_back(subtitles.button_title(button));
+    EXPECT_EQ(offered, (Texts{"中文（中国）", "English", "中文（自动生成）（AI）"}));
+    auto* bar = window_->findChild<QWidget*>(QString::fromUtf8("工具条_字幕语言"));
+    ASSERT_NE(bar, nullptr);
+    for (auto* button : bar->findChildren<QAbstractButton*>()) {
+        if (button->text() != "English")
+            button->click();
+    }
+    EXPECT_EQ(page().chosen_subtitles(), (Texts{"zh-CN", "ai-zh"}));
+    kit_->row_list(parts_list).set_current_row(0);
+    const std::string folder = video_folder();
+    const std::string title = part_title(0);
+    menu(download_this);
+    ASSERT_TRUE(wait_until_list_empty());
+
+    EXPECT_EQ(read_file(folder + title + ".zh-CN.srt"),
+              "1\n00:00:00,000 --> 00:00:00,960\n大家好\n\n"
+              "2\n00:00:01,000 --> 00:00:01,900\n欢迎收看\n\n");
+    EXPECT_TRUE(exists(folder + title + ".ai-zh.srt"));
+    EXPECT_FALSE(exists(folder + title + ".en-US.srt"));
+    EXPECT_FALSE(exists(folder + "temp"));
+
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_streams", "-show_chapters", "-show_format", "-of",
+                            "json", QString::fromStdString(folder + title + ".mp4")});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    JsonDoc probed;
+    ASSERT_TRUE(probed.parse(probe.readAllStandardOutput().toStdString()));
+    Texts extra_streams;
+    for (int i = 0; i < probed.count("streams"); ++i) {
+        const std::string stream = "streams[" + std::to_string(i) + "]";
+        if (probed.get_text(stream + ".codec_type") == "subtitle")
+            extra_streams.push_back(probed.get_text(stream + ".codec_name") + " " +
+                                    probed.get_text(stream + ".tags.language"));
+        else if (probed.get_int(stream + ".disposition.attached_pic") == 1)
+            extra_streams.push_back("cover");
+    }
+    EXPECT_EQ(extra_streams, (Texts{"mov_text chi", "mov_text chi", "cover"}));
+    ASSERT_EQ(probed.count("chapters"), 2);
+    EXPECT_EQ(probed.get_text("chapters[0].tags.title"), "开场=1; #2 \\ \"片头\"");
+    EXPECT_EQ(probed.get_text("chapters[1].tags.title"), "正片");
+    EXPECT_EQ(probed.get_text("chapters[1].start_time"), "1.000000");
+    const std::pair<const char*, std::string> tags[] = {
+        {"title", "当我给拜年祭的快板加了电音配乐…"},
+        {"artist", "陈楒潼桶桶桶"},
+        {"description", without_carriage_returns(page().video_info().desc)},
+        {"date", "2020-01-30"},
+        {"comment", site_.base_url() + "/video/" + single_part_video}};
+    // ffmpeg reads the description's line breaks back as CR LF pairs.
+    for (const auto& [key, value] : tags)
+        EXPECT_EQ(without_carriage_returns(probed.get_text(std::string("format.tags.") + key)),
+                  value)
+            << key;
 }
 
 TEST_F(DownloadListTest, MusicGoesIntoTheMusicFolderUnderANameThatCannotLeaveIt)

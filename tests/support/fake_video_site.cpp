@@ -1,6 +1,7 @@
 #include "support/fake_video_site.h"
 
 #include "data/file_paths.h"
+#include "data/hmac_sha256.h"
 #include "data/json_doc.h"
 #include "data/md5.h"
 #include "data/regex_matcher.h"
@@ -741,6 +742,7 @@ void FakeVideoSite::route()
     httplib::Server& server = server_->server();
     server.set_pre_routing_handler(
         [this](const Request& request, Response& response) { return record(request, response); });
+    route_guard_answers();
 
     server.Get("/x/web-interface/view", [this](const Request& request, Response& response) {
         const KnownVideo* video = find_video(request);
@@ -849,7 +851,8 @@ void FakeVideoSite::route()
         }
         if (!video && !audio && codec.empty()) {
             response.status = 404;
-        } else if (!is_site_referer(request.get_header_value("Referer"))) {
+        } else if (!is_site_referer(request.get_header_value("Referer")) ||
+                   !is_current_desktop_browser(request.get_header_value("User-Agent"))) {
             response.status = 403;
         } else if (!codec.empty()) {
             response.set_content(coded_stream(codec), "video/mp4");
@@ -861,5 +864,83 @@ void FakeVideoSite::route()
     server.Get(R"(/bfs/.*)", [this](const Request&, Response& response) {
         pass_picture_gate();
         response.set_content(picture(), "image/jpeg");
+    });
+}
+
+namespace {
+
+// The player answer of a part: its subtitles (at "`host`/bfs/subtitle/<lan>.json") when signed in,
+// and two view points whose titles hold the characters ffmpeg's metadata files escape.
+std::string player_answer(const std::string& host, bool signed_in)
+{
+    std::string subtitles;
+    for (const auto& [language, first, second] : fake_subtitle_lines) {
+        const bool machine = std::string(language).compare(0, 3, "ai-") == 0;
+        const char* name = std::string(language) == "en-US" ? "English"
+                           : machine                        ? "中文（自动生成）"
+                                                            : "中文（中国）";
+        subtitles += std::string(subtitles.empty() ? "" : ",") + R"({"id":1,"lan":")" + language +
+                     R"(","lan_doc":")" + name + R"(","is_lock":false,"subtitle_url":")" + host +
+                     "/bfs/subtitle/" + language + R"(.json","type":)" + (machine ? "1" : "0") +
+                     R"(,"ai_type":0,"ai_status":)" + (machine ? "2" : "0") + "}";
+    }
+    return std::string(R"({"code":0,"message":"0","ttl":1,"data":{"need_login_subtitle":)") +
+           (signed_in ? "false" : "true") +
+           R"(,"subtitle":{"allow_submit":false,"lan":"","lan_doc":"","subtitles":[)" +
+           (signed_in ? subtitles : "") +
+           R"(]},"view_points":[{"type":2,"from":0,"to":1,"content":"开场=1; #2 \\ \"片头\"",)"
+           R"("imgUrl":""},{"type":2,"from":1,"to":2,"content":"正片","imgUrl":""}]}})";
+}
+
+std::string subtitle_file(const char* first, const char* second)
+{
+    return std::string(R"({"font_size":0.4,"font_color":"#FFFFFF","type":"AIsubtitle","body":[)") +
+           R"({"from":0.0,"to":0.96,"sid":1,"location":2,"content":")" + first +
+           R"("},{"from":1.0,"to":1.9,"sid":2,"location":2,"content":")" + second + R"("}]})";
+}
+
+} // namespace
+
+void FakeVideoSite::route_guard_answers()
+{
+    using httplib::Request;
+    using httplib::Response;
+    httplib::Server& server = server_->server();
+    server.Get("/x/player/wbi/v2", [this](const Request& request, Response& response) {
+        const KnownVideo* video = find_video(request);
+        const bool known = video && video->cids.count(request.get_param_value("cid")) > 0;
+        const std::string refusal = refusal_of_signature(request);
+        // Over HTTPS the addresses are "//host/..." as the site writes them; over plain HTTP,
+        // which the client would not complete, they are whole.
+        const std::string base = base_url();
+        const std::string host = ca_file_.empty() ? base : base.substr(base.find("//"));
+        response.set_content(!refusal.empty() ? refusal
+                             : known          ? player_answer(host, is_signed_in(request))
+                                              : not_found_answer,
+                             json_type);
+    });
+    server.Get(R"(/bfs/subtitle/([^/]+)\.json)", [](const Request& request, Response& response) {
+        for (const auto& [language, first, second] : fake_subtitle_lines) {
+            if (request.matches[1] == language) {
+                response.set_content(subtitle_file(first, second), json_type);
+                return;
+            }
+        }
+        response.status = 404;
+    });
+    server.Post("/bapis/bilibili.api.ticket.v1.Ticket/GenWebTicket", [](const Request& request,
+                                                                        Response& response) {
+        // The site's web player signs with this key; the site checks the signature.
+        const std::string seconds = request.get_param_value("context[ts]");
+        const bool signed_as_the_player =
+            request.get_param_value("key_id") == "ec02" && !seconds.empty() &&
+            request.get_param_value("hexsign") == hmac_sha256_hex("XgwSnGZ1p", "ts" + seconds);
+        response.set_content(
+            signed_as_the_player
+                ? std::string(R"({"code":0,"message":"OK","data":{"ticket":")") + fake_web_ticket +
+                      R"(","created_at":)" + seconds +
+                      R"(,"ttl":259200,"context":{},"nav":{"img":"","sub":""}},"ttl":1})"
+                : R"({"code":400,"message":"参数错误","ttl":1})",
+            json_type);
     });
 }

@@ -44,6 +44,15 @@ inline constexpr const char* fake_browser_cookies =
     "buvid3=8C4D2E1A-5B6F-4A3E-9D7C-1F2E3D4C5B6A91846infoc; "
     "buvid4=F1E2D3C4-B5A6-9788-6574-83920A1B2C3D91846-023080610-Kt5jq2eXPR8=";
 
+// The web ticket the site hands out ("bili_ticket").
+inline constexpr const char* fake_web_ticket =
+    "eyJhbGciOiJIUzI1NiIsImtpZCI6InMwMyJ9.eyJleHAiOjE3MzU5MjAwMDB9.ZmFrZS10aWNrZXQ";
+
+// The lines of the fake subtitle file of a language: the first from 0 to 0.96 s, the second
+// from 1.0 to 1.9 s.
+inline constexpr const char* fake_subtitle_lines[][3] = {
+    {"zh-CN", "大家好", "欢迎收看"}, {"en-US", "Hello", "Welcome"}, {"ai-zh", "大家好呀", "欢迎"}};
+
 // A stand-in for the video site on 127.0.0.1, run on its own threads: the API host, the main web
 // host, the comment host, the passport host, the stream hosts and the picture hosts all answer at
 // one address, from the real answers in tests/fixtures and in the shapes the site answers today:
@@ -58,6 +67,14 @@ inline constexpr const char* fake_browser_cookies =
 //   /x/web-interface/nav               signed in when the cookies carry SESSDATA, else -101;
 //                                      both carry the signing keys in data.wbi_img
 //   /x/frontend/finger/spi             the anonymous browser ids (data.b_3, data.b_4)
+//   POST /bapis/bilibili.api.ticket.v1.Ticket/GenWebTicket
+//                                      the web ticket (fake_web_ticket) when hexsign is the
+//                                      web player's HMAC of "ts" + context[ts], else code 400
+//   /x/player/wbi/v2?bvid=&cid=        the player answer of a known part (-403 unless signed):
+//                                      subtitles zh-CN, en-US and ai-zh (signed in only, else
+//                                      need_login_subtitle), and two view points
+//   /bfs/subtitle/<lan>.json           the subtitle files of the player answer (see
+//                                      fake_subtitle_lines); "//host/..." addresses over HTTPS
 //   /x/member/web/<kind>/log           coin, moral, exp, login (signed in only, else -101)
 //   /video/<BV number or avN>          a video page holding the site's __INITIAL_STATE__
 //   /<cid>.xml                         the bullet-comment file of a known part, deflated (raw,
@@ -68,6 +85,7 @@ inline constexpr const char* fake_browser_cookies =
 //   /upgcxcode/...                     the streams: a 2-second video-only MP4 and an audio-only
 //                                      M4A made with ffmpeg on first use, with Range support,
 //                                      refused (403) unless the Referer is an address of the site
+//                                      and the user agent a current desktop browser's
 //                                      (after offer_every_codec(), media of each stream's codec)
 //   /bfs/...                           cover and avatar pictures (one small JPEG)
 // Picture addresses in the answers point back here as well ("//host/..." ones too, which the
@@ -172,6 +190,9 @@ private:
 
     void load_fixtures();
     void route();
+    // The answers of the site's guards and extras: the web ticket, the player answer and its
+    // subtitle files.
+    void route_guard_answers();
     httplib::Server::HandlerResponse record(const httplib::Request& request,
                                             httplib::Response& response);
     const KnownVideo* find_video(const httplib::Request& request) const;

@@ -88,12 +88,13 @@ inline std::string numbers_as_strings(const std::string& answer)
     return result + answer.substr(copied);
 }
 
-// The cookie text a client sends for an account's cookies: the account's, then the site's
-// anonymous browser ids.
+// The cookie text a client sends for an account's cookies: the account's, then the web ticket
+// and the site's anonymous browser ids.
 inline std::string sent_cookies(const std::string& account_cookies)
 {
-    return account_cookies.empty() ? std::string(fake_browser_cookies)
-                                   : account_cookies + "; " + fake_browser_cookies;
+    const std::string site_cookies =
+        std::string("bili_ticket=") + fake_web_ticket + "; " + fake_browser_cookies;
+    return account_cookies.empty() ? site_cookies : account_cookies + "; " + site_cookies;
 }
 
 // The value of a header the fake site received; empty when it was not sent.

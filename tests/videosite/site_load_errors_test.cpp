@@ -41,9 +41,19 @@ TEST(SiteLoadErrors, AFailedLoadSaysWhy)
          LoadError::Refused},
         {"refused in the answer",
          [](FakeVideoSite& site) {
-             site.answer_with(search_path, R"({"code":-412,"message":"请求被拦截"})");
+             site.answer_with(search_path, R"({"code":-400,"message":"请求错误"})");
          },
          LoadError::Refused},
+        {"refused by the risk control",
+         [](FakeVideoSite& site) {
+             site.answer_with(search_path, R"({"code":-412,"message":"请求被拦截"})");
+         },
+         LoadError::RiskControl},
+        {"refused by the risk control, asking to sign in",
+         [](FakeVideoSite& site) {
+             site.answer_with(search_path, R"({"code":-352,"message":"请先登录"})");
+         },
+         LoadError::RiskControlSignIn},
         {"not JSON",
          [](FakeVideoSite& site) {
              site.answer_with(search_path, "<html><body>502 Bad Gateway</body></html>",

@@ -36,8 +36,8 @@ TEST(VideoSiteSearch, OnePageOfVideoResults)
               "/x/web-interface/wbi/search/all/v2?keyword="
               "%E6%B4%9B%E5%A4%A9%E4%BE%9D%20a-b.c_d~&page=2&pagesize=20");
     EXPECT_TRUE(signed_for(s.site, asked[0]));
-    // Not the account's cookies: only the anonymous browser ids.
-    EXPECT_EQ(header_of(asked[0], "Cookie"), fake_browser_cookies);
+    // Not the account's cookies: only the web ticket and the anonymous browser ids.
+    EXPECT_EQ(header_of(asked[0], "Cookie"), sent_cookies(""));
 }
 
 TEST(VideoSiteSearch, OnlyTheKeywordMarkupLeavesTitles)

@@ -25,7 +25,7 @@ TEST(VideoSiteSigning, AnonymousSearchCarriesTheBrowserIdAndAValidSignature)
     ASSERT_EQ(asked.size(), 2u);
     for (const auto& request : asked) {
         EXPECT_TRUE(signed_for(s.site, request));
-        EXPECT_EQ(header_of(request, "Cookie"), fake_browser_cookies);
+        EXPECT_EQ(header_of(request, "Cookie"), sent_cookies(""));
     }
     // The ids and the keys are fetched once, not for every request.
     EXPECT_EQ(s.site.requests_to("/x/frontend/finger/spi").size(), 1u);
@@ -43,7 +43,7 @@ TEST(VideoSiteSigning, WithoutTheBrowserIdTheSiteRefusesTheSearch)
     const auto asked = s.site.requests_to(search_path);
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_TRUE(signed_for(s.site, asked[0]));
-    EXPECT_EQ(header_of(asked[0], "Cookie"), "");
+    EXPECT_EQ(header_of(asked[0], "Cookie"), std::string("bili_ticket=") + fake_web_ticket);
     // A failed answer is not kept: the ids are asked for again at the next request.
     EXPECT_EQ(s.site.requests_to("/x/frontend/finger/spi").size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "data/json_doc.h"
 #include "net/web_fetch.h"
 #include "site_answers.h"
+#include "videosite/player_request.h"
 
 #include <gtest/gtest.h>
 
@@ -249,15 +250,21 @@ TEST(VideoSiteClient, StreamAddressesServeRealMediaToTheSiteOnly)
           std::pair{pair.audio_url, FakeVideoSite::audio_stream()}}) {
         ASSERT_GT(expected.size(), 1000u);
         EXPECT_EQ(expected.substr(4, 4), "ftyp");
-        WebRequest from_the_site{address};
-        from_the_site.headers = "Referer: " + s.site.base_url() + "/";
-        EXPECT_EQ(web_fetch(from_the_site).body, expected) << address;
+        const std::string from_the_site = site_page_headers(s.site.base_url());
+        WebRequest whole{address};
+        whole.headers = from_the_site;
+        EXPECT_EQ(web_fetch(whole).body, expected) << address;
         WebRequest ranged{address};
-        ranged.headers = "Range: bytes=100-199";
+        ranged.headers = from_the_site + "\r\nRange: bytes=100-199";
         EXPECT_EQ(web_fetch(ranged).body, expected.substr(100, 100)) << address;
-        WebRequest elsewhere{address};
-        elsewhere.headers = "Referer: https://example.com/";
-        EXPECT_EQ(web_fetch(elsewhere).body, "") << address;
+        // Another page, or no browser, is refused.
+        for (const std::string& headers :
+             {std::string("Referer: https://example.com/\r\nUser-Agent: ") + desktop_user_agent,
+              "Referer: " + s.site.base_url() + "/\r\nUser-Agent: curl/7.88.1"}) {
+            WebRequest elsewhere{address};
+            elsewhere.headers = headers;
+            EXPECT_EQ(web_fetch(elsewhere).body, "") << address << " " << headers;
+        }
     }
 }
 
@@ -307,7 +314,7 @@ TEST(VideoSiteClient, ViewByLinkFindsTheVideoThroughItsPage)
         EXPECT_EQ(s.site.requests_to(c.page_path).size(), pages_before + 1) << c.text;
         const auto views = s.site.requests_to("/x/web-interface/view");
         EXPECT_EQ(views.back().target, std::string("/x/web-interface/view?aid=") + c.aid);
-        EXPECT_EQ(header_of(views.back(), "Cookie"), fake_browser_cookies);
+        EXPECT_EQ(header_of(views.back(), "Cookie"), sent_cookies(""));
     }
     for (const char* not_a_video : {"", "hello", "https://example.com/"}) {
         const auto asked = s.site.requests().size();

@@ -193,7 +193,7 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
         {"only the hint", "视频链接/AV号/BV号", unknown_video, ""},
         {"unknown video", "BV1xx411c7mD", unknown_video, ""},
         {"view answer not JSON", fixture_video, "<html>502 Bad Gateway</html>", ""},
-        {"view answer with an error code", fixture_video, R"({"code":-412,"message":"请求被拦截"})",
+        {"view answer with an error code", fixture_video, R"({"code":-400,"message":"请求错误"})",
          ""},
         {"view answer without data", fixture_video, R"({"code":0})", ""},
         {"comment file of no comment", fixture_video, good_view, "<i><chatid>1</chatid></i>"},

@@ -301,7 +301,9 @@ TEST_F(SearchPageTest, FailedSearchesSaySo)
     };
     const Case cases[] = {
         {"not JSON", "<html>412</html>", 0, "未搜索到视频"},
-        {"error code", R"({"code":-412,"message":"请求被拦截"})", 0, "未搜索到视频"},
+        {"error code", R"({"code":-400,"message":"请求错误"})", 0, "未搜索到视频"},
+        {"refused by the risk control", R"({"code":-412,"message":"请求被拦截"})", 0,
+         "请求被站点风控拦截，请稍后再试"},
         {"no result groups", R"({"code":0,"data":{"numPages":3}})", 0, "未搜索到视频"},
         {"strings for numbers",
          R"({"code":"0","data":{"numPages":"4","result":[{},{},{},{},{},{},{},{},)"
