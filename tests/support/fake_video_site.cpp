@@ -51,6 +51,12 @@ constexpr const char* browser_id_answer =
 // large comment file in a sanitised build on a busy machine.
 void send_as_is(httplib::Response& response, std::string body, const std::string& content_type)
 {
+    // httplib sends a provider of no bytes without a length, which leaves the answer open until
+    // the client gives up: an empty body goes as plain content.
+    if (body.empty()) {
+        response.set_content(body, content_type);
+        return;
+    }
     auto shared = std::make_shared<std::string>(std::move(body));
     response.set_content_provider(
         shared->size(), content_type,
