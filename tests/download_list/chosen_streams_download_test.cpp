@@ -104,12 +104,16 @@ TEST_F(ChosenStreamsDownloadTest, HevcWithDolbyLandsInMp4AndHiResInMatroska)
     EXPECT_EQ(new_tips(), (Texts{"解析任务创建完成", "解析任务创建完成"}));
     ASSERT_TRUE(wait_until_list_empty()) << cell(0, 6);
 
+    // Behind the chosen streams come the chapter track (MP4 only) and the cover, which keeps its
+    // own tag: only the video stream is tagged hvc1.
     EXPECT_EQ(probed_streams(folder + dolby_title + ".mp4"),
               "codec_name=hevc\ncodec_tag_string=hvc1\ncodec_name=eac3\ncodec_tag_string=ec-3\n"
-              "format_name=mov,mp4,m4a,3gp,3g2,mj2\n");
+              "codec_name=bin_data\ncodec_tag_string=text\ncodec_name=mjpeg\n"
+              "codec_tag_string=[0][0][0][0]\nformat_name=mov,mp4,m4a,3gp,3g2,mj2\n");
     EXPECT_EQ(probed_streams(folder + hires_title + ".mkv"),
               "codec_name=hevc\ncodec_tag_string=[0][0][0][0]\ncodec_name=flac\n"
-              "codec_tag_string=[0][0][0][0]\nformat_name=matroska,webm\n");
+              "codec_tag_string=[0][0][0][0]\ncodec_name=mjpeg\ncodec_tag_string=[0][0][0][0]\n"
+              "format_name=matroska,webm\n");
     // The history names each file with its own extension.
     std::vector<std::string> files;
     for (const HistoryEntry& entry : stored_history())

@@ -1,7 +1,5 @@
 #include "support/fake_notification_service.h"
 
-#include "support/wait_until.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -90,11 +88,16 @@ FakeNotificationService::FakeNotificationService()
         return;
     file.write(QByteArray::fromStdString(bus_configuration(socket)));
     file.close();
-    daemon_.start("dbus-daemon", {"--nofork", "--nopidfile",
+    // The daemon prints its address once it accepts connections; its socket file appears
+    // earlier, when a connection may still be refused.
+    daemon_.start("dbus-daemon", {"--nofork", "--nopidfile", "--print-address=1",
                                   "--config-file=" + QString::fromStdString(configuration)});
-    if (!daemon_.waitForStarted(5000) ||
-        !wait_until([&socket] { return std::filesystem::exists(socket); }))
+    if (!daemon_.waitForStarted(30000))
         return;
+    while (!daemon_.canReadLine()) {
+        if (!daemon_.waitForReadyRead(30000))
+            return;
+    }
     QDBusConnection bus = QDBusConnection::connectToBus(
         QString::fromStdString("unix:path=" + socket), connection_name_);
     if (!bus.isConnected())
