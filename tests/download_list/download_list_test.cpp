@@ -152,7 +152,7 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
 
     app_.reset();
     kit_.reset();
-    kit_ = std::make_unique<QtUiKit>();
+    kit_ = std::make_unique<QtUiKit>(program_window_forms());
     open_main_window({}, {});
     // The recorded history is read on a worker and listed when the window gets it.
     EXPECT_TRUE(wait_until([this] { return !history_rows().empty(); }, 5000));
@@ -599,7 +599,7 @@ TEST_F(DownloadListTest, UnfinishedDownloadsComeBackAfterARestartAndGoOnFromThei
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }
@@ -740,7 +740,7 @@ TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRow
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }
@@ -1262,7 +1262,7 @@ TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOth
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }

@@ -1,0 +1,36 @@
+#include "kit/qt/window_forms.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+void WindowForms::add_window(std::string window, Setup setup)
+{
+    forms_.push_back({std::move(window), {}, std::move(setup)});
+}
+
+void WindowForms::add_page(std::string window, std::string page, Setup setup)
+{
+    forms_.push_back({std::move(window), std::move(page), std::move(setup)});
+}
+
+QWidget* WindowForms::build(const std::string& window) const
+{
+    const auto own = std::find_if(forms_.begin(), forms_.end(), [&](const Form& form) {
+        return form.window == window && form.page.empty();
+    });
+    if (own == forms_.end()) {
+        return nullptr;
+    }
+    auto* built = new QWidget;
+    own->setup(built);
+    for (const Form& form : forms_) {
+        if (form.window != window || form.page.empty()) {
+            continue;
+        }
+        if (auto* page = built->findChild<QWidget*>(QString::fromStdString(form.page))) {
+            form.setup(page);
+        }
+    }
+    return built;
+}
