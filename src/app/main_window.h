@@ -15,6 +15,7 @@ class MusicList;
 class MusicPage;
 class PersonalPage;
 class PreviewPlayer;
+class QtMusicView;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -81,5 +82,6 @@ private:
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<MusicList> music_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;
+    std::unique_ptr<QtMusicView> music_view_;
     std::unique_ptr<MusicPage> music_page_;
 };

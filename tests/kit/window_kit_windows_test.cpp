@@ -1,6 +1,8 @@
 // Windows, named timers, movement tasks, clones and notes of the Qt window kit.
 #include "app/windows/program_windows.h"
 #include "kit_fixture.h"
+#include "ui_HomePage.h"
+#include "ui_MusicPage.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +66,11 @@ TEST(KitResources, TheProgramsWindowsBuildFromTheirForms)
         EXPECT_TRUE(kit.control(control).exists()) << control;
     EXPECT_EQ(kit.widget("列表框_音乐解析")->parentWidget()->objectName(),
               QString::fromUtf8("页面_音乐"));
+    // A page's form is kept, so views reach its controls as its members.
+    const auto* music = kit.forms().page_form<Ui::MusicPage>("页面_音乐");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->列表框_音乐解析, kit.widget("列表框_音乐解析"));
+    EXPECT_EQ(kit.forms().page_form<Ui::HomePage>("页面_音乐"), nullptr);
     const auto* playing = qobject_cast<QLabel*>(kit.widget("图片框_跳动"));
     ASSERT_NE(playing, nullptr);
     EXPECT_NE(playing->movie(), nullptr);

@@ -23,11 +23,11 @@ WindowForms program_window_forms()
     WindowForms forms;
     forms.add_window("Initialize", form_setup<Ui::Initialize>());
     forms.add_window("Tarnel", form_setup<Ui::Tarnel>());
-    forms.add_page("Tarnel", "页面_首页", form_setup<Ui::HomePage>());
-    forms.add_page("Tarnel", "页面_视频", form_setup<Ui::VideoSitePage>());
-    forms.add_page("Tarnel", "页面_音乐", form_setup<Ui::MusicPage>());
-    forms.add_page("Tarnel", "页面_壁纸", form_setup<Ui::WallpaperPage>());
-    forms.add_page("Tarnel", "页面_下载", form_setup<Ui::DownloadsPage>());
+    forms.add_page_form<Ui::HomePage>("Tarnel", "页面_首页");
+    forms.add_page_form<Ui::VideoSitePage>("Tarnel", "页面_视频");
+    forms.add_page_form<Ui::MusicPage>("Tarnel", "页面_音乐");
+    forms.add_page_form<Ui::WallpaperPage>("Tarnel", "页面_壁纸");
+    forms.add_page_form<Ui::DownloadsPage>("Tarnel", "页面_下载");
     forms.add_window("Preview", form_setup<Ui::Preview>());
     return forms;
 }

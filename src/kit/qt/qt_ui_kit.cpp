@@ -43,6 +43,11 @@ QtUiKit::~QtUiKit()
     shut_down();
 }
 
+const WindowForms& QtUiKit::forms() const
+{
+    return windows_->forms();
+}
+
 QWidget* QtUiKit::widget(const std::string& control) const
 {
     return windows_->control(control);

@@ -84,6 +84,9 @@ public:
     // the same by itself.
     void shut_down() { gui_.close(); }
 
+    // The forms the windows are built from, for the program's views over a page's form.
+    const WindowForms& forms() const;
+
     // The named control's widget, for the program's Qt-side code and tests (GUI thread only).
     QWidget* widget(const std::string& control) const;
     QWidget* window_widget(const std::string& window) const;

@@ -6,12 +6,7 @@
 
 void WindowForms::add_window(std::string window, Setup setup)
 {
-    forms_.push_back({std::move(window), {}, std::move(setup)});
-}
-
-void WindowForms::add_page(std::string window, std::string page, Setup setup)
-{
-    forms_.push_back({std::move(window), std::move(page), std::move(setup)});
+    forms_.push_back({std::move(window), {}, std::move(setup), {}, nullptr});
 }
 
 QWidget* WindowForms::build(const std::string& window) const
@@ -33,4 +28,11 @@ QWidget* WindowForms::build(const std::string& window) const
         }
     }
     return built;
+}
+
+const WindowForms::Form* WindowForms::find_page(const std::string& page) const
+{
+    const auto found = std::find_if(forms_.begin(), forms_.end(),
+                                    [&](const Form& form) { return form.page == page; });
+    return found == forms_.end() ? nullptr : &*found;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class QWidget;
@@ -19,7 +21,23 @@ public:
     using Setup = std::function<void(QWidget*)>;
 
     void add_window(std::string window, Setup setup);
-    void add_page(std::string window, std::string page, Setup setup);
+    // A page built by the uic-generated form class `Ui`, whose instance is kept: once the window
+    // is built, page_form<Ui>(page) gives the page's controls as the form's members, for a view
+    // that works on them directly.
+    template <typename Ui> void add_page_form(std::string window, std::string page)
+    {
+        auto form = std::make_shared<Ui>();
+        forms_.push_back({std::move(window), std::move(page),
+                          [form](QWidget* widget) { form->setupUi(widget); }, form, &typeid(Ui)});
+    }
+    // The form of `page` registered by add_page_form<Ui>; null when there is none of that class.
+    // Its members are valid while the window it was last built into is open.
+    template <typename Ui> Ui* page_form(const std::string& page) const
+    {
+        const Form* form = find_page(page);
+        return form && form->type && *form->type == typeid(Ui) ? static_cast<Ui*>(form->kept.get())
+                                                               : nullptr;
+    }
 
     // The window with every page filled, shown nowhere yet; null when no form has that name.
     QWidget* build(const std::string& window) const;
@@ -30,7 +48,11 @@ private:
         std::string window;
         std::string page; // empty for the window's own form
         Setup setup;
+        std::shared_ptr<void> kept; // the form instance of add_page_form
+        const std::type_info* type = nullptr;
     };
+
+    const Form* find_page(const std::string& page) const;
 
     std::vector<Form> forms_;
 };

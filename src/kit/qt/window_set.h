@@ -20,6 +20,8 @@ public:
     explicit WindowSet(WindowForms forms);
     ~WindowSet() override;
 
+    const WindowForms& forms() const { return forms_; }
+
     // Loads and shows a window; a window of that name that is already open stays as it is.
     QWidget* load(const std::string& name);
     // Closes a window: its closing handler runs, its timers stop, it is deleted.
