@@ -6,8 +6,10 @@
 #include "app/window_skins.h"
 #include "app/windows/program_windows.h"
 #include "data/version.h"
+#include "kit/qt/qt_ui_kit.h"
 #include "support/qt_test_application.h"
 #include "support/test_paths.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -769,6 +772,7 @@ void add_bar_buttons(QWidget& window, const char* bar, const std::vector<const c
         button->setChecked(i == selected);
         const int w = vertical ? frame->width() : (i == selected && width == 20 ? 45 : width);
         button->setGeometry(vertical ? 0 : at, vertical ? at : 0, w, height);
+        button->show(); // the window is already on screen
         at += (vertical ? height : w) + spacing;
     }
 }
@@ -844,20 +848,33 @@ void select_navigation(QWidget& window, int page)
     }
 }
 
-// The page tabs show the chosen tab's title in blue, as the program colours them.
-void colour_site_tabs(QWidget& window)
-{
-    auto* tabs = child<QTabWidget>(window, "选择夹_Bilibili");
-    for (int i = 0; i < tabs->count(); ++i)
-        tabs->tabBar()->setTabTextColor(i, i == tabs->currentIndex() ? QColor(0x1E, 0x90, 0xFF)
-                                                                     : QColor(0x69, 0x69, 0x69));
-}
-
 bool save_shot(QWidget& widget, const QString& name)
 {
     QDir().mkpath("screenshots");
     const QImage shot = widget.grab().toImage();
     return !shot.isNull() && shot.save("screenshots/" + name + ".png");
+}
+
+// Whichever tab of the video-site page the user clicks shows its title in blue and the others in
+// grey.
+TEST(VideoSitePage, AClickedTabShowsItsTitleInBlueAndTheOthersInGrey)
+{
+    QtUiKit kit(program_window_forms());
+    ASSERT_TRUE(kit.load_window("Tarnel"));
+    VideoSiteTabs site_tabs(kit);
+    auto* tabs = qobject_cast<QTabWidget*>(kit.widget("选择夹_Bilibili"));
+    ASSERT_NE(tabs, nullptr);
+    child<QTabWidget>(*kit.window_widget("Tarnel"), "选择夹_页面")->setCurrentIndex(1);
+    QTabBar* bar = tabs->tabBar();
+    for (const int clicked : {2, 4, 0}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(clicked).center());
+        EXPECT_EQ(tabs->currentIndex(), clicked);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_EQ(bar->tabTextColor(tab),
+                      tab == clicked ? QColor(0x1E, 0x90, 0xFF) : QColor(0x69, 0x69, 0x69))
+                << "clicked " << clicked << ", tab " << tab;
+    }
+    kit.destroy_window("Tarnel");
 }
 
 TEST(WindowScreenshots, StartUpWindowAndEveryPage)
@@ -869,37 +886,35 @@ TEST(WindowScreenshots, StartUpWindowAndEveryPage)
     start->show();
     EXPECT_TRUE(save_shot(*start, "Initialize"));
 
-    auto main = load_window("Tarnel");
-    ASSERT_NE(main, nullptr);
+    // The main window as the kit shows it, its video-site tabs coloured by the program.
+    QtUiKit kit(program_window_forms());
+    ASSERT_TRUE(kit.load_window("Tarnel"));
+    QWidget* main = kit.window_widget("Tarnel");
     apply_skins(*main);
     fill_demo_content(*main);
-    main->show();
+    VideoSiteTabs site_tabs(kit);
     auto* pages = child<QTabWidget>(*main, "选择夹_页面");
-    auto* site = child<QTabWidget>(*main, "选择夹_Bilibili");
     const char* const page_names[] = {"Home", "VideoSite", "Music", "Wallpaper", "Downloads"};
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         select_navigation(*main, i);
-        colour_site_tabs(*main);
         EXPECT_TRUE(save_shot(*main, QString("Tarnel_%1_%2").arg(i).arg(page_names[i])));
         child<QWidget>(*main, "分组框_弹出提示")->hide();
     }
     pages->setCurrentIndex(1);
     select_navigation(*main, 1);
-    for (int i = 0; i < site->count(); ++i) {
-        site->setCurrentIndex(i);
-        colour_site_tabs(*main);
+    for (int i = 0; i < 5; ++i) {
+        site_tabs.show(i);
         EXPECT_TRUE(save_shot(*main, QString("Tarnel_1_VideoSite_tab%1").arg(i)));
     }
-    site->setCurrentIndex(0);
-    colour_site_tabs(*main);
+    site_tabs.show(0);
     child<QTabWidget>(*main, "选择夹_个人页面")->setCurrentIndex(1);
     EXPECT_TRUE(save_shot(*main, "Tarnel_1_VideoSite_tab0_profile"));
     child<QTabWidget>(*main, "选择夹_个人页面")->setCurrentIndex(0);
     child<QTabWidget>(*main, "选择夹_登录方式")->setCurrentIndex(1);
     EXPECT_TRUE(save_shot(*main, "Tarnel_1_VideoSite_tab0_account"));
 
-    QMenu menu(main.get());
+    QMenu menu(main);
     menu.setStyleSheet(kernel_skin("Menu.ex"));
     const std::pair<const char*, const char*> items[] = {{"Home", "首页"},
                                                          {"Page1", "上一页"},
