@@ -1,6 +1,7 @@
 #include "kit/qt/window_forms.h"
 
 #include <QWidget>
+#include <QtGlobal>
 #include <algorithm>
 #include <utility>
 
@@ -23,9 +24,13 @@ QWidget* WindowForms::build(const std::string& window) const
         if (form.window != window || form.page.empty()) {
             continue;
         }
-        if (auto* page = built->findChild<QWidget*>(QString::fromStdString(form.page))) {
-            form.setup(page);
+        auto* page = built->findChild<QWidget*>(QString::fromStdString(form.page));
+        if (!page) {
+            // A page registered under a name its window does not have stays missing: say so.
+            qWarning("window %s has no page %s", window.c_str(), form.page.c_str());
+            continue;
         }
+        form.setup(page);
     }
     return built;
 }

@@ -12,7 +12,7 @@ class QWidget;
 // functions of the uic-generated `Ui::` classes of src/app/windows/), so the kit knows no window
 // of its own. A window is made by its form; a page of it that has a form of its own (a page of
 // the main window's tabs) is left empty in the window's form and filled by the page's form, found
-// by the page's object name.
+// by the page's object name (a page the window does not have is reported as a warning).
 class WindowForms
 {
 public:
