@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
@@ -19,6 +20,7 @@
 #include "services/main_page.h"
 #include "services/menu_commands.h"
 #include "services/workers.h"
+#include "ui_HomePage.h"
 #include "ui_MusicPage.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
@@ -107,8 +109,10 @@ void MainWindow::create_pages()
 
     history_list_ =
         std::make_unique<HistoryList>(kit, tips, app_.workers(), app_.run_dir(), paths.icon_dir);
-    home_page_ =
-        std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
+    home_view_ =
+        std::make_unique<QtHomeView>(*app_.kit().forms().page_form<Ui::HomePage>("页面_首页"));
+    home_page_ = std::make_unique<HomePage>(*home_view_, kit, tips, app_.carousel_items(),
+                                            app_.picture_text_items());
     home_page_->show();
     home_page_->on_quick_start([this](MainPage page) { navigate(static_cast<int>(page)); });
     comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());

@@ -15,6 +15,7 @@ class MusicList;
 class MusicPage;
 class PersonalPage;
 class PreviewPlayer;
+class QtHomeView;
 class QtMusicView;
 class SearchPage;
 class TabsView;
@@ -68,6 +69,7 @@ private:
     ToolbarView& navigation_;
     std::unique_ptr<MenuCommands> menu_commands_;
     std::unique_ptr<VideoSiteTabs> video_site_tabs_;
+    std::unique_ptr<QtHomeView> home_view_;
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
     std::unique_ptr<SearchPage> search_page_;
