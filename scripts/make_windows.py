@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the window definitions src/app/windows/{Initialize,Tarnel,Preview}.ui.
+"""Writes the window definitions src/app/windows/*.ui, which the build compiles with uic.
+
+Each window is one form (Initialize, Tarnel, Preview); each page of the main window is a form of
+its own (HomePage, VideoSitePage, MusicPage, WallpaperPage, DownloadsPage), which the program
+builds into the empty page of the same name in the main window's page tabs.
 
 The windows use absolute geometry, so their layout is easier to keep here as a table of widgets
 than in Designer: edit this file and run it again (the .ui files are committed). Control names are
@@ -611,16 +615,17 @@ def custom_widgets_element(ui, root):
         ET.SubElement(custom, "header").text = header
 
 
-def write_ui(folder, file_name, root):
+def write_ui(folder, form_class, root):
+    """Writes the form `form_class` (uic's Ui::<form_class>) to <form_class>.ui."""
     ui = ET.Element("ui", version="4.0")
-    ET.SubElement(ui, "class").text = root.name
+    ET.SubElement(ui, "class").text = form_class
     widget_element(ui, root)
     custom_widgets_element(ui, root)
     ET.SubElement(ui, "resources")
     ET.SubElement(ui, "connections")
     ET.indent(ui, space=" ")
     data = ET.tostring(ui, encoding="unicode")
-    with open(os.path.join(folder, file_name), "w", encoding="utf-8") as out:
+    with open(os.path.join(folder, form_class + ".ui"), "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n' + data + "\n")
 
 
@@ -1020,13 +1025,10 @@ def main_window():
         toolbar("工具条_导航", (12, 106, 166, 260), vertical=True, buttonHeight=44, spacing=8),
         label("标签_侧栏说明", (0, 672, 190, 20), "视频 · 音乐 · 壁纸 · 下载",
               alignment="Qt::AlignCenter"))
-    pages = tabs("选择夹_页面", (190, 10, 810, 700), [
-        ("页面_首页", "首页", home_page()),
-        ("页面_视频", "视频解析", video_site_page()),
-        ("页面_音乐", "音乐解析", music_page()),
-        ("页面_壁纸", "壁纸大全", wallpaper_page()),
-        ("页面_下载", "下载管理", downloads_page()),
-    ], documentMode=True, styleSheet=HIDDEN_TAB_BAR.format("选择夹_页面"))
+    # The pages stay empty here: each is filled by its own form.
+    pages = tabs("选择夹_页面", (190, 10, 810, 700),
+                 [(page, title, []) for page, title, _, _ in MAIN_PAGES],
+                 documentMode=True, styleSheet=HIDDEN_TAB_BAR.format("选择夹_页面"))
     tip = group("分组框_弹出提示", (385, 10, 230, 60), "", visible=False)
     tip_icon = label("图片框_弹出提示_图标", (14, 14, 32, 32), scaledContents=True)
     tip_icon.dynamic["kit_icon"] = True
@@ -1044,12 +1046,30 @@ def preview_window():
     return window
 
 
+# The main window's pages: (page name, tab title, form class, the function that makes its
+# controls).
+MAIN_PAGES = (
+    ("页面_首页", "首页", "HomePage", home_page),
+    ("页面_视频", "视频解析", "VideoSitePage", video_site_page),
+    ("页面_音乐", "音乐解析", "MusicPage", music_page),
+    ("页面_壁纸", "壁纸大全", "WallpaperPage", wallpaper_page),
+    ("页面_下载", "下载管理", "DownloadsPage", downloads_page),
+)
+
+
+def page_form(page, make_controls):
+    """A page's form: its controls on a root widget named as the page it fills."""
+    return Widget("QWidget", page, None, make_controls())
+
+
 def main():
     # An optional folder to write to instead of src/app/windows (scripts/check-windows uses it).
     folder = sys.argv[1] if len(sys.argv) > 1 else WINDOWS_DIR
-    write_ui(folder, "Initialize.ui", initialize_window())
-    write_ui(folder, "Tarnel.ui", main_window())
-    write_ui(folder, "Preview.ui", preview_window())
+    write_ui(folder, "Initialize", initialize_window())
+    write_ui(folder, "Tarnel", main_window())
+    for page, _, form_class, make_controls in MAIN_PAGES:
+        write_ui(folder, form_class, page_form(page, make_controls))
+    write_ui(folder, "Preview", preview_window())
 
 
 if __name__ == "__main__":

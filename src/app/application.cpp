@@ -6,7 +6,7 @@
 #include "kit/window_kit.h"
 #include "net/web_fetch.h"
 
-Application::Application(UiKit& kit, std::string run_dir, Endpoints endpoints)
+Application::Application(QtUiKit& kit, std::string run_dir, Endpoints endpoints)
     : kit_(kit), run_dir_(std::move(run_dir)), endpoints_(std::move(endpoints)),
       content_(endpoints_.content), video_site_(site_account_, endpoints_.video_api,
                                                 endpoints_.video_web, endpoints_.video_comment)

@@ -2,6 +2,7 @@
 
 #include "download/download_engine.h"
 #include "home/home_content.h"
+#include "kit/qt/qt_ui_kit.h"
 #include "music/audio_engine.h"
 #include "services/app_paths.h"
 #include "services/content_service.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class UiKit;
 class MainWindow;
 class StartupWindow;
 
@@ -27,7 +27,7 @@ class Application
 {
 public:
     // Talks to the services at `endpoints`; their CA file is trusted for every web request.
-    Application(UiKit& kit, std::string run_dir, Endpoints endpoints);
+    Application(QtUiKit& kit, std::string run_dir, Endpoints endpoints);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -38,7 +38,7 @@ public:
     bool start();
     void open_main_window();
 
-    UiKit& kit() { return kit_; }
+    QtUiKit& kit() { return kit_; }
     const std::string& run_dir() const { return run_dir_; }
     const Endpoints& endpoints() const { return endpoints_; }
     const ContentService& content() const { return content_; }
@@ -65,7 +65,7 @@ public:
     MainWindow* main_window() { return main_window_.get(); }
 
 private:
-    UiKit& kit_;
+    QtUiKit& kit_;
     std::string run_dir_;
     Endpoints endpoints_;
     ContentService content_;

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/windows/program_windows.h"
 #include "data/run_directory.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "net/web_fetch.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     const std::string run_dir = run_directory();
     // Skins name their pictures as "skin:Image/...", relative to the run directory's Skin/ tree.
     QDir::addSearchPath("skin", QString::fromStdString(run_dir + "/Skin"));
-    QtUiKit kit;
+    QtUiKit kit(program_window_forms());
     Application application(kit, run_dir, load_run_directory_endpoints(run_dir));
     if (!application.start())
         return 0;

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "app/views/qt_home_view.h"
+#include "app/views/qt_music_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
@@ -18,6 +20,8 @@
 #include "services/main_page.h"
 #include "services/menu_commands.h"
 #include "services/workers.h"
+#include "ui_HomePage.h"
+#include "ui_MusicPage.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/personal_page.h"
@@ -108,8 +112,10 @@ void MainWindow::create_pages()
 
     history_list_ =
         std::make_unique<HistoryList>(kit, tips, app_.workers(), app_.run_dir(), paths.icon_dir);
-    home_page_ =
-        std::make_unique<HomePage>(kit, tips, app_.carousel_items(), app_.picture_text_items());
+    home_view_ =
+        std::make_unique<QtHomeView>(*app_.kit().forms().page_form<Ui::HomePage>("页面_首页"));
+    home_page_ = std::make_unique<HomePage>(*home_view_, kit, tips, app_.carousel_items(),
+                                            app_.picture_text_items());
     home_page_->show();
     home_page_->on_quick_start([this](MainPage page) { navigate(static_cast<int>(page)); });
     comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
@@ -159,8 +165,16 @@ void MainWindow::create_pages()
     music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"));
     preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
                                                       app_.workers(), *music_list_);
+    music_view_ =
+        std::make_unique<QtMusicView>(*app_.kit().forms().page_form<Ui::MusicPage>("页面_音乐"));
     music_page_ = std::make_unique<MusicPage>(
-        kit, tips, app_.workers(), *menu_commands_, *music_list_, *preview_player_, *download_list_,
+        *music_view_, kit, tips, app_.workers(), *menu_commands_, *music_list_,
+        MusicPageLinks{[this](int row) { preview_player_->play_row(row); },
+                       [&downloads](MusicDownload song) {
+                           downloads.add_download_row(DownloadKind::Music, song.address, "",
+                                                      song.folder, song.picture, song.title, "",
+                                                      std::move(song.completed));
+                       }},
         MusicPlaces{music_service(app_.endpoints()), paths.music_dir});
     wallpaper_page_ = std::make_unique<WallpaperPage>(
         kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,

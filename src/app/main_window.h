@@ -15,6 +15,8 @@ class MusicList;
 class MusicPage;
 class PersonalPage;
 class PreviewPlayer;
+class QtHomeView;
+class QtMusicView;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -67,6 +69,7 @@ private:
     ToolbarView& navigation_;
     std::unique_ptr<MenuCommands> menu_commands_;
     std::unique_ptr<VideoSiteTabs> video_site_tabs_;
+    std::unique_ptr<QtHomeView> home_view_;
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
     std::unique_ptr<SearchPage> search_page_;
@@ -81,5 +84,6 @@ private:
     std::unique_ptr<DownloadList> download_list_;
     std::unique_ptr<MusicList> music_list_;
     std::unique_ptr<PreviewPlayer> preview_player_;
+    std::unique_ptr<QtMusicView> music_view_;
     std::unique_ptr<MusicPage> music_page_;
 };

@@ -2,27 +2,25 @@
 
 #include "home/carousel.h"
 #include "home/home_content.h"
+#include "home/home_view.h"
 #include "services/main_page.h"
 
 #include <functional>
 #include <vector>
 
-class IconListView;
-class LabelView;
-class PictureView;
 class TabsView;
 class Tips;
-class ToolbarView;
 class UiKit;
 
 // Page 0 of the main window: the picture carousel with its title bar and switch buttons, turned
 // every five seconds while the page shows, and the picture-text list below it. Clicking a
 // picture or an entry opens its address; one that cannot be opened gets a failure tip. The
-// "快速开始" entries open the pages they describe.
+// "快速开始" entries open the pages they describe. The page shows all this through its HomeView;
+// the carousel's timer is a timer of the main window.
 class HomePage
 {
 public:
-    HomePage(UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
+    HomePage(HomeView& view, UiKit& kit, Tips& tips, std::vector<HomeItem> carousel_items,
              std::vector<HomeItem> picture_text_items);
 
     // Puts both lists on screen and starts the carousel timer; called once by the main window.
@@ -43,12 +41,9 @@ private:
     void start_timer();
     void open_link(const std::string& address);
 
+    HomeView& view_;
     UiKit& kit_;
     TabsView& pages_;
-    PictureView& picture_;
-    LabelView& title_bar_;
-    ToolbarView& switch_bar_;
-    IconListView& picture_text_list_;
     Tips& tips_;
     std::vector<HomeItem> carousel_items_;
     std::vector<HomeItem> picture_text_items_;

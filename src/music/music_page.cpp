@@ -1,14 +1,13 @@
 #include "music/music_page.h"
 
-#include "download/download_list.h"
 #include "download/download_outcome.h"
+#include "kit/row_list_view.h"
 #include "music/bounded_jobs.h"
 #include "music/lyric_file.h"
 #include "music/music_list.h"
 #include "music/music_service.h"
 #include "music/music_sources.h"
 #include "music/music_tags.h"
-#include "music/preview_player.h"
 #include "net/web_action.h"
 #include "platform/picture_check.h"
 #include "services/menu_commands.h"
@@ -19,8 +18,6 @@
 namespace {
 
 constexpr const char* input_hint = "音乐地址/音乐名称/音乐ID";
-constexpr Argb hint_color = 0xFFC0C0C0;
-constexpr Argb typed_color = 0xFF000000;
 constexpr const char* unreached_text = "无法连接到音乐解析服务";
 constexpr const char* refused_text = "音乐解析服务连接失败";
 constexpr const char* tag_failed_text = "音乐标签写入失败";
@@ -92,41 +89,36 @@ std::string file_title(const MusicTrack& track)
 
 } // namespace
 
-MusicPage::MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
-                     MusicList& results, PreviewPlayer& player, DownloadList& downloads,
-                     MusicPlaces places)
-    : tips_(tips), results_(results), player_(player), downloads_(downloads),
-      places_(std::move(places)), sources_(kit.combo_box("组合框_音乐解析_解析接口")),
-      kinds_(kit.combo_box("组合框_音乐解析_解析类型")),
-      input_(kit.edit_box("编辑框_音乐解析_Input")),
-      search_button_(kit.button("按钮_音乐解析_解析")),
-      search_loader_(workers, kit, WorkService::Music),
+MusicPage::MusicPage(MusicView& view, UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
+                     MusicList& results, MusicPageLinks links, MusicPlaces places)
+    : view_(view), tips_(tips), results_(results), links_(std::move(links)),
+      places_(std::move(places)), search_loader_(workers, kit, WorkService::Music),
       resolve_loader_(workers, kit, WorkService::Music)
 {
     create_boxes();
     create_menu(menus);
-    search_button_.on_click([this] { search(); });
-    input_.on_key_up([this](int key) {
-        if (key == kit_key_enter && search_button_.enabled())
-            search();
+    // Enter while a search runs starts nothing, as the disabled button does.
+    view_.on_search([this](MusicSearchForm form) {
+        if (!searching_)
+            search(std::move(form));
     });
-    input_.on_focus([this](bool gained) { swap_hint(gained); });
+    view_.on_input_focus([this](bool gained, const std::string& text) { swap_hint(gained, text); });
     results_.control().on_row_double_click([this](int row) {
         if (row >= 0 && row < results_.size())
-            player_.play_row(row);
+            links_.play_row(row);
     });
 }
 
 void MusicPage::create_boxes()
 {
+    std::vector<std::string> sources;
     for (const MusicSource& source : music_sources())
-        sources_.insert_item(source.name, source.code);
-    sources_.set_current_index(0);
+        sources.push_back(source.name);
+    std::vector<std::string> kinds;
     for (const SearchKind& kind : search_kinds())
-        kinds_.insert_item(kind.title, kind.filter);
-    kinds_.set_current_index(0);
-    input_.set_text(input_hint);
-    input_.set_text_color(hint_color);
+        kinds.push_back(kind.title);
+    view_.show_choices(sources, kinds);
+    view_.show_input(input_hint, true);
 }
 
 void MusicPage::create_menu(MenuCommands& menus)
@@ -136,29 +128,26 @@ void MusicPage::create_menu(MenuCommands& menus)
                    [this] {
                        const int row = results_.current_row();
                        if (row >= 0)
-                           player_.play_row(row);
+                           links_.play_row(row);
                    }},
                   {"下载此音乐", "Music/Menu/Down.png", [this] { download_selected(); }},
                   MenuEntry::separator(),
                   {"继续加载", "Music/Menu/Page2.png", [this] { start_search(page_ + 1); }}});
 }
 
-void MusicPage::swap_hint(bool focus_gained)
+void MusicPage::swap_hint(bool focus_gained, const std::string& text)
 {
-    if (focus_gained && input_.text() == input_hint) {
-        input_.set_text("");
-        input_.set_text_color(typed_color);
-    } else if (!focus_gained && input_.text().empty()) {
-        input_.set_text(input_hint);
-        input_.set_text_color(hint_color);
-    }
+    if (focus_gained && text == input_hint)
+        view_.show_input("", false);
+    else if (!focus_gained && text.empty())
+        view_.show_input(input_hint, true);
 }
 
-void MusicPage::search()
+void MusicPage::search(MusicSearchForm form)
 {
-    const std::string input = input_.text();
-    if (input.empty() || input == input_hint)
+    if (form.input.empty() || form.input == input_hint)
         return;
+    form_ = std::move(form);
     start_search(1);
 }
 
@@ -166,17 +155,17 @@ MusicQuery MusicPage::query_of(int page) const
 {
     MusicQuery query;
     query.page = page;
-    query.filter = chosen(search_kinds(), kinds_.current_index()).filter;
+    query.filter = chosen(search_kinds(), form_.kind).filter;
     // An address names its own source.
-    query.source =
-        query.filter == "url" ? "_" : chosen(music_sources(), sources_.current_index()).code;
-    query.input = input_.text();
+    query.source = query.filter == "url" ? "_" : chosen(music_sources(), form_.source).code;
+    query.input = form_.input;
     return query;
 }
 
 void MusicPage::start_search(int page)
 {
-    search_button_.set_enabled(false);
+    searching_ = true;
+    view_.enable_search(false);
     page_ = page;
     first_row_ = page == 1 ? 0 : results_.size();
     search_loader_.start(
@@ -195,7 +184,8 @@ void MusicPage::show_known_rows(std::vector<MusicTrack> tracks)
 
 void MusicPage::show_results(MusicResultPage found)
 {
-    search_button_.set_enabled(true);
+    searching_ = false;
+    view_.enable_search(true);
     // A service that cannot be reached or refuses says so; an answer that is not JSON changes
     // nothing.
     if (!found.reached) {
@@ -254,15 +244,14 @@ void MusicPage::add_downloads(std::vector<MusicTrack> resolved)
             continue;
         }
         const MusicTags tags{download.title, download.author, download.picture, download.lyric};
-        downloads_.add_download_row(DownloadKind::Music, download.address, "", places_.music_dir,
-                                    download.picture, file_title(download), "",
-                                    [this, tags](const std::string& file) {
-                                        // The file stays whatever happens; a tag or lyric that
-                                        // could not be written is only reported.
-                                        if (write_music_tags(file, tags) == TagOutcome::Failed)
-                                            tips_.show_failure(tag_failed_text);
-                                        if (!write_lyric_file(file, tags.lyric))
-                                            tips_.show_failure(lyric_failed_text);
-                                    });
+        links_.download({download.address, places_.music_dir, download.picture,
+                         file_title(download), [this, tags](const std::string& file) {
+                             // The file stays whatever happens; a tag or lyric that could not be
+                             // written is only reported.
+                             if (write_music_tags(file, tags) == TagOutcome::Failed)
+                                 tips_.show_failure(tag_failed_text);
+                             if (!write_lyric_file(file, tags.lyric))
+                                 tips_.show_failure(lyric_failed_text);
+                         }});
     }
 }

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "kit/window_kit.h"
 #include "music/music_search.h"
 #include "music/music_track.h"
+#include "music/music_view.h"
 #include "net/web_action.h"
 #include "services/loader.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class DownloadList;
 class MenuCommands;
 class MusicList;
 class MusicService;
-class PreviewPlayer;
 class Tips;
+class UiKit;
 class Workers;
 
 // Where the music page's searches and downloads go.
@@ -26,6 +26,25 @@ struct MusicPlaces
     std::shared_ptr<const MusicService> service;
     // Downloads are written here (ending in "/").
     std::string music_dir;
+};
+
+// A song to download, its address resolved: into `folder` as `title`, with its cover; once the
+// file is complete, `completed` writes its tags and lyric.
+struct MusicDownload
+{
+    std::string address;
+    std::string folder;
+    std::string picture;
+    std::string title;
+    std::function<void(const std::string& file)> completed;
+};
+
+// What the music page asks of the rest of the program: to play a row of its list (the preview
+// player), and to download a song (the download list).
+struct MusicPageLinks
+{
+    std::function<void(int row)> play_row;
+    std::function<void(MusicDownload)> download;
 };
 
 // What a search load hands to the window: the page asked for, whether the service answered with
@@ -42,23 +61,25 @@ struct MusicResultPage
     std::vector<MusicTrack> tracks;
 };
 
-// The music page: the source and kind boxes, the input box with its hint, searches of the
-// music-parsing service page by page, loaded on the music queue (a page's rows show as soon as the
-// service knows them, their addresses as they come), the music list (its tracks kept in a
-// MusicList) with its pop-up menu (preview, download, next page), and a double click that plays
-// a row. A song the service could not resolve keeps its row, greyed, and says why when it is
-// played or downloaded.
+// The music page: the source and kind boxes, the input box with its hint (its search form, a
+// MusicView), searches of the music-parsing service page by page, loaded on the music queue (a
+// page's rows show as soon as the service knows them, their addresses as they come), the music
+// list (its tracks kept in a MusicList) with its pop-up menu (preview, download, next page), and
+// a double click that plays a row. A song the service could not resolve keeps its row, greyed,
+// and says why when it is played or downloaded. The page keeps what the form held at the last
+// search, so "继续加载" loads the next page of that search.
 class MusicPage
 {
 public:
-    // Sets up the two boxes and the menu, and registers the page's event handlers.
-    MusicPage(UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus, MusicList& results,
-              PreviewPlayer& player, DownloadList& downloads, MusicPlaces places);
+    // Fills the form's boxes, sets up the menu and registers the page's event handlers. The kit
+    // carries the loads' results to the window thread.
+    MusicPage(MusicView& view, UiKit& kit, Tips& tips, Workers& workers, MenuCommands& menus,
+              MusicList& results, MusicPageLinks links, MusicPlaces places);
 
-    // Starts result page 1 of the input, unless the input is empty or the hint.
-    void search();
-    // Starts loading result page `page` on a worker; a search still running is stopped and its
-    // results are never shown.
+    // Starts result page 1 of the form's input, unless the input is empty or the hint.
+    void search(MusicSearchForm form);
+    // Starts loading result page `page` of the last search on a worker; a search still running is
+    // stopped and its results are never shown.
     void start_search(int page);
     // The page of the last search.
     int current_page() const { return page_; }
@@ -73,21 +94,20 @@ public:
 private:
     void create_boxes();
     void create_menu(MenuCommands& menus);
-    void swap_hint(bool focus_gained);
+    void swap_hint(bool focus_gained, const std::string& text);
     MusicQuery query_of(int page) const;
     void show_known_rows(std::vector<MusicTrack> tracks);
     void show_results(MusicResultPage found);
     void add_downloads(std::vector<MusicTrack> resolved);
 
+    MusicView& view_;
     Tips& tips_;
     MusicList& results_;
-    PreviewPlayer& player_;
-    DownloadList& downloads_;
+    MusicPageLinks links_;
     MusicPlaces places_;
-    ComboBoxView& sources_;
-    ComboBoxView& kinds_;
-    EditBoxView& input_;
-    ButtonView& search_button_;
+    // What the form held when the last search was asked for.
+    MusicSearchForm form_;
+    bool searching_ = false;
     int page_ = 1;
     // The list row where the rows of the page loading now start.
     int first_row_ = 0;

@@ -61,7 +61,7 @@ protected:
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
         if (meanwhile)
             meanwhile();

@@ -166,7 +166,7 @@ TEST_F(DownloadListPageTest, AVideoPartIsDownloadedMergedRecordedAndListedAgainA
 
     app_.reset();
     kit_.reset();
-    kit_ = std::make_unique<QtUiKit>();
+    kit_ = std::make_unique<QtUiKit>(program_window_forms());
     open_main_window({}, {});
     // The recorded history is read on a worker and listed when the window gets it.
     EXPECT_TRUE(wait_until([this] { return !history_rows().empty(); }, 5000));
@@ -685,7 +685,7 @@ TEST_F(DownloadListTest, UnfinishedDownloadsComeBackAfterARestartAndGoOnFromThei
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }
@@ -826,7 +826,7 @@ TEST_F(DownloadListTest, AHistoryThatCannotTakeTheEntryKeepsTheDownloadAndItsRow
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }
@@ -1348,7 +1348,7 @@ TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOth
         app_->download_engine().uninit();
         app_.reset();
         kit_.reset();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         std::filesystem::remove(run_.path() / "libxldl.so");
     }
 }

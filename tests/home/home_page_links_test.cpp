@@ -80,3 +80,21 @@ TEST_F(MainWindowTest, HomeClicksOpenTheirAddressOrShowAFailureTip)
         EXPECT_EQ(programs.arguments("xdg-open"), c.handed) << c.what;
     }
 }
+
+// Each part of a "快速开始" entry, its picture, title and note, opens the page it describes.
+TEST_F(MainWindowTest, QuickStartEntriesOpenTheirPagesFromPictureTitleAndNote)
+{
+    Application& app = open_main_window({}, {});
+    QWidget* window = top_level("Tarnel");
+    ASSERT_NE(window, nullptr);
+    for (int entry = 1; entry <= 4; ++entry) {
+        for (const char* part : {"图片框_首页功能", "标签_首页功能标题", "标签_首页功能说明"}) {
+            app.main_window()->navigate(0);
+            auto* target =
+                window->findChild<QWidget*>(QString::fromUtf8(part) + QString::number(entry));
+            ASSERT_NE(target, nullptr) << part << entry;
+            click_with_the_mouse(target, {3, 3});
+            EXPECT_EQ(kit_->tabs("选择夹_页面").current_page(), entry) << part << entry;
+        }
+    }
+}

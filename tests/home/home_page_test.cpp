@@ -1,3 +1,6 @@
+// The home page's logic against a recording view: the carousel's item, switch bar and title bar,
+// the picture-text entries, the quick-start entries, and the carousel's turns on the main
+// window's timer (a fake kit's).
 #include "home/carousel.h"
 #include "home/home_page.h"
 #include "services/tips.h"
@@ -11,10 +14,6 @@ namespace {
 
 constexpr const char* main_window = "Tarnel";
 constexpr const char* pages = "选择夹_页面";
-constexpr const char* picture_box = "图片框_轮播图";
-constexpr const char* title_bar = "分组框_广告标题";
-constexpr const char* switch_bar = "工具条_轮播切换组";
-constexpr const char* entries_list = "列表框_图文广告";
 constexpr const char* timer = "轮播时钟";
 
 std::vector<HomeItem> items(const std::string& prefix, int count)
@@ -28,38 +27,97 @@ std::vector<HomeItem> items(const std::string& prefix, int count)
     return made;
 }
 
-// The home page alone on a fake kit, in a main window showing the home page.
+// Keeps what the page shows last and its handlers, so the test acts as the user.
+class RecordingHomeView : public HomeView
+{
+public:
+    struct Button
+    {
+        bool chosen = false;
+        int width = 0;
+    };
+
+    void show_switch_bar(int count, int left, int width, bool shown) override
+    {
+        buttons.assign(static_cast<std::size_t>(count), Button{});
+        bar_left = left;
+        bar_width = width;
+        bar_shown = shown;
+    }
+    void show_carousel_item(const HomeItem& item) override { carousel_item = item.title; }
+    void show_switch_button(int button, bool chosen, int width) override
+    {
+        buttons.at(static_cast<std::size_t>(button)) = {chosen, width};
+    }
+    void show_title_bar(bool shown) override { title_bar_shown = shown; }
+    void show_entries(const std::vector<HomeItem>& shown) override { entries = shown; }
+
+    void on_switch_click(std::function<void(int)> handler) override
+    {
+        switch_click = std::move(handler);
+    }
+    void on_picture_hover(std::function<void(bool)> handler) override
+    {
+        picture_hover = std::move(handler);
+    }
+    void on_picture_click(std::function<void()> handler) override
+    {
+        picture_click = std::move(handler);
+    }
+    void on_entry_click(std::function<void(int)> handler) override
+    {
+        entry_click = std::move(handler);
+    }
+    void on_quick_start_click(std::function<void(int)> handler) override
+    {
+        quick_start_click = std::move(handler);
+    }
+
+    std::vector<Button> buttons;
+    int bar_left = -1;
+    int bar_width = -1;
+    bool bar_shown = false;
+    std::string carousel_item;
+    bool title_bar_shown = false;
+    std::vector<HomeItem> entries;
+    std::function<void(int)> switch_click;
+    std::function<void(bool)> picture_hover;
+    std::function<void()> picture_click;
+    std::function<void(int)> entry_click;
+    std::function<void(int)> quick_start_click;
+};
+
+// The home page alone, in a main window showing the home page.
 class HomePageTest : public testing::Test
 {
 protected:
     HomePage& show(int carousel_items, int entries)
     {
+        view_ = RecordingHomeView{};
         kit_.load_window(main_window);
         kit_.tabs(pages).set_current_page(0);
-        page_ = std::make_unique<HomePage>(kit_, tips_, items("轮播", carousel_items),
+        page_ = std::make_unique<HomePage>(view_, kit_, tips_, items("轮播", carousel_items),
                                            items("图文", entries));
         page_->show();
         return *page_;
     }
 
-    // The carousel as the user sees it: the picture, the title and the selected switch button.
+    // The carousel as the user sees it: the item and the chosen switch button.
     void expect_item(int item, const char* when)
     {
-        const std::string n = std::to_string(item);
-        EXPECT_EQ(kit_.fake(picture_box).picture(), "picture 轮播" + n) << when;
-        EXPECT_EQ(kit_.fake(title_bar).text(), "轮播" + n) << when;
-        const auto buttons = kit_.fake(switch_bar).toolbar_buttons();
-        for (std::size_t button = 0; button < buttons.size(); ++button) {
-            const bool selected = static_cast<int>(button) == item - 1;
-            EXPECT_EQ(buttons[button].selected, selected) << when << ", button " << button;
-            EXPECT_EQ(buttons[button].width,
-                      selected ? Carousel::selected_button_width : Carousel::button_width)
+        EXPECT_EQ(view_.carousel_item, "轮播" + std::to_string(item)) << when;
+        for (std::size_t button = 0; button < view_.buttons.size(); ++button) {
+            const bool chosen = static_cast<int>(button) == item - 1;
+            EXPECT_EQ(view_.buttons[button].chosen, chosen) << when << ", button " << button;
+            EXPECT_EQ(view_.buttons[button].width,
+                      chosen ? Carousel::selected_button_width : Carousel::button_width)
                 << when << ", button " << button;
         }
     }
 
     FakeKit kit_;
     Tips tips_{kit_, ""};
+    RecordingHomeView view_;
     std::unique_ptr<HomePage> page_;
 };
 
@@ -69,57 +127,42 @@ TEST_F(HomePageTest, ShowsTheFirstItemTheSwitchBarAndThePictureTextEntries)
 {
     show(3, 2);
     expect_item(1, "shown");
-    EXPECT_EQ(kit_.fake(switch_bar).toolbar_buttons().size(), 3U);
-    const KitRect bar = kit_.fake(switch_bar).rect();
-    EXPECT_EQ((std::vector<int>{bar.left, bar.top, bar.width, bar.height}),
-              (std::vector<int>{342, 290, 97, 9}));
-    EXPECT_TRUE(kit_.fake(switch_bar).visible());
+    EXPECT_EQ(view_.buttons.size(), 3U);
+    EXPECT_EQ((std::vector<int>{view_.bar_left, view_.bar_width}), (std::vector<int>{342, 97}));
+    EXPECT_TRUE(view_.bar_shown);
     EXPECT_EQ(kit_.timer_period(main_window, timer), Carousel::turn_period_ms);
 
-    RowListView& entries = kit_.row_list(entries_list);
-    ASSERT_EQ(entries.row_count(), 2);
-    for (int row = 0; row < 2; ++row) {
-        const std::string n = std::to_string(row + 1);
-        EXPECT_EQ(entries.cell_text(row, 1), "图文" + n);
-        EXPECT_EQ(entries.cell_picture(row, 0), "picture 图文" + n);
-    }
-    EXPECT_EQ(kit_.fake(entries_list).update_locks(), 0);
+    ASSERT_EQ(view_.entries.size(), 2U);
+    for (std::size_t entry = 0; entry < 2; ++entry)
+        EXPECT_EQ(view_.entries[entry].title, "图文" + std::to_string(entry + 1));
 }
 
 TEST_F(HomePageTest, WithoutItemsTheSwitchBarHidesAndNothingTurns)
 {
     for (int count : {0, 1}) {
         show(count, 0);
-        EXPECT_EQ(kit_.fake(switch_bar).visible(), count == 1) << count << " items";
+        EXPECT_EQ(view_.bar_shown, count == 1) << count << " items";
         EXPECT_EQ(kit_.timer_period(main_window, timer), 0) << count << " items";
     }
 }
 
-TEST_F(HomePageTest, QuickStartEntriesOpenTheirPagesFromPictureTitleAndNote)
+TEST_F(HomePageTest, QuickStartEntriesOpenTheirPages)
 {
     show(1, 0);
     std::vector<MainPage> opened;
     page_->on_quick_start([&opened](MainPage page) { opened.push_back(page); });
-    const std::pair<const char*, MainPage> entries[] = {{"1", MainPage::VideoSite},
-                                                        {"2", MainPage::Music},
-                                                        {"3", MainPage::Wallpaper},
-                                                        {"4", MainPage::Downloads}};
-    for (const auto& [entry, page] : entries) {
-        for (const std::string part :
-             {"图片框_首页功能", "标签_首页功能标题", "标签_首页功能说明"}) {
-            opened.clear();
-            kit_.fake(part + entry).click();
-            EXPECT_EQ(opened, std::vector<MainPage>{page}) << part << entry;
-        }
-    }
+    for (int entry = 0; entry < 4; ++entry)
+        view_.quick_start_click(entry);
+    EXPECT_EQ(opened, (std::vector<MainPage>{MainPage::VideoSite, MainPage::Music,
+                                             MainPage::Wallpaper, MainPage::Downloads}));
 }
 
 TEST_F(HomePageTest, TheTitleBarShowsWhileTheMouseIsOverThePicture)
 {
     show(2, 0);
-    for (int state : {1, 0, 1}) {
-        kit_.fake(picture_box).hover(state);
-        EXPECT_EQ(kit_.fake(title_bar).visible(), state == 1) << "hover " << state;
+    for (bool over : {true, false, true}) {
+        view_.picture_hover(over);
+        EXPECT_EQ(view_.title_bar_shown, over) << "over " << over;
     }
 }
 
@@ -143,13 +186,13 @@ TEST_F(HomePageTest, ASwitchClickShowsItsItemAndRestartsThePeriod)
 {
     HomePage& page = show(3, 0);
     const int starts = kit_.timer_starts(main_window, timer);
-    kit_.fake(switch_bar).click_button(2);
+    view_.switch_click(2);
     EXPECT_EQ(page.carousel_index(), 3);
     expect_item(3, "clicked");
     EXPECT_EQ(kit_.timer_starts(main_window, timer), starts + 1);
     EXPECT_EQ(kit_.timer_period(main_window, timer), Carousel::turn_period_ms);
 
-    kit_.fake(switch_bar).click_button(5); // no such button
+    view_.switch_click(5); // no such button
     EXPECT_EQ(page.carousel_index(), 3);
     EXPECT_EQ(kit_.timer_starts(main_window, timer), starts + 1);
 }

@@ -27,10 +27,7 @@ inline void PrintTo(const QRect& rect, std::ostream* out)
 }
 
 // The folder of the kit tests holds the test window "KitTest.ui".
-inline std::string kit_test_windows()
-{
-    return std::string(TARNEL_TESTS_DIR) + "/kit";
-}
+WindowForms kit_test_forms();
 
 // Handles events until `done` holds or about five seconds have passed; returns whether it holds.
 inline bool pump_until(const std::function<bool()>& done)
@@ -91,7 +88,7 @@ protected:
     void SetUp() override
     {
         ensure_qt_application();
-        qt_kit_ = std::make_unique<QtUiKit>(kit_test_windows());
+        qt_kit_ = std::make_unique<QtUiKit>(kit_test_forms());
         ASSERT_TRUE(kit().load_window("KitTest"));
         window_ = qt_kit_->window_widget("KitTest");
         window_->activateWindow();

@@ -1,5 +1,8 @@
 // Windows, named timers, movement tasks, clones and notes of the Qt window kit.
+#include "app/windows/program_windows.h"
 #include "kit_fixture.h"
+#include "ui_HomePage.h"
+#include "ui_MusicPage.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,17 +47,34 @@ TEST_F(KitWindows, LoadsTheDefinitionWithItsControlsAndFixedSize)
     EXPECT_FALSE(kit().window_exists("NoSuchWindow"));
 }
 
-// The program's own definitions are compiled into the kit library; a static library drops their
-// registration unless the kit asks for it.
-TEST(KitResources, TheProgramsWindowsLoadFromTheCompiledResources)
+// The program's own windows are built from the forms it registers, with the pictures their
+// style sheets name, which a static library drops unless they are registered explicitly.
+TEST(KitResources, TheProgramsWindowsBuildFromTheirForms)
 {
     ensure_qt_application();
-    QtUiKit kit;
+    QtUiKit kit(program_window_forms());
     ASSERT_TRUE(kit.load_window("Initialize"));
     EXPECT_EQ(kit.window_rect("Initialize").width, 690);
     EXPECT_EQ(kit.window_rect("Initialize").height, 470);
     EXPECT_TRUE(kit.control("标签_状态").exists());
     kit.destroy_window("Initialize");
+
+    // Each page of the main window is filled by its own form.
+    ASSERT_TRUE(kit.load_window("Tarnel"));
+    for (const char* control : {"选择夹_页面", "列表框_图文广告", "选择夹_Bilibili",
+                                "列表框_音乐解析", "列表框_壁纸", "列表框_下载列表"})
+        EXPECT_TRUE(kit.control(control).exists()) << control;
+    EXPECT_EQ(kit.widget("列表框_音乐解析")->parentWidget()->objectName(),
+              QString::fromUtf8("页面_音乐"));
+    // A page's form is kept, so views reach its controls as its members.
+    const auto* music = kit.forms().page_form<Ui::MusicPage>("页面_音乐");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->列表框_音乐解析, kit.widget("列表框_音乐解析"));
+    EXPECT_EQ(kit.forms().page_form<Ui::HomePage>("页面_音乐"), nullptr);
+    const auto* playing = qobject_cast<QLabel*>(kit.widget("图片框_跳动"));
+    ASSERT_NE(playing, nullptr);
+    EXPECT_NE(playing->movie(), nullptr);
+    kit.destroy_window("Tarnel");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

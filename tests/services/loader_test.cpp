@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ensure_qt_application();
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(WindowForms{});
     }
 
     // Handles window events until everything posted so far has run.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "app/windows/program_windows.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "net/web_fetch.h"
 #include "services/endpoints.h"
@@ -42,7 +43,7 @@ protected:
         std::filesystem::copy(bundled / "Skin", run_.path() / "Skin", copy);
         std::filesystem::copy(bundled / "Content", content_.folder(), copy);
         QDir::setSearchPaths("skin", {QString::fromStdString((run_.path() / "Skin").string())});
-        kit_ = std::make_unique<QtUiKit>();
+        kit_ = std::make_unique<QtUiKit>(program_window_forms());
         // Tips of an earlier test are not this test's.
         new_tips();
     }

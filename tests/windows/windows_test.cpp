@@ -4,9 +4,12 @@
 // The last test saves screenshots of every page into "screenshots/" for a look check.
 
 #include "app/window_skins.h"
+#include "app/windows/program_windows.h"
 #include "data/version.h"
+#include "kit/qt/qt_ui_kit.h"
 #include "support/qt_test_application.h"
 #include "support/test_paths.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,16 +24,19 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMovie>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QUiLoader>
+#include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,12 +44,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// The window definitions are compiled into the window kit library as the resource "windows".
-static void init_window_resources()
-{
-    Q_INIT_RESOURCE(windows);
-}
 
 namespace {
 
@@ -115,7 +115,6 @@ public:
     void SetUp() override
     {
         ensure_qt_application();
-        init_window_resources();
         QDir::addSearchPath("skin", resources_dir() + "/Skin");
     }
 };
@@ -123,28 +122,20 @@ public:
 [[maybe_unused]] testing::Environment* const qt_environment =
     testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// Loads the definitions with Qt's item widgets in place of the kit's lists (whose rows come from
-// the program), so the demo content below can fill them directly.
-class DemoUiLoader : public QUiLoader
-{
-public:
-    QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override
-    {
-        if (class_name == QLatin1String("ColumnList"))
-            return QUiLoader::createWidget("QTreeWidget", parent, name);
-        if (class_name == QLatin1String("IconList"))
-            return QUiLoader::createWidget("QListWidget", parent, name);
-        return QUiLoader::createWidget(class_name, parent, name);
-    }
-};
-
+// The window as the program builds it, from its forms.
 std::unique_ptr<QWidget> load_window(const QString& name)
 {
-    DemoUiLoader loader;
-    QFile file(":/windows/" + name + ".ui");
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return std::unique_ptr<QWidget>(loader.load(&file));
+    return std::unique_ptr<QWidget>(program_window_forms().build(name.toStdString()));
+}
+
+// The window definitions scripts/make_windows.py writes, one per window or page.
+QStringList window_definitions()
+{
+    QStringList texts;
+    QDirIterator files(source_dir() + "/src/app/windows", {"*.ui"}, QDir::Files);
+    while (files.hasNext())
+        texts.append(QString::fromUtf8(read_all(files.next())));
+    return texts;
 }
 
 template <typename T> T* child(QWidget& window, const char* name)
@@ -176,7 +167,7 @@ const Control main_controls[] = {
     {"图片框_轮播图", "QLabel", "选择夹_页面", 0},
     {"分组框_广告标题", "QGroupBox", "选择夹_页面", 0},
     {"工具条_轮播切换组", "QFrame", "选择夹_页面", 0},
-    {"列表框_图文广告", "QListWidget", "选择夹_页面", 0},
+    {"列表框_图文广告", "IconList", "选择夹_页面", 0},
     // Video site
     {"选择夹_Bilibili", "QTabWidget", "选择夹_页面", 1},
     {"选择夹_个人页面", "QTabWidget", "选择夹_Bilibili", 0},
@@ -200,12 +191,12 @@ const Control main_controls[] = {
     {"标签_个人资料_节操1", "QLabel", "选择夹_个人页面", 1},
     {"进度条_个人资料_节操", "QProgressBar", "选择夹_个人页面", 1},
     {"组合框_个人资料_日志类型", "QComboBox", "选择夹_个人页面", 1},
-    {"列表框_个人资料_日志", "QTreeWidget", "选择夹_个人页面", 1},
+    {"列表框_个人资料_日志", "ColumnList", "选择夹_个人页面", 1},
     {"按钮_个人资料_保存信息", "QPushButton", "选择夹_个人页面", 1},
     {"按钮_个人资料_清除信息", "QPushButton", "选择夹_个人页面", 1},
     {"编辑框_视频解析_地址", "QLineEdit", "选择夹_Bilibili", 1},
     {"按钮_视频解析_解析", "QPushButton", "选择夹_Bilibili", 1},
-    {"列表框_视频解析", "QTreeWidget", "选择夹_Bilibili", 1},
+    {"列表框_视频解析", "ColumnList", "选择夹_Bilibili", 1},
     {"标签_视频解析_标题", "QLabel", "选择夹_Bilibili", 1},
     {"编辑框_视频解析_描述", "QPlainTextEdit", "选择夹_Bilibili", 1},
     {"图片框_视频解析_封面", "QLabel", "选择夹_Bilibili", 1},
@@ -214,7 +205,7 @@ const Control main_controls[] = {
     {"工具条_音频品质", "QFrame", "选择夹_Bilibili", 1},
     {"编辑框_视频搜索_关键字", "QLineEdit", "选择夹_Bilibili", 2},
     {"按钮_视频搜索_搜索", "QPushButton", "选择夹_Bilibili", 2},
-    {"列表框_视频搜索_结果", "QListWidget", "选择夹_Bilibili", 2},
+    {"列表框_视频搜索_结果", "IconList", "选择夹_Bilibili", 2},
     {"标签_页码显示", "QLabel", "选择夹_Bilibili", 2},
     {"编辑框_视频搜索_跳转页码", "QLineEdit", "选择夹_Bilibili", 2},
     {"按钮_视频搜索_跳转", "QPushButton", "选择夹_Bilibili", 2},
@@ -233,7 +224,7 @@ const Control main_controls[] = {
     {"按钮_弹幕解析_解析", "QPushButton", "选择夹_Bilibili", 4},
     {"标签_弹幕解析_标题", "QLabel", "选择夹_Bilibili", 4},
     {"分组框_弹幕数量", "QGroupBox", "选择夹_Bilibili", 4},
-    {"列表框_弹幕解析", "QTreeWidget", "选择夹_Bilibili", 4},
+    {"列表框_弹幕解析", "ColumnList", "选择夹_Bilibili", 4},
     {"按钮_弹幕解析_保存", "QPushButton", "选择夹_Bilibili", 4},
     {"按钮_弹幕解析_打开目录", "QPushButton", "选择夹_Bilibili", 4},
     // Music
@@ -241,7 +232,7 @@ const Control main_controls[] = {
     {"组合框_音乐解析_解析类型", "QComboBox", "选择夹_页面", 2},
     {"编辑框_音乐解析_Input", "QLineEdit", "选择夹_页面", 2},
     {"按钮_音乐解析_解析", "QPushButton", "选择夹_页面", 2},
-    {"列表框_音乐解析", "QTreeWidget", "选择夹_页面", 2},
+    {"列表框_音乐解析", "ColumnList", "选择夹_页面", 2},
     {"分组框_音乐解析_音乐试听", "QGroupBox", "选择夹_页面", 2},
     {"图片框_试听_封面", "QLabel", "选择夹_页面", 2},
     {"标签_试听_歌名", "QLabel", "选择夹_页面", 2},
@@ -256,13 +247,13 @@ const Control main_controls[] = {
     {"图片框_跳动", "QLabel", "选择夹_页面", 2},
     // Wallpapers
     {"组合框_壁纸解析_分类", "QComboBox", "选择夹_页面", 3},
-    {"列表框_壁纸", "QListWidget", "选择夹_页面", 3},
+    {"列表框_壁纸", "IconList", "选择夹_页面", 3},
     {"标签_壁纸加载状态", "QLabel", "选择夹_页面", 3},
     // Downloads
     {"选择夹_下载项目", "QTabWidget", "选择夹_页面", 4},
     {"标签_下载速度", "QLabel", "选择夹_下载项目", 0},
-    {"列表框_下载列表", "QListWidget", "选择夹_下载项目", 0},
-    {"列表框_历史任务", "QTreeWidget", "选择夹_下载项目", 1},
+    {"列表框_下载列表", "IconList", "选择夹_下载项目", 0},
+    {"列表框_历史任务", "ColumnList", "选择夹_下载项目", 1},
 };
 
 void expect_controls(QWidget& window, const char* window_name, const Control* begin,
@@ -414,7 +405,7 @@ const Skin skins[] = {
     {"MinutesboxEx.ex", "QGroupBox"},
     {"SelectthefolderEx.ex", "QTabWidget"},
     {"SelectthefolderExLogin.ex", "QTabWidget"},
-    {"ChoiceboxEx.ex", "QTreeWidget"},
+    {"ChoiceboxEx.ex", "QTreeView"},
     {"Progressbar_Video.ex", "QProgressBar"},
     {"Progressbar_Music.ex", "QProgressBar"},
     {"Button_Delete.ex", "QPushButton"},
@@ -430,10 +421,23 @@ QString kernel_skin(const char* file)
 
 std::unique_ptr<QWidget> make_widget(const char* cls)
 {
-    if (QString::fromLatin1(cls) == "QMenu")
+    const QString name = QString::fromLatin1(cls);
+    if (name == "QMenu")
         return std::make_unique<QMenu>();
-    QUiLoader loader;
-    return std::unique_ptr<QWidget>(loader.createWidget(QString::fromLatin1(cls)));
+    if (name == "QPushButton")
+        return std::make_unique<QPushButton>();
+    if (name == "QLineEdit")
+        return std::make_unique<QLineEdit>();
+    if (name == "QGroupBox")
+        return std::make_unique<QGroupBox>();
+    if (name == "QTabWidget")
+        return std::make_unique<QTabWidget>();
+    if (name == "QTreeView")
+        return std::make_unique<QTreeView>();
+    if (name == "QProgressBar")
+        return std::make_unique<QProgressBar>();
+    ADD_FAILURE() << "no widget of class " << cls;
+    return std::make_unique<QWidget>();
 }
 
 // Applies a style sheet to a fresh widget and reports what the parser said about it.
@@ -570,8 +574,7 @@ TEST(Skins, EveryReferencedPictureExists)
     for (const Skin& skin : skins)
         sheets.append(kernel_skin(skin.file));
     sheets.append(unpack_progress_skins());
-    for (const char* window : {"Initialize", "Tarnel", "Preview"})
-        sheets.append(QString::fromUtf8(read_all(QString(":/windows/") + window + ".ui")));
+    sheets.append(window_definitions());
     const QRegularExpression reference(R"((?:url\(|<pixmap>|"movie"[^<]*<string>)([^)<]+))");
     int found = 0;
     for (const QString& sheet : sheets) {
@@ -718,14 +721,26 @@ TEST(BundledContent, UpdatePageListsEveryBundledSkinFile)
 
 // --- Screenshots ---
 
+// The demo content goes into plain item models drawn by Qt's own delegate, in place of the kit's
+// (whose rows come from the program).
+QStandardItemModel* demo_model(QAbstractItemView* list)
+{
+    if (auto* model = qobject_cast<QStandardItemModel*>(list->model()))
+        return model;
+    auto* model = new QStandardItemModel(list);
+    list->setModel(model);
+    list->setItemDelegate(new QStyledItemDelegate(list));
+    return model;
+}
+
 void add_columns(QWidget& window, const char* list,
                  const std::vector<std::pair<const char*, int>>& columns)
 {
-    auto* tree = child<QTreeWidget>(window, list);
+    auto* tree = child<QTreeView>(window, list);
     QStringList titles;
     for (const auto& column : columns)
         titles.append(QString::fromUtf8(column.first));
-    tree->setHeaderLabels(titles);
+    demo_model(tree)->setHorizontalHeaderLabels(titles);
     for (int i = 0; i < int(columns.size()); ++i) {
         tree->setColumnWidth(i, columns[i].second);
         tree->setColumnHidden(i, columns[i].second == 0);
@@ -734,11 +749,11 @@ void add_columns(QWidget& window, const char* list,
 
 void add_row(QWidget& window, const char* list, const std::vector<const char*>& cells, int height)
 {
-    auto* tree = child<QTreeWidget>(window, list);
-    auto* item = new QTreeWidgetItem(tree);
-    for (int i = 0; i < int(cells.size()); ++i)
-        item->setText(i, QString::fromUtf8(cells[i]));
-    item->setSizeHint(0, QSize(0, height));
+    QList<QStandardItem*> items;
+    for (const char* cell : cells)
+        items.append(new QStandardItem(QString::fromUtf8(cell)));
+    items.front()->setSizeHint(QSize(0, height));
+    demo_model(child<QTreeView>(window, list))->appendRow(items);
 }
 
 // Toolbar buttons as the kit inserts them, for the look of the bars.
@@ -757,6 +772,7 @@ void add_bar_buttons(QWidget& window, const char* bar, const std::vector<const c
         button->setChecked(i == selected);
         const int w = vertical ? frame->width() : (i == selected && width == 20 ? 45 : width);
         button->setGeometry(vertical ? 0 : at, vertical ? at : 0, w, height);
+        button->show(); // the window is already on screen
         at += (vertical ? height : w) + spacing;
     }
 }
@@ -770,13 +786,13 @@ void fill_demo_content(QWidget& window)
     bar->setGeometry(390 - 97 / 2, 290, 97, 9);
     bar->show();
     add_bar_buttons(window, "工具条_轮播切换组", {"", "", ""}, 20, 0);
-    auto* cards = child<QListWidget>(window, "列表框_图文广告");
+    auto* cards = child<QListView>(window, "列表框_图文广告");
     cards->setIconSize(QSize(184, 104));
     for (const char* file :
          {"card_barrage.png", "card_cover.png", "card_search.png", "card_download.png"}) {
-        auto* item =
-            new QListWidgetItem(QIcon(content + file), QString::fromUtf8("功能介绍"), cards);
+        auto* item = new QStandardItem(QIcon(content + file), QString::fromUtf8("功能介绍"));
         item->setSizeHint(QSize(190, 140));
+        demo_model(cards)->appendRow(item);
     }
     add_bar_buttons(window, "工具条_导航", {"首页", "视频解析", "音乐解析", "壁纸大全", "下载管理"},
                     0, 0);
@@ -832,20 +848,33 @@ void select_navigation(QWidget& window, int page)
     }
 }
 
-// The page tabs show the chosen tab's title in blue, as the program colours them.
-void colour_site_tabs(QWidget& window)
-{
-    auto* tabs = child<QTabWidget>(window, "选择夹_Bilibili");
-    for (int i = 0; i < tabs->count(); ++i)
-        tabs->tabBar()->setTabTextColor(i, i == tabs->currentIndex() ? QColor(0x1E, 0x90, 0xFF)
-                                                                     : QColor(0x69, 0x69, 0x69));
-}
-
 bool save_shot(QWidget& widget, const QString& name)
 {
     QDir().mkpath("screenshots");
     const QImage shot = widget.grab().toImage();
     return !shot.isNull() && shot.save("screenshots/" + name + ".png");
+}
+
+// Whichever tab of the video-site page the user clicks shows its title in blue and the others in
+// grey.
+TEST(VideoSitePage, AClickedTabShowsItsTitleInBlueAndTheOthersInGrey)
+{
+    QtUiKit kit(program_window_forms());
+    ASSERT_TRUE(kit.load_window("Tarnel"));
+    VideoSiteTabs site_tabs(kit);
+    auto* tabs = qobject_cast<QTabWidget*>(kit.widget("选择夹_Bilibili"));
+    ASSERT_NE(tabs, nullptr);
+    child<QTabWidget>(*kit.window_widget("Tarnel"), "选择夹_页面")->setCurrentIndex(1);
+    QTabBar* bar = tabs->tabBar();
+    for (const int clicked : {2, 4, 0}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(clicked).center());
+        EXPECT_EQ(tabs->currentIndex(), clicked);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_EQ(bar->tabTextColor(tab),
+                      tab == clicked ? QColor(0x1E, 0x90, 0xFF) : QColor(0x69, 0x69, 0x69))
+                << "clicked " << clicked << ", tab " << tab;
+    }
+    kit.destroy_window("Tarnel");
 }
 
 TEST(WindowScreenshots, StartUpWindowAndEveryPage)
@@ -857,37 +886,35 @@ TEST(WindowScreenshots, StartUpWindowAndEveryPage)
     start->show();
     EXPECT_TRUE(save_shot(*start, "Initialize"));
 
-    auto main = load_window("Tarnel");
-    ASSERT_NE(main, nullptr);
+    // The main window as the kit shows it, its video-site tabs coloured by the program.
+    QtUiKit kit(program_window_forms());
+    ASSERT_TRUE(kit.load_window("Tarnel"));
+    QWidget* main = kit.window_widget("Tarnel");
     apply_skins(*main);
     fill_demo_content(*main);
-    main->show();
+    VideoSiteTabs site_tabs(kit);
     auto* pages = child<QTabWidget>(*main, "选择夹_页面");
-    auto* site = child<QTabWidget>(*main, "选择夹_Bilibili");
     const char* const page_names[] = {"Home", "VideoSite", "Music", "Wallpaper", "Downloads"};
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         select_navigation(*main, i);
-        colour_site_tabs(*main);
         EXPECT_TRUE(save_shot(*main, QString("Tarnel_%1_%2").arg(i).arg(page_names[i])));
         child<QWidget>(*main, "分组框_弹出提示")->hide();
     }
     pages->setCurrentIndex(1);
     select_navigation(*main, 1);
-    for (int i = 0; i < site->count(); ++i) {
-        site->setCurrentIndex(i);
-        colour_site_tabs(*main);
+    for (int i = 0; i < 5; ++i) {
+        site_tabs.show(i);
         EXPECT_TRUE(save_shot(*main, QString("Tarnel_1_VideoSite_tab%1").arg(i)));
     }
-    site->setCurrentIndex(0);
-    colour_site_tabs(*main);
+    site_tabs.show(0);
     child<QTabWidget>(*main, "选择夹_个人页面")->setCurrentIndex(1);
     EXPECT_TRUE(save_shot(*main, "Tarnel_1_VideoSite_tab0_profile"));
     child<QTabWidget>(*main, "选择夹_个人页面")->setCurrentIndex(0);
     child<QTabWidget>(*main, "选择夹_登录方式")->setCurrentIndex(1);
     EXPECT_TRUE(save_shot(*main, "Tarnel_1_VideoSite_tab0_account"));
 
-    QMenu menu(main.get());
+    QMenu menu(main);
     menu.setStyleSheet(kernel_skin("Menu.ex"));
     const std::pair<const char*, const char*> items[] = {{"Home", "首页"},
                                                          {"Page1", "上一页"},

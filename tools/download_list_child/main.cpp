@@ -10,6 +10,7 @@
 // lines; it prints "done" and exits 0 once the list is empty and the task file holds that, or
 // prints "failed <reason shown on the row>" and exits 1 when a row fails.
 
+#include "app/windows/program_windows.h"
 #include "download/download_engine.h"
 #include "download/download_list.h"
 #include "download/download_task_journal.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     const AppPaths paths = make_app_paths(run_dir);
     create_app_directories(paths);
 
-    QtUiKit kit;
+    QtUiKit kit(program_window_forms());
     kit.load_window("Tarnel");
     Workers workers;
     Tips tips(kit, paths.icon_dir);

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -180,11 +179,11 @@ void set_animation_running(QWidget* widget, bool running)
     }
 }
 
-void load_designed_movies(QWidget* window, const QString& definitions)
+void load_designed_movies(QWidget* window)
 {
     for (auto* label : window->findChildren<QLabel*>()) {
         const QString path = label->property("movie").toString();
-        QFile file(QDir(definitions).filePath(path));
+        QFile file(path);
         if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
             set(label, file.readAll().toStdString());
         }

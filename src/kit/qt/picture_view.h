@@ -22,10 +22,9 @@ void set(QWidget* widget, const std::string& bytes);
 std::string get(const QWidget* widget);
 void set_animation_running(QWidget* widget, bool running);
 
-// Loads the pictures a window definition names in the dynamic property "movie" of its labels
-// (a resource path, or a path relative to the folder of the definitions), so animated pictures
-// are ready to run.
-void load_designed_movies(QWidget* window, const QString& definitions);
+// Loads the pictures a window's form names in the dynamic property "movie" of its labels (a
+// resource path such as ":/windows/Playing.gif"), so animated pictures are ready to run.
+void load_designed_movies(QWidget* window);
 
 // The group box's icon label, if it has one; the one it has or a new one.
 QLabel* group_icon(const QWidget* group_box);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -32,18 +33,19 @@ QString qt_text(const std::string& text)
 
 } // namespace
 
-QtUiKit::QtUiKit(const std::string& definitions)
-    : windows_(std::make_unique<WindowSet>(qt_text(definitions))),
+QtUiKit::QtUiKit(WindowForms forms)
+    : windows_(std::make_unique<WindowSet>(std::move(forms))),
       events_(std::make_unique<ControlEvents>()), motions_(std::make_unique<QObject>())
-{
-    // The window definitions (src/app/windows/windows.qrc) are compiled into this static
-    // library; their registration has to be called explicitly, or the linker leaves it out.
-    Q_INIT_RESOURCE(windows);
-}
+{}
 
 QtUiKit::~QtUiKit()
 {
     shut_down();
+}
+
+const WindowForms& QtUiKit::forms() const
+{
+    return windows_->forms();
 }
 
 QWidget* QtUiKit::widget(const std::string& control) const
@@ -66,7 +68,7 @@ bool QtUiKit::load_window(const std::string& window)
         }
         QWidget* loaded = windows_->load(window);
         if (loaded) {
-            picture_view::load_designed_movies(loaded, windows_->definitions());
+            picture_view::load_designed_movies(loaded);
         }
         return loaded != nullptr;
     });

@@ -6,6 +6,7 @@
 #include "kit/qt/qt_row_list.h"
 #include "kit/qt/qt_simple_control.h"
 #include "kit/qt/qt_toolbar_view.h"
+#include "kit/qt/window_forms.h"
 #include "kit/window_kit.h"
 
 #include <memory>
@@ -15,9 +16,9 @@ class QObject;
 class QWidget;
 class WindowSet;
 
-// The window kit on Qt Widgets. Windows are Qt Designer files "<definitions>/<name>.ui", by
-// default the program's own resources (":/windows"); a directory path works as well. Controls
-// are found by their object names.
+// The window kit on Qt Widgets. Windows are built from the forms the program gives it (the
+// program's own: program_window_forms() of src/app/windows/); controls are found by their
+// object names.
 //
 // Create it on the user-interface thread after the QApplication. It must outlive every thread
 // that may still call it; after the application's event loop has ended, calls from other
@@ -25,7 +26,7 @@ class WindowSet;
 class QtUiKit : public UiKit
 {
 public:
-    explicit QtUiKit(const std::string& definitions = ":/windows");
+    explicit QtUiKit(WindowForms forms);
     ~QtUiKit() override;
     QtUiKit(const QtUiKit&) = delete;
     QtUiKit& operator=(const QtUiKit&) = delete;
@@ -82,6 +83,9 @@ public:
     // including those waiting now, return empty values from here on. The event loop's end does
     // the same by itself.
     void shut_down() { gui_.close(); }
+
+    // The forms the windows are built from, for the program's views over a page's form.
+    const WindowForms& forms() const;
 
     // The named control's widget, for the program's Qt-side code and tests (GUI thread only).
     QWidget* widget(const std::string& control) const;

@@ -1,7 +1,6 @@
 #include "kit/qt/window_set.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -9,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-WindowSet::WindowSet(QString definitions) : definitions_(std::move(definitions)) {}
+WindowSet::WindowSet(WindowForms forms) : forms_(std::move(forms)) {}
 
 WindowSet::~WindowSet()
 {
@@ -23,12 +22,7 @@ QWidget* WindowSet::load(const std::string& name)
     if (QWidget* open = window(name)) {
         return open;
     }
-    QFile file(definitions_ + QLatin1Char('/') + QString::fromStdString(name) +
-               QStringLiteral(".ui"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nullptr;
-    }
-    QWidget* window = loader_.load(&file);
+    QWidget* window = forms_.build(name);
     if (!window) {
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/qt/kit_ui_loader.h"
+#include "kit/qt/window_forms.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,16 +12,15 @@
 
 class QWidget;
 
-// The open windows, each loaded from its definition "<definitions>/<name>.ui" (a resource
-// folder such as ":/windows" or a directory), and their controls by object name (the window
+// The open windows, each built from its form, and their controls by object name (the window
 // itself included). A control name is looked up in the most recently loaded window first.
 class WindowSet : public QObject
 {
 public:
-    explicit WindowSet(QString definitions);
+    explicit WindowSet(WindowForms forms);
     ~WindowSet() override;
 
-    const QString& definitions() const { return definitions_; }
+    const WindowForms& forms() const { return forms_; }
 
     // Loads and shows a window; a window of that name that is already open stays as it is.
     QWidget* load(const std::string& name);
@@ -57,8 +56,7 @@ private:
     bool may_close(QObject* window);
     void closed(QObject* window);
 
-    QString definitions_;
-    KitUiLoader loader_;
+    WindowForms forms_;
     std::vector<Entry> windows_;
     // The window destroy() is closing, which is closed without asking.
     QObject* destroying_ = nullptr;
