@@ -3,6 +3,7 @@
 // ratio of the page's time to the bare scan's.
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/windows/program_windows.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "videosite/comment_page.h"
 #include "videosite/video_site_tabs.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     double page_ms = 0;
     double drawn_ms = 0;
     {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Endpoints endpoints = load_run_directory_endpoints(run_dir);
         endpoints.content = "file://" + run_dir + "/Content/";
         Application app(kit, run_dir, std::move(endpoints));

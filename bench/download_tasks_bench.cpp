@@ -3,6 +3,7 @@
 // (offscreen), which draws a row for each and gives its unfinished downloads to the engine (here
 // one that did not start, so no transfer runs). Prints the times and the ratio to a bare sqlite3
 // SELECT of the same columns.
+#include "app/windows/program_windows.h"
 #include "download/download_engine.h"
 #include "download/download_list.h"
 #include "download/download_task_journal.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     double restore = 1e9;
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Workers workers;
         kit.load_window("Tarnel");
         kit.process_events();

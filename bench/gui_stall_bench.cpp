@@ -5,6 +5,7 @@
 // the user. Prints the figures and the search's stall in 60 Hz frames.
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/windows/program_windows.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
@@ -206,7 +207,7 @@ int main(int argc, char** argv)
     double history_ms = 0;
     bool complete = false;
     {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Application app(kit, run_dir, here);
         app.set_paths(make_app_paths(run_dir));
         app.open_main_window();

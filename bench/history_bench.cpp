@@ -2,6 +2,7 @@
 // from the SQLite store and put into the history list of the real window kit (offscreen), then the
 // list is drawn once. Prints the times, and the ratio of our read and of the whole listing to a
 // bare sqlite3 SELECT of the same columns.
+#include "app/windows/program_windows.h"
 #include "download/history_list.h"
 #include "download/history_store.h"
 #include "kit/qt/qt_ui_kit.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
     double first_paint = 1e9;
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Workers workers;
         prepare_window(kit);
         Tips tips(kit, icon_dir);

@@ -5,6 +5,7 @@
 // through its JSON IPC socket. Prints the medians and the ratio of ours to mpv's.
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/windows/program_windows.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "music/audio_engine.h"
 #include "music/preview_player.h"
@@ -214,7 +215,7 @@ int main(int argc, char** argv)
     std::vector<double> theirs;
     bool ok = true;
     {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Application app(kit, run_dir, here);
         app.set_paths(make_app_paths(run_dir));
         app.open_main_window();

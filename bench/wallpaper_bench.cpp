@@ -4,6 +4,7 @@
 // JPEGs with QImage alone in one thread. Best of five runs each.
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/windows/program_windows.h"
 #include "kit/qt/qt_ui_kit.h"
 #include "offscreen_application.h"
 #include "services/app_paths.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     double page_ms = 0;
     bool complete = true;
     {
-        QtUiKit kit;
+        QtUiKit kit(program_window_forms());
         Application app(kit, run_dir, here);
         app.set_paths(make_app_paths(run_dir));
         const auto loaded = [&kit] {
