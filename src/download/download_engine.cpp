@@ -227,6 +227,8 @@ std::string DownloadEngine::fail_text(const TaskStatus& status)
         return "文件不存在(404)";
     case xl::fail_request_refused:
         return "服务器拒绝请求";
+    case xl::fail_length_changed:
+        return "文件大小已变化";
     case xl::fail_proxy_type:
         return "代理类型未知";
     case xl::fail_proxy_auth:

@@ -41,6 +41,7 @@ constexpr const char* not_recorded_text = "任务状态：已下载，历史记�
 constexpr const char* failed_status = "失败";
 constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
 constexpr const char* address_expired_text = "视频地址已失效";
+constexpr const char* stream_changed_text = "视频流已变化，请重新下载";
 constexpr const char* folder_gone_text = "任务状态：下载文件夹不存在";
 constexpr const char* folder_read_only_text = "任务状态：下载文件夹无法写入";
 constexpr const char* file_open_failed_text = "文件打开失败";
@@ -84,9 +85,16 @@ bool address_gone(const TaskStatus& status)
            (status.fail_code == xl::fail_not_found || status.fail_code == xl::fail_request_refused);
 }
 
+// Whether the file behind the stream's address is no longer the one its bytes on disk belong to.
+bool stream_changed(const TaskStatus& status)
+{
+    return status.state == xl::state_error && status.fail_code == xl::fail_length_changed;
+}
+
 // The engine goes on with an unfinished file only for the address it was started from, which it
 // notes beside the file; the site's re-signed address of the same stream takes the note over, so
-// the bytes on disk are kept. A stream that changed size on the site fails in the engine.
+// the bytes on disk are kept. A stream that changed size on the site fails in the engine, and
+// its row with it.
 void carry_over_source_note(const std::string& file, const std::string& url)
 {
     if (exists(file + ".aria2") && exists(file + ".source"))
@@ -615,6 +623,13 @@ void DownloadList::watch_streams(int row)
     if (progress.failed && !task.refreshed && !task.record.source.video_id.empty() &&
         (address_gone(video) || address_gone(audio))) {
         refresh_addresses(row);
+        return;
+    }
+    // The site now serves another file for the part: its bytes on disk cannot be finished. The
+    // row fails for good, keeping them until it is deleted.
+    if (stream_changed(video) || stream_changed(audio)) {
+        delete_tasks(task);
+        fail(row, stream_changed_text);
         return;
     }
     show(row, size_cell, progress.counter);

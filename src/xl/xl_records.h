@@ -77,6 +77,8 @@ enum FailCode : std::int32_t {
     // or how the connection failed, each told apart from "no usable address".
     fail_not_found = 17,
     fail_request_refused = 18,
+    // The file behind the address is not the one the bytes on disk belong to: its length changed.
+    fail_length_changed = 19,
     fail_proxy_type = 32,
     fail_proxy_auth = 33,
     fail_no_ip = 48,

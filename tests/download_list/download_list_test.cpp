@@ -225,6 +225,53 @@ TEST_F(DownloadListPageTest, AVideoPartWhoseAddressesExpiredAsksTheSiteOnceForFr
     }
 }
 
+// The part's streams on the site are no longer the files whose bytes the last run kept: the fresh
+// addresses answer with other lengths. The row says so instead of the engine's reason, keeps the
+// bytes until it is deleted, and the site is asked only the once.
+TEST_F(DownloadListPageTest, APartWhoseStreamsChangedSizeOnTheSiteFailsWithItsOwnReason)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280"};
+    const std::string longer(256 * 1024, '\x5a');
+    const std::string folder = paths().video_dir + "变了/";
+    list().add_video_part(source,
+                          streams_.serve("/old_video", FakeVideoSite::video_stream() + longer,
+                                         Fault::HeldAfterAQuarter),
+                          streams_.serve("/old_audio", FakeVideoSite::audio_stream() + longer,
+                                         Fault::HeldAfterAQuarter),
+                          folder, "", "变了");
+    const std::string video = folder + "temp/" + source.cid + ".mp4";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const DownloadRecord row = record(0);
+            for (int handle : {row.first_handle, row.second_handle}) {
+                if (app_->download_engine().query_task(handle).done_bytes <
+                    static_cast<std::int64_t>(longer.size() / 4))
+                    return false;
+            }
+            return exists(video + ".aria2");
+        },
+        20000))
+        << cell(0, 6);
+
+    const std::size_t asked = site_.requests_to("/x/player/wbi/playurl").size();
+    restart();
+    const std::string kept = read_file(video).value_or("");
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(wait_until(
+        [this] { return rows() == 1 && record(0).phase == DownloadPhase::Failed; }, 30000))
+        << (rows() > 0 ? cell(0, 6) : "no row");
+    EXPECT_EQ(cell(0, 6), "视频流已变化，请重新下载");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1);
+    EXPECT_EQ(read_file(video).value_or("").substr(0, kept.size()), kept);
+    click_row_button(0, 7);
+    ASSERT_TRUE(wait_until_list_empty(3000));
+    EXPECT_FALSE(exists(folder + "temp"));
+}
+
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
 {
     open();
