@@ -1074,6 +1074,36 @@ TEST_F(DownloadListTest, AtMostTheLimitRunAtOnceTheRestWaitAndStartInOrder)
         EXPECT_EQ(read_file(paths().music_dir + "排队" + std::to_string(n) + ".mp3"), song) << n;
 }
 
+// The speed limit of the settings holds the engine to it: the site's own log of what it sent
+// spans the time 4 MiB take at 512 KiB/s, less what the connections' buffers hold.
+TEST_F(DownloadListTest, TheSpeedLimitOfTheSettingsHoldsADownloadToIt)
+{
+    open();
+    write_file(paths().config_dir + "Settings.ini", "[Download]\nSpeedLimit=512\n");
+    restart();
+    EXPECT_EQ(kit_->label("标签_下载速度").text(),
+              "总速度：0 Byte/s    同时下载：3个    限速：512 KB/s");
+    std::string file(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>((i * 7919) >> 8);
+    list().add_download_row(DownloadKind::Music, site_.serve_file("limited", file), "",
+                            paths().music_dir, "", "限速", "");
+    ASSERT_TRUE(wait_until_list_empty(60000)) << cell(0, 6);
+    EXPECT_TRUE(read_file(paths().music_dir + "限速.mp3") == file);
+    const std::vector<ServedBytes> sent = site_.bytes_served("limited");
+    ASSERT_FALSE(sent.empty());
+    std::size_t bytes = 0;
+    for (const ServedBytes& piece : sent)
+        bytes += piece.length;
+    EXPECT_GE(bytes, file.size());
+    const auto first = std::min_element(sent.begin(), sent.end(),
+                                        [](const auto& a, const auto& b) { return a.at < b.at; });
+    const auto last = std::max_element(sent.begin(), sent.end(),
+                                       [](const auto& a, const auto& b) { return a.at < b.at; });
+    const double seconds = std::chrono::duration<double>(last->at - first->at).count();
+    EXPECT_GE(seconds, 7.0);
+}
+
 TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStreams)
 {
     open();
@@ -1234,6 +1264,52 @@ TEST_F(DownloadListTest, ADownloadKilledHalfwayIsBackInTheNextRunAndGoesOnFromIt
     const std::vector<std::string> all = streams_.ranges("/killed");
     expect_went_on_from_its_bytes(
         {all.begin() + static_cast<std::ptrdiff_t>(asked_before), all.end()}, "after the kill");
+}
+
+TEST_F(DownloadListTest, AMergeKilledHalfwayKeepsItsStreamsAndRunsAgainAtTheNextStart)
+{
+    const std::string video = FakeVideoSite::video_stream();
+    const std::string audio = FakeVideoSite::audio_stream();
+    const QString video_url = QString::fromStdString(streams_.serve("/merged_video", video));
+    const QString audio_url = QString::fromStdString(streams_.serve("/merged_audio", audio));
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    // An ffmpeg that has begun its output and is still at work when the program is killed.
+    const std::filesystem::path slow_ffmpeg = run_.path() / "ffmpeg";
+    write_file(slow_ffmpeg.string(), "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
+                                     "sleep 10\nexit 1\n");
+    std::filesystem::permissions(slow_ffmpeg, std::filesystem::perms::owner_all);
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+    const std::string folder = make_app_paths(run_.path().string()).video_dir + "合并/";
+
+    QProcess first;
+    first.start(child, {run, video_url, audio_url, "合并中断"});
+    ASSERT_TRUE(first.waitForStarted());
+    std::string output;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            output += first.readAllStandardOutput().toStdString();
+            return output.find("merging") != std::string::npos &&
+                   exists(folder + "合并中断.mp4.part");
+        },
+        60000))
+        << output;
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished());
+    EXPECT_EQ(read_file(folder + "temp/71.mp4"), video);
+    EXPECT_EQ(read_file(folder + "temp/71.mp3"), audio);
+    EXPECT_FALSE(exists(folder + "合并中断.mp4"));
+
+    std::filesystem::remove(slow_ffmpeg);
+    QProcess second;
+    second.start(child, {run});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string second_output = second.readAllStandardOutput().toStdString();
+    ASSERT_EQ(second.exitCode(), 0) << second_output;
+    EXPECT_NE(second_output.find("done"), std::string::npos) << second_output;
+    EXPECT_EQ(stream_kinds(folder + "合并中断.mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "temp"));
 }
 
 TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOthersFinish)

@@ -5,6 +5,7 @@
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <httplib.h>
@@ -27,6 +28,15 @@ struct SiteRequest
     httplib::Params params;
     httplib::Headers headers;
     std::string body;
+};
+
+// A piece of a file of serve_file as the site sent it: when the write of it returned, and where
+// in the file it lies.
+struct ServedBytes
+{
+    std::chrono::steady_clock::time_point at;
+    std::size_t offset = 0;
+    std::size_t length = 0;
 };
 
 // What one poll of the passport's QR sign-in reports about the QR code: data.code 86038,
@@ -69,6 +79,7 @@ inline constexpr const char* fake_browser_cookies =
 //                                      M4A made with ffmpeg on first use, with Range support,
 //                                      refused (403) unless the Referer is an address of the site
 //   /bfs/...                           cover and avatar pictures (one small JPEG)
+//   /files/<name>                      the files of serve_file, with Range support
 // Picture addresses in the answers point back here as well ("//host/..." ones too, which the
 // client completes with "https:", so they load only from a site started with certificates).
 class FakeVideoSite
@@ -109,6 +120,12 @@ public:
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
     // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
+
+    // Serves `bytes` at "/files/<name>" (answering Range requests), in pieces of 16 KiB whose
+    // sending is logged; returns the address.
+    std::string serve_file(const std::string& name, std::string bytes);
+    // The pieces of the file served as `name` sent so far, in the order they were sent.
+    std::vector<ServedBytes> bytes_served(const std::string& name) const;
 
     // Holds every answer of the picture hosts (/bfs/...) until release_pictures(), as a slow
     // picture host would; the requests are recorded as they arrive.
@@ -181,6 +198,15 @@ private:
     // site's web player, or a Referer or user agent not of a browser on the site's pages.
     std::string refusal_of_player_values(const httplib::Request& request) const;
 
+    // A file of serve_file and the log of its sending.
+    struct ServedFile
+    {
+        std::string bytes;
+        std::vector<ServedBytes> sent; // guarded by mutex_
+    };
+    void send_file(const std::string& name, const httplib::Request& request,
+                   httplib::Response& response);
+
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;
     std::vector<KnownVideo> videos_;
@@ -195,6 +221,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<SiteRequest> requests_;
     std::map<std::string, Override> overrides_;
+    std::map<std::string, std::shared_ptr<ServedFile>> files_;
     std::set<std::string> stalled_;
     bool stopping_ = false;
     std::condition_variable stopped_;
