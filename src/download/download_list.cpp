@@ -236,11 +236,10 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     return add(std::move(record), std::move(on_finished));
 }
 
-DownloadOutcome DownloadList::add_video_part(const VideoPartSource& source,
-                                             const std::string& video_url,
-                                             const std::string& audio_url,
-                                             const std::string& folder, const std::string& picture,
-                                             const std::string& title)
+DownloadOutcome DownloadList::add_video_part(
+    const VideoPartSource& source, const std::string& video_url, const std::string& audio_url,
+    const std::string& folder, const std::string& picture, const std::string& title,
+    std::vector<std::string> video_backups, std::vector<std::string> audio_backups)
 {
     DownloadRecord record;
     record.kind = DownloadKind::Video;
@@ -249,6 +248,8 @@ DownloadOutcome DownloadList::add_video_part(const VideoPartSource& source,
     record.stem = single_segment_name(source.cid);
     record.first_url = video_url;
     record.second_url = audio_url;
+    record.first_backups = std::move(video_backups);
+    record.second_backups = std::move(audio_backups);
     record.source = source;
     record.picture = picture;
     return add(std::move(record), {});
@@ -382,7 +383,7 @@ DownloadOutcome DownloadList::create_music_tasks(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
-    task.record.first_handle = create_stream_task(task, task.record.first_url,
+    task.record.first_handle = create_stream_task(task, task.record.first_url, {},
                                                   task.record.title + ".mp3", task.record.folder);
     return task.record.first_handle >= 1 ? DownloadOutcome::MusicCreated
                                          : DownloadOutcome::MusicFailed;
@@ -392,11 +393,11 @@ DownloadOutcome DownloadList::create_video_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     const std::string temp = task.record.folder + "temp/";
-    task.record.first_handle =
-        create_stream_task(task, task.record.first_url, task.record.stem + ".mp4", temp);
+    task.record.first_handle = create_stream_task(
+        task, task.record.first_url, task.record.first_backups, task.record.stem + ".mp4", temp);
     show(row, detail_cell, "任务详情：视频任务创建完成");
-    task.record.second_handle =
-        create_stream_task(task, task.record.second_url, task.record.stem + ".mp3", temp);
+    task.record.second_handle = create_stream_task(
+        task, task.record.second_url, task.record.second_backups, task.record.stem + ".mp3", temp);
     set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
 
@@ -411,10 +412,12 @@ DownloadOutcome DownloadList::create_video_tasks(int row)
 // The video site's stream hosts ask for its home page as referer. A task the engine refused has
 // a handle below 1.
 int DownloadList::create_stream_task(const DownloadTask& task, const std::string& url,
+                                     const std::vector<std::string>& backups,
                                      const std::string& file_name, const std::string& folder)
 {
     TaskRequest request;
     request.url = url;
+    request.backup_urls = backups;
     if (task.record.kind == DownloadKind::Video)
         request.referer = referer_;
     request.file_name = file_name;
@@ -473,6 +476,8 @@ void DownloadList::addresses_refreshed(std::uint64_t id, const FreshAddresses& f
     }
     task.record.first_url = fresh.video_url;
     task.record.second_url = fresh.audio_url;
+    task.record.first_backups = fresh.video_backups;
+    task.record.second_backups = fresh.audio_backups;
     replace_stream_tasks(row);
     set_phase(row, DownloadPhase::StreamsRunning);
     keep(row);
@@ -483,16 +488,17 @@ void DownloadList::replace_stream_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     const std::string temp = task.record.folder + "temp/";
-    const auto replace = [&](int& handle, const std::string& url, const char* extension) {
+    const auto replace = [&](int& handle, const std::string& url,
+                             const std::vector<std::string>& backups, const char* extension) {
         if (handle >= 1 && stream_complete(engine_.query_task(handle)))
             return;
         // Deleting a task leaves its partial file and control file for the new one.
         engine_.delete_task(handle);
         carry_over_source_note(temp + task.record.stem + extension, url);
-        handle = create_stream_task(task, url, task.record.stem + extension, temp);
+        handle = create_stream_task(task, url, backups, task.record.stem + extension, temp);
     };
-    replace(task.record.first_handle, task.record.first_url, ".mp4");
-    replace(task.record.second_handle, task.record.second_url, ".mp3");
+    replace(task.record.first_handle, task.record.first_url, task.record.first_backups, ".mp4");
+    replace(task.record.second_handle, task.record.second_url, task.record.second_backups, ".mp3");
 }
 
 void DownloadList::monitor_tick()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sqlite3.h>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -12,11 +13,20 @@ constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS DownloadTask (id INTEGER PRIMARY KEY, kind INTEGER, "
     "shown_title TEXT, title TEXT, folder TEXT, stem TEXT, first_url TEXT, second_url TEXT, "
     "video_id TEXT, cid TEXT, video_quality TEXT, audio_quality TEXT, picture BLOB, "
-    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT)";
+    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT, "
+    "first_backups TEXT, second_backups TEXT)";
+
+// Columns a task file of an earlier version lacks, added when it is opened; adding one that is
+// there already fails harmlessly.
+constexpr const char* added_columns[] = {
+    "ALTER TABLE DownloadTask ADD COLUMN first_backups TEXT",
+    "ALTER TABLE DownloadTask ADD COLUMN second_backups TEXT",
+};
 
 constexpr const char* columns =
     "id, kind, shown_title, title, folder, stem, first_url, second_url, video_id, cid, "
-    "video_quality, audio_quality, picture, phase, first_total, second_total, failure";
+    "video_quality, audio_quality, picture, phase, first_total, second_total, failure, "
+    "first_backups, second_backups";
 
 // A statement waits this long for a lock another connection holds.
 constexpr int busy_wait_ms = 1000;
@@ -26,6 +36,26 @@ bool run(sqlite3* db, const char* sql)
     SqliteStatement statement(db, sql);
     const int stepped = statement.step();
     return stepped == SQLITE_DONE || stepped == SQLITE_ROW;
+}
+
+// Addresses are kept one a line: an address holds no line break.
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 DownloadRecord record_of(const SqliteStatement& row)
@@ -45,6 +75,8 @@ DownloadRecord record_of(const SqliteStatement& row)
     record.first_total = row.integer(14);
     record.second_total = row.integer(15);
     record.failure = row.text(16);
+    record.first_backups = split_lines(row.text(17));
+    record.second_backups = split_lines(row.text(18));
     return record;
 }
 
@@ -67,7 +99,10 @@ DownloadTaskStore::DownloadTaskStore(const std::string& file)
         // sqlite3_open_v2 hands out a handle even when it fails; it must still be closed.
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        return;
     }
+    for (const char* added : added_columns)
+        run(db_, added);
 }
 
 DownloadTaskStore::~DownloadTaskStore()
@@ -89,7 +124,7 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
 {
     SqliteStatement insert(db_, std::string("INSERT OR REPLACE INTO DownloadTask (") + columns +
                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                                    "?12, ?13, ?14, ?15, ?16, ?17)");
+                                    "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
     insert.bind(1, static_cast<std::int64_t>(record.id));
     insert.bind(2, static_cast<std::int64_t>(record.kind));
     insert.bind(3, record.shown_title);
@@ -107,6 +142,11 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
     insert.bind(15, record.first_total);
     insert.bind(16, record.second_total);
     insert.bind(17, record.failure);
+    // The statement reads bound texts when it steps: they live until then.
+    const std::string first_backups = joined_lines(record.first_backups);
+    const std::string second_backups = joined_lines(record.second_backups);
+    insert.bind(18, first_backups);
+    insert.bind(19, second_backups);
     return insert.step() == SQLITE_DONE;
 }
 

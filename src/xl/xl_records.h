@@ -26,6 +26,10 @@ inline constexpr std::size_t fixed_five = 18360;
 inline constexpr std::size_t no_auto_rename = 18364;
 inline constexpr std::size_t resume = 18368;
 inline constexpr std::size_t fixed_one = 18372;
+// The addresses tried after `url` when it fails, in order, separated by "\n"; in the zero-filled
+// tail of the record, so a record without them reads as having none.
+inline constexpr std::size_t backup_urls = 18376;
+inline constexpr std::size_t backup_urls_size = 8188;
 } // namespace param
 
 // The task-information record filled by XL_QueryTaskInfoEx: packed, little-endian.

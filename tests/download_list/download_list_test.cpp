@@ -272,6 +272,60 @@ TEST_F(DownloadListPageTest, APartWhoseStreamsChangedSizeOnTheSiteFailsWithItsOw
     EXPECT_FALSE(exists(folder + "temp"));
 }
 
+// A part's streams come with backup addresses: a first address that never answers or refuses
+// gives way to them without asking the site again; only when every address fails are fresh ones
+// asked for, once.
+TEST_F(DownloadListPageTest, AStreamGoesOnFromItsBackupsAndAsksForFreshAddressesOnlyWhenAllFail)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    struct Case
+    {
+        const char* what;
+        DeadStreams dead;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"first address refused", DeadStreams::FirstRefused, true},
+        {"every address refused", DeadStreams::AllRefused, false},
+        {"first address silent", DeadStreams::FirstSilent, true},
+    };
+    kit_->row_list(parts_list).set_current_row(0);
+    for (const Case& c : cases) {
+        // A failed row of the case before stays until it is deleted.
+        if (rows() > 0) {
+            click_row_button(0, 7);
+            ASSERT_TRUE(wait_until_list_empty(3000));
+        }
+        site_.break_stream_addresses(c.dead);
+        const std::size_t dead_asked = site_.requests().size();
+        const std::size_t asked = site_.requests_to("/x/player/wbi/playurl").size();
+        menu(download_this);
+        const std::string merged = video_folder() + part_title(0) + ".mp4";
+        if (c.completes) {
+            ASSERT_TRUE(wait_until_list_empty(60000)) << c.what << ": " << cell(0, 6);
+            EXPECT_EQ(stream_kinds(merged), "video,audio") << c.what;
+            EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1) << c.what;
+            std::filesystem::remove(merged);
+        } else {
+            ASSERT_TRUE(wait_until(
+                [this] { return rows() == 1 && record(0).phase == DownloadPhase::StreamFailed; },
+                30000))
+                << c.what << ": " << (rows() > 0 ? cell(0, 6) : "");
+            EXPECT_EQ(cell(0, 6), "视频任务：服务器拒绝请求") << c.what;
+            EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 2) << c.what;
+        }
+        const std::vector<SiteRequest> all = site_.requests();
+        const bool first_tried =
+            std::any_of(all.begin() + static_cast<std::ptrdiff_t>(dead_asked), all.end(),
+                        [](const SiteRequest& request) {
+                            return request.path.starts_with("/dead/upgcxcode/");
+                        });
+        EXPECT_TRUE(first_tried) << c.what;
+    }
+}
+
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
 {
     open();

@@ -426,6 +426,37 @@ void FakeVideoSite::pass_stream_gate()
     stopped_.notify_all();
 }
 
+void FakeVideoSite::break_stream_addresses(DeadStreams dead)
+{
+    const std::lock_guard lock(mutex_);
+    dead_streams_ = dead;
+}
+
+std::string FakeVideoSite::with_dead_streams(const std::string& answer) const
+{
+    DeadStreams dead = DeadStreams::None;
+    {
+        const std::lock_guard lock(mutex_);
+        dead = dead_streams_;
+    }
+    if (dead == DeadStreams::None)
+        return answer;
+    const std::string working = base_url() + "/upgcxcode/";
+    const std::string failing = base_url() + "/dead/upgcxcode/";
+    if (dead == DeadStreams::AllRefused) {
+        std::string all_dead = answer;
+        for (std::size_t at = all_dead.find(working); at != std::string::npos;
+             at = all_dead.find(working, at + failing.size()))
+            all_dead.replace(at, working.size(), failing);
+        return all_dead;
+    }
+    // Only the value of each base address (either spelling); the backup lists keep theirs.
+    return replace_matches(
+        answer, R"re(("base_?[uU]rl"\s*:\s*")[^"]*/upgcxcode/)re", [&](const std::string& match) {
+            return match.substr(0, match.find('"', match.find(':')) + 1) + failing;
+        });
+}
+
 std::string FakeVideoSite::serve_file(const std::string& name, std::string bytes)
 {
     const std::lock_guard lock(mutex_);
@@ -715,7 +746,7 @@ void FakeVideoSite::route()
         if (refusal.empty())
             refusal = refusal_of_player_values(request);
         response.set_content(!refusal.empty() ? refusal
-                             : known          ? playurl_answer_
+                             : known          ? with_dead_streams(playurl_answer_)
                                               : not_found_answer,
                              json_type);
     });
@@ -804,6 +835,14 @@ void FakeVideoSite::route()
             response.set_content(video ? video_stream() : audio_stream(),
                                  video ? "video/mp4" : "audio/mp4");
         }
+    });
+    server.Get(R"(/dead/upgcxcode/.*)", [this](const Request&, Response& response) {
+        std::unique_lock lock(mutex_);
+        // Silent past the time a client waits for an answer, then the connection goes, so the
+        // site's threads are not held until it stops.
+        if (dead_streams_ == DeadStreams::FirstSilent)
+            stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
+        response.status = 403;
     });
     server.Get(R"(/files/(.+))", [this](const Request& request, Response& response) {
         send_file(request.matches[1], request, response);

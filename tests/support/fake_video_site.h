@@ -39,6 +39,10 @@ struct ServedBytes
     std::size_t length = 0;
 };
 
+// Which stream addresses of the stream answers lead to a host that fails: each stream's first
+// address (base_url) only, its backups still working, or every one of them.
+enum class DeadStreams { None, FirstSilent, FirstRefused, AllRefused };
+
 // What one poll of the passport's QR sign-in reports about the QR code: data.code 86038,
 // 86101, 86090 or 0.
 enum class QrScanState { Expired, NotScanned, Scanned, Confirmed };
@@ -80,6 +84,7 @@ inline constexpr const char* fake_browser_cookies =
 //                                      refused (403) unless the Referer is an address of the site
 //   /bfs/...                           cover and avatar pictures (one small JPEG)
 //   /files/<name>                      the files of serve_file, with Range support
+//   /dead/upgcxcode/...                stream addresses that fail (see break_stream_addresses)
 // Picture addresses in the answers point back here as well ("//host/..." ones too, which the
 // client completes with "https:", so they load only from a site started with certificates).
 class FakeVideoSite
@@ -120,6 +125,11 @@ public:
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
     // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
+
+    // From now on the stream answers lead their first (or every) stream address to
+    // "/dead/upgcxcode/...", which accepts and stays silent (for half a minute) or answers 403; the
+    // other addresses serve the streams as usual.
+    void break_stream_addresses(DeadStreams dead);
 
     // Serves `bytes` at "/files/<name>" (answering Range requests), in pieces of 16 KiB whose
     // sending is logged; returns the address.
@@ -185,6 +195,8 @@ private:
     const KnownVideo* find_video_by_id(const std::string& id) const;
     std::string pointing_here(const std::string& answer) const;
     std::string streams_pointing_here(const std::string& answer);
+    // The stream answer with the addresses break_stream_addresses asks for leading to dead ones.
+    std::string with_dead_streams(const std::string& answer) const;
     bool is_site_referer(const std::string& referer) const;
     std::string next_qr_answer(const std::string& key, bool& confirmed);
     // Returns once pictures are not held.
@@ -222,6 +234,7 @@ private:
     std::vector<SiteRequest> requests_;
     std::map<std::string, Override> overrides_;
     std::map<std::string, std::shared_ptr<ServedFile>> files_;
+    DeadStreams dead_streams_ = DeadStreams::None;
     std::set<std::string> stalled_;
     bool stopping_ = false;
     std::condition_variable stopped_;
