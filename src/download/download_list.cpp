@@ -64,6 +64,18 @@ enum Cell {
     pause_button = 9,
 };
 
+// A new row for the record: its picture and title, empty figures, "等待中", its buttons.
+ListRow new_row(const DownloadRecord& record)
+{
+    ListRow row;
+    // The row shows the title as it came; only the file's name is made fit for a folder.
+    row.cells = {"", record.shown_title, "0B/0B", "等待中", "", "", "任务详情：正在创建任务"};
+    for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
+        row.colors.push_back({cell, grey});
+    row.pictures.push_back({picture_cell, record.picture});
+    return row;
+}
+
 bool exists(const std::string& path)
 {
     std::error_code error;
@@ -289,10 +301,16 @@ DownloadOutcome DownloadList::add(DownloadRecord record,
 int DownloadList::insert_row(DownloadRecord record,
                              std::function<void(const std::string&)> on_finished)
 {
-    // Rows are only added and removed here, so a row's index is its task's index.
-    const int row = list_.insert_row();
-    if (row < 0)
-        return row;
+    const int row = list_.add_rows({new_row(record)});
+    if (row >= 0)
+        add_task(std::move(record), std::move(on_finished));
+    return row;
+}
+
+// Rows are only added and removed with their tasks, so a row's index is its task's index.
+void DownloadList::add_task(DownloadRecord record,
+                            std::function<void(const std::string&)> on_finished)
+{
     if (record.id == 0)
         record.id = next_id_;
     next_id_ = std::max(next_id_, record.id + 1);
@@ -300,45 +318,33 @@ int DownloadList::insert_row(DownloadRecord record,
     task.record = std::move(record);
     task.on_finished = std::move(on_finished);
     tasks_.push_back(std::move(task));
-    const DownloadRecord& added = tasks_.back().record;
-
-    list_.set_cell_picture(row, picture_cell, added.picture);
-    // The row shows the title as it came; only the file's name is made fit for a folder.
-    show(row, title_cell, added.shown_title);
-    show(row, size_cell, "0B/0B");
-    show(row, status_cell, "等待中");
-    list_.set_cell_value(row, first_bar_cell, 0);
-    list_.set_cell_value(row, second_bar_cell, 0);
-    show(row, detail_cell, "任务详情：正在创建任务");
-    for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
-        list_.set_cell_color(row, cell, grey);
-    list_.set_cell_checked(row, pause_button, false);
-    return row;
 }
 
 void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
 {
-    // The list is drawn once, after the last row.
+    std::erase_if(records, [this](const DownloadRecord& record) { return row_of(record.id) >= 0; });
+    // The rows are added at once and the list is drawn once, after the last.
+    std::vector<ListRow> rows;
+    rows.reserve(records.size());
+    for (const DownloadRecord& record : records)
+        rows.push_back(new_row(record));
     list_.lock_update();
-    for (DownloadRecord& record : records) {
-        if (row_of(record.id) < 0)
-            restore_row(std::move(record), resume);
-    }
+    const int first = list_.add_rows(std::move(rows));
+    for (std::size_t i = 0; first >= 0 && i < records.size(); ++i)
+        restore_row(first + static_cast<int>(i), std::move(records[i]), resume);
     list_.unlock_update();
     if (!tasks_.empty())
         start_monitor();
 }
 
-void DownloadList::restore_row(DownloadRecord record, bool resume)
+void DownloadList::restore_row(int row, DownloadRecord record, bool resume)
 {
     // The handles of the run that wrote the record mean nothing to this engine.
     record.first_handle = -1;
     record.second_handle = -1;
     const DownloadPhase phase = record.phase;
     const std::string failure = record.failure;
-    const int row = insert_row(std::move(record), {});
-    if (row < 0)
-        return;
+    add_task(std::move(record), {});
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.paused = !resume;
     task.queued = resume && running_count() >= running_limit_;

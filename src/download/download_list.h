@@ -159,7 +159,10 @@ private:
     void create_row_layout(const std::string& kernel_skin_dir);
     // Appends a row for the record and shows its title, picture and empty figures.
     int insert_row(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
-    void restore_row(DownloadRecord record, bool resume);
+    // Appends the record's task; its row is there already.
+    void add_task(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
+    // Gives the task of a restored row (added as `row`) what its phase needs to go on.
+    void restore_row(int row, DownloadRecord record, bool resume);
     // Writes the row's record to the journal.
     void keep(int row);
     // Creates and starts (unless the row stays paused) the engine task of one stream.
