@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <unistd.h>
 
@@ -330,14 +331,21 @@ void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
         rows.push_back(new_row(record));
     list_.lock_update();
     const int first = list_.add_rows(std::move(rows));
-    for (std::size_t i = 0; first >= 0 && i < records.size(); ++i)
-        restore_row(first + static_cast<int>(i), std::move(records[i]), resume);
+    // Rows share few folders: each is checked once.
+    std::map<std::string, const char*> problems;
+    for (std::size_t i = 0; first >= 0 && i < records.size(); ++i) {
+        const auto [found, added] = problems.try_emplace(records[i].folder, nullptr);
+        if (added)
+            found->second = folder_problem(records[i].folder);
+        restore_row(first + static_cast<int>(i), std::move(records[i]), resume, found->second);
+    }
     list_.unlock_update();
     if (!tasks_.empty())
         start_monitor();
 }
 
-void DownloadList::restore_row(int row, DownloadRecord record, bool resume)
+void DownloadList::restore_row(int row, DownloadRecord record, bool resume,
+                               const char* folder_problem)
 {
     // The handles of the run that wrote the record mean nothing to this engine.
     record.first_handle = -1;
@@ -352,8 +360,8 @@ void DownloadList::restore_row(int row, DownloadRecord record, bool resume)
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
     case DownloadPhase::StreamFailed:
-        if (const char* problem = folder_problem(task.record.folder)) {
-            fail(row, problem);
+        if (folder_problem) {
+            fail(row, folder_problem);
         } else if (task.record.kind == DownloadKind::Music) {
             create_music_tasks(row);
         } else if (task.record.source.video_id.empty()) {

@@ -161,8 +161,9 @@ private:
     int insert_row(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
     // Appends the record's task; its row is there already.
     void add_task(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
-    // Gives the task of a restored row (added as `row`) what its phase needs to go on.
-    void restore_row(int row, DownloadRecord record, bool resume);
+    // Gives the task of a restored row (added as `row`) what its phase needs to go on; an
+    // unfinished download whose folder has a problem (see folder_problem) fails with it.
+    void restore_row(int row, DownloadRecord record, bool resume, const char* folder_problem);
     // Writes the row's record to the journal.
     void keep(int row);
     // Creates and starts (unless the row stays paused) the engine task of one stream.
