@@ -31,9 +31,14 @@ constexpr int task_count = 1000;
 constexpr int runs = 3;
 constexpr const char* list = "列表框_下载列表";
 
-// The task file of a long queue: video parts and music, unfinished, each with its row picture.
-void fill_tasks(const std::string& file)
+// The task file of a long queue: video parts and music, unfinished, each with its row picture,
+// into folders of `data_dir` that are there (a download whose folder is gone fails instead).
+void fill_tasks(const std::string& file, const fs::path& data_dir)
 {
+    const std::string video_folder = (data_dir / "Video" / "某个视频标题").string() + "/";
+    const std::string music_folder = (data_dir / "Music").string() + "/";
+    fs::create_directories(video_folder);
+    fs::create_directories(music_folder);
     DownloadTaskStore store(file);
     const std::string cover(6000, 'c');
     for (int i = 0; i < task_count; ++i) {
@@ -43,8 +48,7 @@ void fill_tasks(const std::string& file)
         record.kind = video ? DownloadKind::Video : DownloadKind::Music;
         record.shown_title = (video ? "P1_第" : "洛天依 - 歌曲 ") + std::to_string(i);
         record.title = record.shown_title;
-        record.folder =
-            video ? "/home/user/Tarnel/Data/Video/某个视频标题/" : "/home/user/Tarnel/Data/Music/";
+        record.folder = video ? video_folder : music_folder;
         record.stem = video ? std::to_string(146044693 + i) : "";
         record.first_url =
             "https://upos-sz-mirror.example.com/upgcxcode/" + std::to_string(i) +
@@ -97,7 +101,7 @@ int main(int argc, char** argv)
         return 1;
     const fs::path run_dir = pattern;
     const std::string file = download_task_file(run_dir.string() + "/");
-    fill_tasks(file);
+    fill_tasks(file, run_dir / "Data");
 
     std::size_t checksum = 0;
     double select = 1e9;

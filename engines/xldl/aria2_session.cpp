@@ -64,7 +64,9 @@ void Aria2Session::close()
 aria2::A2Gid Aria2Session::add(const TaskParams& params, bool paused)
 {
     aria2::A2Gid gid = 0;
-    if (aria2::addUri(session_, &gid, {params.url}, task_options(params)) != 0)
+    std::vector<std::string> addresses{params.url};
+    addresses.insert(addresses.end(), params.backup_urls.begin(), params.backup_urls.end());
+    if (aria2::addUri(session_, &gid, addresses, task_options(params)) != 0)
         return 0;
     // aria2's own "pause" option works only with its RPC server; a new download still waits in
     // the queue until the next run, so pausing it now keeps it from ever starting.

@@ -1,5 +1,6 @@
 #include "partial_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -58,6 +59,30 @@ std::int64_t size_on_disk(const TaskParams& params)
         return 0;
     const auto size = std::filesystem::file_size(file, error);
     return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+// aria2's control file: version (2 bytes, 1 for big-endian fields), extension flags (4), the
+// length of an info hash (4) and the hash, the piece length (4), then the total length (8).
+std::int64_t recorded_length(const TaskParams& params)
+{
+    std::ifstream in(control_of(target_of(params)), std::ios::binary);
+    const auto read_number = [&in](int bytes, bool big_endian) {
+        std::uint64_t value = 0;
+        unsigned char byte[8] = {};
+        in.read(reinterpret_cast<char*>(byte), bytes);
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = big_endian ? 8 * (bytes - 1 - i) : 8 * i;
+            value |= static_cast<std::uint64_t>(byte[i]) << shift;
+        }
+        return value;
+    };
+    const bool big_endian = read_number(2, true) == 1;
+    read_number(4, big_endian);
+    const std::uint64_t hash_length = read_number(4, big_endian);
+    in.ignore(static_cast<std::streamsize>(std::min<std::uint64_t>(hash_length, 1024)));
+    read_number(4, big_endian);
+    const std::uint64_t length = read_number(8, big_endian);
+    return in && length < (std::uint64_t{1} << 62) ? static_cast<std::int64_t>(length) : 0;
 }
 
 void release(const TaskParams& params)

@@ -21,6 +21,10 @@ bool claim(const TaskParams& params);
 // The size of the target as it is on disk; 0 when it is missing or not a regular file.
 std::int64_t size_on_disk(const TaskParams& params);
 
+// The length of the file the unfinished download's bytes belong to, as aria2's control file
+// records it; 0 when there is no control file or it cannot be read.
+std::int64_t recorded_length(const TaskParams& params);
+
 // Removes the note of a download that finished.
 void release(const TaskParams& params);
 

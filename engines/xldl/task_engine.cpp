@@ -277,6 +277,8 @@ bool TaskEngine::apply(Aria2Session& session, Work& work, std::deque<Command>& c
             Download& download = downloads[add->handle];
             download.params = std::move(add->params);
             download.owns_file = partial_files::claim(download.params);
+            download.resumed_length =
+                download.owns_file ? partial_files::recorded_length(download.params) : 0;
             download.gid = session.add(download.params, true);
             if (download.gid == 0)
                 download.progress = {TaskPhase::failed, xl::fail_bad_address};
@@ -377,8 +379,10 @@ void TaskEngine::read_download(Aria2Session& session, Download& download,
     if (download.progress.phase != TaskPhase::checking)
         return;
     try {
-        download.check =
-            std::async(std::launch::async, check_peer, download.params.url, ca_file, check_limit);
+        const PeerProbe probe{download.params.referer, download.params.cookies,
+                              download.params.user_agent, download.resumed_length};
+        download.check = std::async(std::launch::async, check_peer, download.params.url, ca_file,
+                                    check_limit, probe);
     } catch (const std::system_error&) {
         // No thread to look with: the failure keeps the reason aria2's code alone gives.
         download.progress.phase = TaskPhase::failed;

@@ -108,6 +108,9 @@ private:
         bool running = false;
         // The target is this download's file, not a finished one it must leave alone.
         bool owns_file = false;
+        // The length of the file whose bytes were on disk when the download was added; 0 for a
+        // download that started clean.
+        std::int64_t resumed_length = 0;
         TaskProgress progress;
         // The look at the host of a download that failed before it answered.
         std::future<PeerCheck> check;

@@ -6,6 +6,9 @@ const char* const default_user_agent =
 
 namespace {
 
+// How long a download with backup addresses waits on a silent host before it tries again.
+constexpr const char* backup_wait_seconds = "10";
+
 // Ranges of one file fetched at once; files smaller than two ranges use fewer connections.
 constexpr const char* connections_per_file = "4";
 
@@ -60,6 +63,15 @@ aria2::KeyVals task_options(const TaskParams& params)
         {"max-connection-per-server", connections_per_file},
         {"min-split-size", std::to_string(min_range_bytes)},
     };
+    if (!params.backup_urls.empty()) {
+        // The addresses are tried in the order given: a site lists its own hosts first. One that
+        // refuses or finds nothing (403, 404) is left at once; one that never answers is left
+        // after a second silence, so a backup takes over within half a minute.
+        options.emplace_back("uri-selector", "inorder");
+        options.emplace_back("connect-timeout", backup_wait_seconds);
+        options.emplace_back("timeout", backup_wait_seconds);
+        options.emplace_back("max-tries", "2");
+    }
     if (!params.file_name.empty())
         options.emplace_back("out", params.file_name);
     if (!params.referer.empty())

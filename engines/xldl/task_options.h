@@ -20,5 +20,5 @@ aria2::KeyVals session_options();
 
 // Options of one aria2 download for the task: its folder and name, referer, cookies and user
 // agent, resume from the control file (or a fresh start), renaming, and several connections per
-// file.
+// file; with backup addresses, the order they are tried in and how soon a silent one is left.
 aria2::KeyVals task_options(const TaskParams& params);

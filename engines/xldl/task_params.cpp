@@ -4,6 +4,9 @@
 #include "xl/xl_request_rules.h"
 #include "xl/xl_text.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
 // A file name longer than the information record's field could not be reported, so it is refused.
@@ -18,6 +21,9 @@ std::optional<TaskParams> read_task_param(const std::uint8_t* record)
         return std::nullopt;
     TaskParams params;
     params.url = xl::read_text_field(record, p::url, p::url_size);
+    std::istringstream backups(xl::read_text_field(record, p::backup_urls, p::backup_urls_size));
+    for (std::string address; std::getline(backups, address, '\n');)
+        params.backup_urls.push_back(address);
     params.referer = xl::read_text_field(record, p::referer, p::referer_size);
     params.cookies = xl::read_text_field(record, p::cookies, p::cookies_size);
     params.file_name = xl::read_text_field(record, p::file_name, p::file_name_size);
@@ -30,7 +36,8 @@ std::optional<TaskParams> read_task_param(const std::uint8_t* record)
 
 std::int32_t refusal_of(const TaskParams& params)
 {
-    if (!xl::is_web_address(params.url))
+    if (!xl::is_web_address(params.url) ||
+        !std::all_of(params.backup_urls.begin(), params.backup_urls.end(), xl::is_web_address))
         return xl::fail_bad_address;
     if (!xl::is_plain_file_name(params.file_name) || params.save_dir.empty() ||
         xl::to_utf16(params.file_name).size() > max_name_units)

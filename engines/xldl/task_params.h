@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One download as the program asked for it, with the user agent in force when it was created.
 struct TaskParams
 {
     std::string url;
+    // Addresses of the same file tried after `url`, in order.
+    std::vector<std::string> backup_urls;
     std::string referer;
     std::string cookies;
     // Empty lets the server's answer or the address name the file.
@@ -24,7 +27,7 @@ struct TaskParams
 // task checks the result with refusal_of.
 std::optional<TaskParams> read_task_param(const std::uint8_t* record);
 
-// The failure code that refuses a download, 0 when it may be created: the address must be http
-// or https (else the invalid-address code), the file name a plain name that fits the information
-// record and the folder not empty (else the create-file code).
+// The failure code that refuses a download, 0 when it may be created: the address and every
+// backup address must be http or https (else the invalid-address code), the file name a plain name
+// that fits the information record and the folder not empty (else the create-file code).
 std::int32_t refusal_of(const TaskParams& params);

@@ -48,7 +48,10 @@ std::int32_t state_of(const TaskView& view)
 std::optional<std::int32_t> fail_code_for(int aria2_error, bool answered)
 {
     switch (aria2_error) {
-    case 1: // every try failed: refused, reset or cut connections, failed TLS handshakes
+    case 1: // every try failed (refused, reset or cut connections, failed TLS handshakes), or
+            // the file's length differs from the one the bytes on disk belong to: a look at the
+            // host tells which
+        return std::nullopt;
     case 6: // network problem
         if (!answered)
             return std::nullopt;
@@ -110,6 +113,8 @@ std::int32_t fail_code_for(PeerCheck check)
         return xl::fail_tls_handshake;
     case PeerCheck::reachable:
         return xl::fail_connection_cut;
+    case PeerCheck::length_changed:
+        return xl::fail_length_changed;
     case PeerCheck::unreachable:
         break;
     }

@@ -14,7 +14,8 @@ enum class TaskPhase {
     waiting,
     active,
     paused,
-    // aria2 gave up on a host that never answered; the engine looks at the host to tell why.
+    // aria2 gave up for a reason its code does not tell (a host that never answered, a file that
+    // changed length); the engine looks at the host to tell why.
     checking,
     complete,
     failed,
@@ -53,11 +54,11 @@ struct TaskView
 std::int32_t state_of(const TaskView& view);
 
 // The record's failure code for one of aria2's error codes, given whether the host answered the
-// download; nothing for a network failure before any answer, whose cause only a look at the host
-// tells (see peer_check.h).
+// download; nothing for a network failure before any answer, or for aria2's catch-all code, whose
+// cause only a look at the host tells (see peer_check.h).
 std::optional<std::int32_t> fail_code_for(int aria2_error, bool answered);
 
-// The record's failure code for what a look at a host that never answered found.
+// The record's failure code for what a look at the host of a failed download found.
 std::int32_t fail_code_for(PeerCheck check);
 
 // Fills a zeroed task-information record. The progress reaches 1.0 only for a complete task:

@@ -134,7 +134,8 @@ void MainWindow::create_pages()
             const StreamPair streams = site.with_stop(std::move(stop))
                                            .get_streams(part.video_id, part.cid, part.video_quality,
                                                         part.audio_quality, part.codec);
-            return FreshAddresses{streams.video_url, streams.audio_url};
+            return FreshAddresses{streams.video_url, streams.audio_url, streams.video_backup_urls,
+                                  streams.audio_backup_urls};
         });
     // The download settings: "启动时继续未完成的任务" (on unless 0), how many downloads run at
     // once (3) and the speed limit in KiB/s (0, none).
@@ -151,9 +152,9 @@ void MainWindow::create_pages()
                                return downloads.has_row(title, folder);
                            },
                            [&downloads](const VideoPartDownload& part) {
-                               return downloads.add_video_part(part.source, part.video_url,
-                                                               part.audio_url, part.folder,
-                                                               part.cover, part.title);
+                               return downloads.add_video_part(
+                                   part.source, part.video_url, part.audio_url, part.folder,
+                                   part.cover, part.title, part.video_backups, part.audio_backups);
                            }},
         paths);
     personal_page_ = std::make_unique<PersonalPage>(

@@ -51,6 +51,26 @@ std::string two_decimals(double value)
     return result;
 }
 
+// The backup addresses the record's field holds, in order, one per line: web addresses only, and
+// only whole ones.
+std::string backups_that_fit(const std::vector<std::string>& backups)
+{
+    // UTF-16 units, the terminating zero included.
+    constexpr std::size_t room = xl::param::backup_urls_size / 2;
+    std::string joined;
+    std::size_t units = 1;
+    for (const std::string& address : backups) {
+        if (!xl::is_web_address(address))
+            continue;
+        const std::size_t needed = xl::to_utf16(address).size() + (joined.empty() ? 0 : 1);
+        if (units + needed > room)
+            break;
+        units += needed;
+        joined += (joined.empty() ? "" : "\n") + address;
+    }
+    return joined;
+}
+
 } // namespace
 
 DownloadEngine::DownloadEngine() : DownloadEngine(run_directory() + "/libxldl.so") {}
@@ -102,6 +122,8 @@ std::string DownloadEngine::build_param(const TaskRequest& request)
         bytes[p::no_auto_rename] = 1;
     if (request.resume)
         bytes[p::resume] = 1;
+    const std::string backups = backups_that_fit(request.backup_urls);
+    xl::write_text_field(bytes, p::backup_urls, p::backup_urls_size, backups);
     return record;
 }
 
@@ -227,6 +249,8 @@ std::string DownloadEngine::fail_text(const TaskStatus& status)
         return "文件不存在(404)";
     case xl::fail_request_refused:
         return "服务器拒绝请求";
+    case xl::fail_length_changed:
+        return "文件大小已变化";
     case xl::fail_proxy_type:
         return "代理类型未知";
     case xl::fail_proxy_auth:

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One download as the program describes it to the engine.
 struct TaskRequest
 {
     std::string url;
+    // Addresses of the same file, tried in order when `url` fails or is refused.
+    std::vector<std::string> backup_urls{};
     // Referring page sent with the request; empty for none.
     std::string referer;
     // Cookie header value; empty for none.
@@ -76,7 +79,9 @@ public:
     // The engine's task-parameter record for the request; empty, which create_task refuses, when
     // the address is not http or https, the file name is not a plain name (see
     // xl_request_rules.h), or a text is too long for its field (an address of more than 2083
-    // UTF-16 units, cookies of more than 4095, a file name or folder of more than 259).
+    // UTF-16 units, cookies of more than 4095, a file name or folder of more than 259). Backup
+    // addresses go in while they fit (4093 units, one unit between two), in order; those that
+    // are not http or https, or come after the room is full, are left out.
     static std::string build_param(const TaskRequest& request);
     // Creates a task for an address; starts it when asked.
     int create_task_by_url(const std::string& url, const std::string& save_dir,

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ constexpr const char* not_recorded_text = "任务状态：已下载，历史记�
 constexpr const char* failed_status = "失败";
 constexpr const char* refreshing_text = "任务详情：正在获取新的视频地址";
 constexpr const char* address_expired_text = "视频地址已失效";
+constexpr const char* stream_changed_text = "视频流已变化，请重新下载";
 constexpr const char* folder_gone_text = "任务状态：下载文件夹不存在";
 constexpr const char* folder_read_only_text = "任务状态：下载文件夹无法写入";
 constexpr const char* file_open_failed_text = "文件打开失败";
@@ -64,6 +66,18 @@ enum Cell {
     pause_button = 9,
 };
 
+// A new row for the record: its picture and title, empty figures, "等待中", its buttons.
+ListRow new_row(const DownloadRecord& record)
+{
+    ListRow row;
+    // The row shows the title as it came; only the file's name is made fit for a folder.
+    row.cells = {"", record.shown_title, "0B/0B", "等待中", "", "", "任务详情：正在创建任务"};
+    for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
+        row.colors.push_back({cell, grey});
+    row.pictures.push_back({picture_cell, record.picture});
+    return row;
+}
+
 bool exists(const std::string& path)
 {
     std::error_code error;
@@ -85,9 +99,16 @@ bool address_gone(const TaskStatus& status)
            (status.fail_code == xl::fail_not_found || status.fail_code == xl::fail_request_refused);
 }
 
+// Whether the file behind the stream's address is no longer the one its bytes on disk belong to.
+bool stream_changed(const TaskStatus& status)
+{
+    return status.state == xl::state_error && status.fail_code == xl::fail_length_changed;
+}
+
 // The engine goes on with an unfinished file only for the address it was started from, which it
 // notes beside the file; the site's re-signed address of the same stream takes the note over, so
-// the bytes on disk are kept. A stream that changed size on the site fails in the engine.
+// the bytes on disk are kept. A stream that changed size on the site fails in the engine, and
+// its row with it.
 void carry_over_source_note(const std::string& file, const std::string& url)
 {
     if (exists(file + ".aria2") && exists(file + ".source"))
@@ -229,11 +250,10 @@ DownloadOutcome DownloadList::add_row(DownloadKind kind, const std::string& firs
     return add(std::move(record), std::move(on_finished));
 }
 
-DownloadOutcome DownloadList::add_video_part(const VideoPartSource& source,
-                                             const std::string& video_url,
-                                             const std::string& audio_url,
-                                             const std::string& folder, const std::string& picture,
-                                             const std::string& title)
+DownloadOutcome DownloadList::add_video_part(
+    const VideoPartSource& source, const std::string& video_url, const std::string& audio_url,
+    const std::string& folder, const std::string& picture, const std::string& title,
+    std::vector<std::string> video_backups, std::vector<std::string> audio_backups)
 {
     DownloadRecord record;
     record.kind = DownloadKind::Video;
@@ -242,6 +262,8 @@ DownloadOutcome DownloadList::add_video_part(const VideoPartSource& source,
     record.stem = single_segment_name(source.cid);
     record.first_url = video_url;
     record.second_url = audio_url;
+    record.first_backups = std::move(video_backups);
+    record.second_backups = std::move(audio_backups);
     record.source = source;
     record.picture = picture;
     return add(std::move(record), {});
@@ -282,10 +304,16 @@ DownloadOutcome DownloadList::add(DownloadRecord record,
 int DownloadList::insert_row(DownloadRecord record,
                              std::function<void(const std::string&)> on_finished)
 {
-    // Rows are only added and removed here, so a row's index is its task's index.
-    const int row = list_.insert_row();
-    if (row < 0)
-        return row;
+    const int row = list_.add_rows({new_row(record)});
+    if (row >= 0)
+        add_task(std::move(record), std::move(on_finished));
+    return row;
+}
+
+// Rows are only added and removed with their tasks, so a row's index is its task's index.
+void DownloadList::add_task(DownloadRecord record,
+                            std::function<void(const std::string&)> on_finished)
+{
     if (record.id == 0)
         record.id = next_id_;
     next_id_ = std::max(next_id_, record.id + 1);
@@ -293,45 +321,40 @@ int DownloadList::insert_row(DownloadRecord record,
     task.record = std::move(record);
     task.on_finished = std::move(on_finished);
     tasks_.push_back(std::move(task));
-    const DownloadRecord& added = tasks_.back().record;
-
-    list_.set_cell_picture(row, picture_cell, added.picture);
-    // The row shows the title as it came; only the file's name is made fit for a folder.
-    show(row, title_cell, added.shown_title);
-    show(row, size_cell, "0B/0B");
-    show(row, status_cell, "等待中");
-    list_.set_cell_value(row, first_bar_cell, 0);
-    list_.set_cell_value(row, second_bar_cell, 0);
-    show(row, detail_cell, "任务详情：正在创建任务");
-    for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
-        list_.set_cell_color(row, cell, grey);
-    list_.set_cell_checked(row, pause_button, false);
-    return row;
 }
 
 void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
 {
-    // The list is drawn once, after the last row.
+    std::erase_if(records, [this](const DownloadRecord& record) { return row_of(record.id) >= 0; });
+    // The rows are added at once and the list is drawn once, after the last.
+    std::vector<ListRow> rows;
+    rows.reserve(records.size());
+    for (const DownloadRecord& record : records)
+        rows.push_back(new_row(record));
     list_.lock_update();
-    for (DownloadRecord& record : records) {
-        if (row_of(record.id) < 0)
-            restore_row(std::move(record), resume);
+    const int first = list_.add_rows(std::move(rows));
+    // Rows share few folders: each is checked once.
+    std::map<std::string, const char*> problems;
+    for (std::size_t i = 0; first >= 0 && i < records.size(); ++i) {
+        const auto [found, added] = problems.try_emplace(records[i].folder, nullptr);
+        if (added)
+            found->second = folder_problem(records[i].folder);
+        restore_row(first + static_cast<int>(i), std::move(records[i]), resume, found->second);
     }
     list_.unlock_update();
     if (!tasks_.empty())
         start_monitor();
 }
 
-void DownloadList::restore_row(DownloadRecord record, bool resume)
+void DownloadList::restore_row(int row, DownloadRecord record, bool resume,
+                               const char* folder_problem)
 {
     // The handles of the run that wrote the record mean nothing to this engine.
     record.first_handle = -1;
     record.second_handle = -1;
     const DownloadPhase phase = record.phase;
     const std::string failure = record.failure;
-    const int row = insert_row(std::move(record), {});
-    if (row < 0)
-        return;
+    add_task(std::move(record), {});
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.paused = !resume;
     task.queued = resume && running_count() >= running_limit_;
@@ -339,8 +362,8 @@ void DownloadList::restore_row(DownloadRecord record, bool resume)
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
     case DownloadPhase::StreamFailed:
-        if (const char* problem = folder_problem(task.record.folder)) {
-            fail(row, problem);
+        if (folder_problem) {
+            fail(row, folder_problem);
         } else if (task.record.kind == DownloadKind::Music) {
             create_music_tasks(row);
         } else if (task.record.source.video_id.empty()) {
@@ -376,7 +399,7 @@ DownloadOutcome DownloadList::create_music_tasks(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     set_phase(row, DownloadPhase::MusicRunning);
     show(row, detail_cell, "任务详情：音乐下载任务");
-    task.record.first_handle = create_stream_task(task, task.record.first_url,
+    task.record.first_handle = create_stream_task(task, task.record.first_url, {},
                                                   task.record.title + ".mp3", task.record.folder);
     return task.record.first_handle >= 1 ? DownloadOutcome::MusicCreated
                                          : DownloadOutcome::MusicFailed;
@@ -386,11 +409,11 @@ DownloadOutcome DownloadList::create_video_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     const std::string temp = task.record.folder + "temp/";
-    task.record.first_handle =
-        create_stream_task(task, task.record.first_url, task.record.stem + ".mp4", temp);
+    task.record.first_handle = create_stream_task(
+        task, task.record.first_url, task.record.first_backups, task.record.stem + ".mp4", temp);
     show(row, detail_cell, "任务详情：视频任务创建完成");
-    task.record.second_handle =
-        create_stream_task(task, task.record.second_url, task.record.stem + ".mp3", temp);
+    task.record.second_handle = create_stream_task(
+        task, task.record.second_url, task.record.second_backups, task.record.stem + ".mp3", temp);
     set_phase(row, DownloadPhase::StreamsRunning);
     show(row, detail_cell, "任务详情：音频任务创建完成");
 
@@ -405,10 +428,12 @@ DownloadOutcome DownloadList::create_video_tasks(int row)
 // The video site's stream hosts ask for its home page as referer. A task the engine refused has
 // a handle below 1.
 int DownloadList::create_stream_task(const DownloadTask& task, const std::string& url,
+                                     const std::vector<std::string>& backups,
                                      const std::string& file_name, const std::string& folder)
 {
     TaskRequest request;
     request.url = url;
+    request.backup_urls = backups;
     if (task.record.kind == DownloadKind::Video)
         request.referer = referer_;
     request.file_name = file_name;
@@ -467,6 +492,8 @@ void DownloadList::addresses_refreshed(std::uint64_t id, const FreshAddresses& f
     }
     task.record.first_url = fresh.video_url;
     task.record.second_url = fresh.audio_url;
+    task.record.first_backups = fresh.video_backups;
+    task.record.second_backups = fresh.audio_backups;
     replace_stream_tasks(row);
     set_phase(row, DownloadPhase::StreamsRunning);
     keep(row);
@@ -477,16 +504,17 @@ void DownloadList::replace_stream_tasks(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     const std::string temp = task.record.folder + "temp/";
-    const auto replace = [&](int& handle, const std::string& url, const char* extension) {
+    const auto replace = [&](int& handle, const std::string& url,
+                             const std::vector<std::string>& backups, const char* extension) {
         if (handle >= 1 && stream_complete(engine_.query_task(handle)))
             return;
         // Deleting a task leaves its partial file and control file for the new one.
         engine_.delete_task(handle);
         carry_over_source_note(temp + task.record.stem + extension, url);
-        handle = create_stream_task(task, url, task.record.stem + extension, temp);
+        handle = create_stream_task(task, url, backups, task.record.stem + extension, temp);
     };
-    replace(task.record.first_handle, task.record.first_url, ".mp4");
-    replace(task.record.second_handle, task.record.second_url, ".mp3");
+    replace(task.record.first_handle, task.record.first_url, task.record.first_backups, ".mp4");
+    replace(task.record.second_handle, task.record.second_url, task.record.second_backups, ".mp3");
 }
 
 void DownloadList::monitor_tick()
@@ -617,6 +645,13 @@ void DownloadList::watch_streams(int row)
     if (progress.failed && !task.refreshed && !task.record.source.video_id.empty() &&
         (address_gone(video) || address_gone(audio))) {
         refresh_addresses(row);
+        return;
+    }
+    // The site now serves another file for the part: its bytes on disk cannot be finished. The
+    // row fails for good, keeping them until it is deleted.
+    if (stream_changed(video) || stream_changed(audio)) {
+        delete_tasks(task);
+        fail(row, stream_changed_text);
         return;
     }
     show(row, size_cell, progress.counter);

@@ -29,6 +29,9 @@ struct FreshAddresses
 {
     std::string video_url;
     std::string audio_url;
+    // Addresses of the same streams to try, in order, when the first fails.
+    std::vector<std::string> video_backups{};
+    std::vector<std::string> audio_backups{};
 };
 
 // Asks the video site for a part's stream addresses of the same quality and audio; runs on a
@@ -108,9 +111,13 @@ public:
 
     // Adds a row for a video part and creates the engine tasks of its two streams, like add_row;
     // the row keeps what the part was asked for at the site. Its stream files are named by cid.
+    // A stream whose address fails or is refused goes on from its backups, in order; the site is
+    // asked for fresh addresses only when every one has failed.
     DownloadOutcome add_video_part(const VideoPartSource& source, const std::string& video_url,
                                    const std::string& audio_url, const std::string& folder,
-                                   const std::string& picture, const std::string& title);
+                                   const std::string& picture, const std::string& title,
+                                   std::vector<std::string> video_backups = {},
+                                   std::vector<std::string> audio_backups = {});
 
     // At most `running` downloads (at least 1) fetch at once; later rows wait as "排队中" and
     // start in the order they were added. `speed_kib` limits all downloads together to that
@@ -152,12 +159,17 @@ private:
     void create_row_layout(const std::string& kernel_skin_dir);
     // Appends a row for the record and shows its title, picture and empty figures.
     int insert_row(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
-    void restore_row(DownloadRecord record, bool resume);
+    // Appends the record's task; its row is there already.
+    void add_task(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
+    // Gives the task of a restored row (added as `row`) what its phase needs to go on; an
+    // unfinished download whose folder has a problem (see folder_problem) fails with it.
+    void restore_row(int row, DownloadRecord record, bool resume, const char* folder_problem);
     // Writes the row's record to the journal.
     void keep(int row);
     // Creates and starts (unless the row stays paused) the engine task of one stream.
     int create_stream_task(const DownloadTask& task, const std::string& url,
-                           const std::string& file_name, const std::string& folder);
+                           const std::vector<std::string>& backups, const std::string& file_name,
+                           const std::string& folder);
     void refresh_addresses(int row);
     void addresses_refreshed(std::uint64_t id, const FreshAddresses& fresh);
     // Gives each unfinished stream of a video row a new engine task on the row's addresses; the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a row of the download list fetches: one piece of music straight into its folder, or the
 // video and audio streams of a video part, merged into one MP4 file once both are complete.
@@ -57,6 +58,9 @@ struct DownloadRecord
     // The music's address, or the video part's video and audio stream addresses.
     std::string first_url;
     std::string second_url;
+    // Addresses of the same streams tried, in order, when the first fails or is refused.
+    std::vector<std::string> first_backups;
+    std::vector<std::string> second_backups;
     // Empty for music.
     VideoPartSource source;
     // The row's picture bytes (cover or music picture), recorded with the history entry.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sqlite3.h>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -12,16 +13,21 @@ constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS DownloadTask (id INTEGER PRIMARY KEY, kind INTEGER, "
     "shown_title TEXT, title TEXT, folder TEXT, stem TEXT, first_url TEXT, second_url TEXT, "
     "video_id TEXT, cid TEXT, video_quality TEXT, audio_quality TEXT, picture BLOB, "
-    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT, codec TEXT)";
+    "phase INTEGER, first_total INTEGER, second_total INTEGER, failure TEXT, codec TEXT, "
+    "first_backups TEXT, second_backups TEXT)";
 
-// Files written before the codec was kept lack its column; their rows read it as empty.
-constexpr const char* has_codec_sql =
-    "SELECT COUNT(*) FROM pragma_table_info('DownloadTask') WHERE name = 'codec'";
-constexpr const char* add_codec_sql = "ALTER TABLE DownloadTask ADD COLUMN codec TEXT";
+// Columns a task file of an earlier version lacks, added when it is opened; adding one that is
+// there already fails harmlessly. Rows written before read them as empty.
+constexpr const char* added_columns[] = {
+    "ALTER TABLE DownloadTask ADD COLUMN codec TEXT",
+    "ALTER TABLE DownloadTask ADD COLUMN first_backups TEXT",
+    "ALTER TABLE DownloadTask ADD COLUMN second_backups TEXT",
+};
 
 constexpr const char* columns =
     "id, kind, shown_title, title, folder, stem, first_url, second_url, video_id, cid, "
-    "video_quality, audio_quality, picture, phase, first_total, second_total, failure, codec";
+    "video_quality, audio_quality, picture, phase, first_total, second_total, failure, codec, "
+    "first_backups, second_backups";
 
 // A statement waits this long for a lock another connection holds.
 constexpr int busy_wait_ms = 1000;
@@ -33,10 +39,24 @@ bool run(sqlite3* db, const char* sql)
     return stepped == SQLITE_DONE || stepped == SQLITE_ROW;
 }
 
-bool ensure_codec_column(sqlite3* db)
+// Addresses are kept one a line: an address holds no line break.
+std::string joined_lines(const std::vector<std::string>& lines)
 {
-    SqliteStatement has_codec(db, has_codec_sql);
-    return (has_codec.step() == SQLITE_ROW && has_codec.integer(0) == 1) || run(db, add_codec_sql);
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 DownloadRecord record_of(const SqliteStatement& row)
@@ -56,6 +76,8 @@ DownloadRecord record_of(const SqliteStatement& row)
     record.first_total = row.integer(14);
     record.second_total = row.integer(15);
     record.failure = row.text(16);
+    record.first_backups = split_lines(row.text(18));
+    record.second_backups = split_lines(row.text(19));
     return record;
 }
 
@@ -74,11 +96,14 @@ DownloadTaskStore::DownloadTaskStore(const std::string& file)
     if (opened)
         sqlite3_busy_timeout(db_, busy_wait_ms);
     if (!opened || !run(db_, "PRAGMA journal_mode=WAL") || !run(db_, "PRAGMA synchronous=NORMAL") ||
-        !run(db_, create_table_sql) || !ensure_codec_column(db_)) {
+        !run(db_, create_table_sql)) {
         // sqlite3_open_v2 hands out a handle even when it fails; it must still be closed.
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        return;
     }
+    for (const char* added : added_columns)
+        run(db_, added);
 }
 
 DownloadTaskStore::~DownloadTaskStore()
@@ -100,7 +125,7 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
 {
     SqliteStatement insert(db_, std::string("INSERT OR REPLACE INTO DownloadTask (") + columns +
                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                                    "?12, ?13, ?14, ?15, ?16, ?17, ?18)");
+                                    "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
     insert.bind(1, static_cast<std::int64_t>(record.id));
     insert.bind(2, static_cast<std::int64_t>(record.kind));
     insert.bind(3, record.shown_title);
@@ -119,6 +144,11 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
     insert.bind(16, record.second_total);
     insert.bind(17, record.failure);
     insert.bind(18, record.source.codec);
+    // The statement reads bound texts when it steps: they live until then.
+    const std::string first_backups = joined_lines(record.first_backups);
+    const std::string second_backups = joined_lines(record.second_backups);
+    insert.bind(19, first_backups);
+    insert.bind(20, second_backups);
     return insert.step() == SQLITE_DONE;
 }
 

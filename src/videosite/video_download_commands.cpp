@@ -86,8 +86,9 @@ void download_parts(const VideoDownloadContext& context, const std::vector<int>&
             batch->outcomes.push_back(
                 downloads.listed(title, batch->folder)
                     ? DownloadOutcome::TaskExists
-                    : downloads.add({answer.video_url, answer.audio_url, batch->folder,
-                                     batch->cover, title, std::move(source)}));
+                    : downloads.add({answer.video_url, answer.audio_url, answer.video_backup_urls,
+                                     answer.audio_backup_urls, batch->folder, batch->cover, title,
+                                     std::move(source)}));
         },
         [batch, &tips = context.tips] { show_outcome_tip(tips, batch_tip(batch->outcomes)); });
 }

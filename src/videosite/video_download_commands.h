@@ -20,6 +20,9 @@ struct VideoPartDownload
 {
     std::string video_url;
     std::string audio_url;
+    // Addresses of the same streams tried, in order, when the first fails.
+    std::vector<std::string> video_backups;
+    std::vector<std::string> audio_backups;
     std::string folder;
     std::string cover;
     std::string title;

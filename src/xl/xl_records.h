@@ -26,6 +26,10 @@ inline constexpr std::size_t fixed_five = 18360;
 inline constexpr std::size_t no_auto_rename = 18364;
 inline constexpr std::size_t resume = 18368;
 inline constexpr std::size_t fixed_one = 18372;
+// The addresses tried after `url` when it fails, in order, separated by "\n"; in the zero-filled
+// tail of the record, so a record without them reads as having none.
+inline constexpr std::size_t backup_urls = 18376;
+inline constexpr std::size_t backup_urls_size = 8188;
 } // namespace param
 
 // The task-information record filled by XL_QueryTaskInfoEx: packed, little-endian.
@@ -77,6 +81,8 @@ enum FailCode : std::int32_t {
     // or how the connection failed, each told apart from "no usable address".
     fail_not_found = 17,
     fail_request_refused = 18,
+    // The file behind the address is not the one the bytes on disk belong to: its length changed.
+    fail_length_changed = 19,
     fail_proxy_type = 32,
     fail_proxy_auth = 33,
     fail_no_ip = 48,

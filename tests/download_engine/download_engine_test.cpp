@@ -372,6 +372,33 @@ TEST_F(DownloadEngineTest, LeftoversOfAnotherAddressAreDiscarded)
         EXPECT_FALSE(fs::exists(dir / "temp" / left)) << left;
 }
 
+// The site re-signs a stream's address; the file behind the new address is no longer the one
+// the bytes on disk belong to. The task fails with that reason and the bytes stay.
+TEST_F(DownloadEngineTest, AFileThatChangedSizeSinceItsBytesOnDiskFailsWithThatReason)
+{
+    RangeFileServer earlier(3 * megabyte);
+    const int first = start_past_a_megabyte(earlier, "changed.mp4");
+    ASSERT_GE(first, 1);
+    engine.delete_task(first);
+    const fs::path control = dir / "temp" / "changed.mp4.aria2";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(control) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(control));
+    const std::string kept = read_file(dir / "temp" / "changed.mp4");
+
+    RangeFileServer later(2 * megabyte + 5);
+    // The new address of the same stream takes the old one's note over, as the list does.
+    std::ofstream(dir / "temp" / "changed.mp4.source", std::ios::trunc) << later.url();
+    const int second = create(request_for(later.url(), dir, "changed.mp4"));
+    ASSERT_GE(second, 1);
+    engine.start_task(second);
+    const TaskStatus end = wait_for(engine, second, finished);
+    EXPECT_EQ(DownloadEngine::state_text(end), "错误");
+    EXPECT_EQ(DownloadEngine::fail_text(end), "文件大小已变化");
+    EXPECT_EQ(read_file(dir / "temp" / "changed.mp4").substr(0, kept.size()), kept);
+}
+
 TEST_F(DownloadEngineTest, DeleteTempFileAfterDeletingARunningTaskLeavesNothing)
 {
     RangeFileServer server(4 * megabyte);

@@ -1,4 +1,5 @@
 #include "download/download_engine.h"
+#include "xl/xl_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ TEST(DownloadEngineTexts, StateAndFailureTexts)
         {16, "未知", "无效的下载地址"},
         {17, "未知", "文件不存在(404)"},
         {18, "未知", "服务器拒绝请求"},
+        {19, "未知", "文件大小已变化"},
         {32, "未知", "代理类型未知"},
         {33, "未知", "代理认证失败"},
         {48, "未知", "Http下载中无ip可用"},
@@ -151,6 +153,26 @@ TEST(DownloadEngineTexts, BuildParamFlagsAndEmptyTexts)
     EXPECT_EQ(record.substr(8340, 8192), std::string(8192, '\0')) << "empty cookies";
     EXPECT_EQ(record.substr(18356, 4), std::string("\x01\0\0\0", 4)) << "origin only";
     EXPECT_EQ(record.substr(18364, 8), std::string(8, '\0')) << "no rename, no resume";
+}
+
+// Backup addresses follow, one a line, in the record's zero-filled tail while whole ones fit;
+// those that are not web addresses are left out.
+TEST(DownloadEngineTexts, BuildParamCarriesTheBackupAddressesThatFit)
+{
+    TaskRequest request;
+    request.url = "http://a/b";
+    request.file_name = "b";
+    request.save_dir = "/d/";
+    const std::string long_address = "http://c/" + std::string(4050, 'x');
+    request.backup_urls = {"https://m1/b", "ftp://m2/b", "http://m3/b", long_address,
+                           "http://m4/b"};
+    const std::string record = DownloadEngine::build_param(request);
+    ASSERT_EQ(record.size(), 26564u);
+    EXPECT_EQ(
+        xl::read_text_field(reinterpret_cast<const std::uint8_t*>(record.data()), 18376, 8188),
+        "https://m1/b\nhttp://m3/b\n" + long_address);
+    request.backup_urls = {};
+    EXPECT_EQ(DownloadEngine::build_param(request).substr(18376), std::string(8188, '\0'));
 }
 
 TEST(DownloadEngineTexts, BuildParamRefusesTextsLongerThanTheirField)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,65 @@ TEST(EngineFailureReasons, EachFailureReadsAsWhatHappened)
     std::ostringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), "an earlier file");
+}
+
+// A file with backup addresses comes from the next one when an address cannot be reached, stays
+// silent or refuses; only when every address failed does the task fail, with the last reason.
+TEST(EngineFailureReasons, ABackupAddressTakesOverFromOneThatFails)
+{
+    DownloadEngine engine(engine_library_path());
+    ASSERT_TRUE(engine.init());
+    TempDir dir;
+    RangeFileServer files(300000);
+    TestHttpServer forbidding;
+    forbidding.server().Get("/file.bin", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 403;
+        response.set_content("forbidden", "text/plain");
+    });
+    forbidding.start();
+    const RawListener closed_port(RawListener::Behaviour::Closed);
+    const RawListener mute(RawListener::Behaviour::Mute);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> addresses;
+        const char* reason; // empty: the file arrives whole
+    };
+    const Case cases[] = {
+        {"refused connection", {closed_port.url() + "file.bin", files.url()}, ""},
+        {"403", {forbidding.base_url() + "/file.bin", files.url()}, ""},
+        {"404", {files.missing_url(), files.url()}, ""},
+        {"accepted and never answered", {mute.url() + "file.bin", files.url()}, ""},
+        {"every address fails",
+         {forbidding.base_url() + "/file.bin", files.missing_url()},
+         "文件不存在(404)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "backup" + std::to_string(n++) + ".bin";
+        TaskRequest request;
+        request.url = c.addresses.front();
+        request.backup_urls.assign(c.addresses.begin() + 1, c.addresses.end());
+        request.file_name = name;
+        request.save_dir = (dir / "d").string() + "/";
+        request.no_auto_rename = true;
+        request.resume = true;
+        const int handle = engine.create_task(DownloadEngine::build_param(request));
+        ASSERT_GE(handle, 1) << c.name;
+        engine.start_task(handle);
+        const TaskStatus end = wait_for(engine, handle, finished);
+        if (*c.reason == '\0') {
+            EXPECT_EQ(DownloadEngine::state_text(end), "完成")
+                << c.name << ": " << DownloadEngine::fail_text(end);
+            std::ifstream in(dir / "d" / name, std::ios::binary);
+            std::ostringstream got;
+            got << in.rdbuf();
+            EXPECT_TRUE(got.str() == files.content()) << c.name;
+        } else {
+            EXPECT_EQ(DownloadEngine::state_text(end), "错误") << c.name;
+            EXPECT_EQ(DownloadEngine::fail_text(end), c.reason) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -311,6 +311,107 @@ TEST_F(DownloadListPageTest, AVideoPartWhoseAddressesExpiredAsksTheSiteOnceForFr
     }
 }
 
+// The part's streams on the site are no longer the files whose bytes the last run kept: the fresh
+// addresses answer with other lengths. The row says so instead of the engine's reason, keeps the
+// bytes until it is deleted, and the site is asked only the once.
+TEST_F(DownloadListPageTest, APartWhoseStreamsChangedSizeOnTheSiteFailsWithItsOwnReason)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280"};
+    const std::string longer(256 * 1024, '\x5a');
+    const std::string folder = paths().video_dir + "变了/";
+    list().add_video_part(source,
+                          streams_.serve("/old_video", FakeVideoSite::video_stream() + longer,
+                                         Fault::HeldAfterAQuarter),
+                          streams_.serve("/old_audio", FakeVideoSite::audio_stream() + longer,
+                                         Fault::HeldAfterAQuarter),
+                          folder, "", "变了");
+    const std::string video = folder + "temp/" + source.cid + ".mp4";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const DownloadRecord row = record(0);
+            for (int handle : {row.first_handle, row.second_handle}) {
+                if (app_->download_engine().query_task(handle).done_bytes <
+                    static_cast<std::int64_t>(longer.size() / 4))
+                    return false;
+            }
+            return exists(video + ".aria2");
+        },
+        20000))
+        << cell(0, 6);
+
+    const std::size_t asked = site_.requests_to("/x/player/wbi/playurl").size();
+    restart();
+    const std::string kept = read_file(video).value_or("");
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(wait_until(
+        [this] { return rows() == 1 && record(0).phase == DownloadPhase::Failed; }, 30000))
+        << (rows() > 0 ? cell(0, 6) : "no row");
+    EXPECT_EQ(cell(0, 6), "视频流已变化，请重新下载");
+    EXPECT_EQ(cell(0, 3), "失败");
+    EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1);
+    EXPECT_EQ(read_file(video).value_or("").substr(0, kept.size()), kept);
+    click_row_button(0, 7);
+    ASSERT_TRUE(wait_until_list_empty(3000));
+    EXPECT_FALSE(exists(folder + "temp"));
+}
+
+// A part's streams come with backup addresses: a first address that never answers or refuses
+// gives way to them without asking the site again; only when every address fails are fresh ones
+// asked for, once.
+TEST_F(DownloadListPageTest, AStreamGoesOnFromItsBackupsAndAsksForFreshAddressesOnlyWhenAllFail)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    struct Case
+    {
+        const char* what;
+        DeadStreams dead;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"first address refused", DeadStreams::FirstRefused, true},
+        {"every address refused", DeadStreams::AllRefused, false},
+        {"first address silent", DeadStreams::FirstSilent, true},
+    };
+    kit_->row_list(parts_list).set_current_row(0);
+    for (const Case& c : cases) {
+        // A failed row of the case before stays until it is deleted.
+        if (rows() > 0) {
+            click_row_button(0, 7);
+            ASSERT_TRUE(wait_until_list_empty(3000));
+        }
+        site_.break_stream_addresses(c.dead);
+        const std::size_t dead_asked = site_.requests().size();
+        const std::size_t asked = site_.requests_to("/x/player/wbi/playurl").size();
+        menu(download_this);
+        const std::string merged = video_folder() + part_title(0) + ".mp4";
+        if (c.completes) {
+            ASSERT_TRUE(wait_until_list_empty(60000)) << c.what << ": " << cell(0, 6);
+            EXPECT_EQ(stream_kinds(merged), "video,audio") << c.what;
+            EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1) << c.what;
+            std::filesystem::remove(merged);
+        } else {
+            ASSERT_TRUE(wait_until(
+                [this] { return rows() == 1 && record(0).phase == DownloadPhase::StreamFailed; },
+                30000))
+                << c.what << ": " << (rows() > 0 ? cell(0, 6) : "");
+            EXPECT_EQ(cell(0, 6), "视频任务：服务器拒绝请求") << c.what;
+            EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 2) << c.what;
+        }
+        const std::vector<SiteRequest> all = site_.requests();
+        const bool first_tried =
+            std::any_of(all.begin() + static_cast<std::ptrdiff_t>(dead_asked), all.end(),
+                        [](const SiteRequest& request) {
+                            return request.path.starts_with("/dead/upgcxcode/");
+                        });
+        EXPECT_TRUE(first_tried) << c.what;
+    }
+}
+
 TEST_F(DownloadListPageTest, ExistingFilesAndRowsAreRefused)
 {
     open();
@@ -1113,6 +1214,36 @@ TEST_F(DownloadListTest, AtMostTheLimitRunAtOnceTheRestWaitAndStartInOrder)
         EXPECT_EQ(read_file(paths().music_dir + "排队" + std::to_string(n) + ".mp3"), song) << n;
 }
 
+// The speed limit of the settings holds the engine to it: the site's own log of what it sent
+// spans the time 4 MiB take at 512 KiB/s, less what the connections' buffers hold.
+TEST_F(DownloadListTest, TheSpeedLimitOfTheSettingsHoldsADownloadToIt)
+{
+    open();
+    write_file(paths().config_dir + "Settings.ini", "[Download]\nSpeedLimit=512\n");
+    restart();
+    EXPECT_EQ(kit_->label("标签_下载速度").text(),
+              "总速度：0 Byte/s    同时下载：3个    限速：512 KB/s");
+    std::string file(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>((i * 7919) >> 8);
+    list().add_download_row(DownloadKind::Music, site_.serve_file("limited", file), "",
+                            paths().music_dir, "", "限速", "");
+    ASSERT_TRUE(wait_until_list_empty(60000)) << cell(0, 6);
+    EXPECT_TRUE(read_file(paths().music_dir + "限速.mp3") == file);
+    const std::vector<ServedBytes> sent = site_.bytes_served("limited");
+    ASSERT_FALSE(sent.empty());
+    std::size_t bytes = 0;
+    for (const ServedBytes& piece : sent)
+        bytes += piece.length;
+    EXPECT_GE(bytes, file.size());
+    const auto first = std::min_element(sent.begin(), sent.end(),
+                                        [](const auto& a, const auto& b) { return a.at < b.at; });
+    const auto last = std::max_element(sent.begin(), sent.end(),
+                                       [](const auto& a, const auto& b) { return a.at < b.at; });
+    const double seconds = std::chrono::duration<double>(last->at - first->at).count();
+    EXPECT_GE(seconds, 7.0);
+}
+
 TEST_F(DownloadListTest, AMergeThatFailedRunsAgainAfterARestartFromTheKeptStreams)
 {
     open();
@@ -1273,6 +1404,52 @@ TEST_F(DownloadListTest, ADownloadKilledHalfwayIsBackInTheNextRunAndGoesOnFromIt
     const std::vector<std::string> all = streams_.ranges("/killed");
     expect_went_on_from_its_bytes(
         {all.begin() + static_cast<std::ptrdiff_t>(asked_before), all.end()}, "after the kill");
+}
+
+TEST_F(DownloadListTest, AMergeKilledHalfwayKeepsItsStreamsAndRunsAgainAtTheNextStart)
+{
+    const std::string video = FakeVideoSite::video_stream();
+    const std::string audio = FakeVideoSite::audio_stream();
+    const QString video_url = QString::fromStdString(streams_.serve("/merged_video", video));
+    const QString audio_url = QString::fromStdString(streams_.serve("/merged_audio", audio));
+    std::filesystem::create_symlink(std::string(TARNEL_RUN_DIR_PATH) + "/libxldl.so",
+                                    run_.path() / "libxldl.so");
+    // An ffmpeg that has begun its output and is still at work when the program is killed.
+    const std::filesystem::path slow_ffmpeg = run_.path() / "ffmpeg";
+    write_file(slow_ffmpeg.string(), "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
+                                     "sleep 10\nexit 1\n");
+    std::filesystem::permissions(slow_ffmpeg, std::filesystem::perms::owner_all);
+    const QString child = TARNEL_DOWNLOAD_LIST_CHILD;
+    const QString run = QString::fromStdString(run_.path().string());
+    const std::string folder = make_app_paths(run_.path().string()).video_dir + "合并/";
+
+    QProcess first;
+    first.start(child, {run, video_url, audio_url, "合并中断"});
+    ASSERT_TRUE(first.waitForStarted());
+    std::string output;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            output += first.readAllStandardOutput().toStdString();
+            return output.find("merging") != std::string::npos &&
+                   exists(folder + "合并中断.mp4.part");
+        },
+        60000))
+        << output;
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished());
+    EXPECT_EQ(read_file(folder + "temp/71.mp4"), video);
+    EXPECT_EQ(read_file(folder + "temp/71.mp3"), audio);
+    EXPECT_FALSE(exists(folder + "合并中断.mp4"));
+
+    std::filesystem::remove(slow_ffmpeg);
+    QProcess second;
+    second.start(child, {run});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string second_output = second.readAllStandardOutput().toStdString();
+    ASSERT_EQ(second.exitCode(), 0) << second_output;
+    EXPECT_NE(second_output.find("done"), std::string::npos) << second_output;
+    EXPECT_EQ(stream_kinds(folder + "合并中断.mp4"), "video,audio");
+    EXPECT_FALSE(exists(folder + "temp"));
 }
 
 TEST_F(DownloadListTest, ARestoredDownloadThatCannotGoOnSaysWhyOnItsRowAndTheOthersFinish)

@@ -19,6 +19,8 @@ DownloadRecord video_record(std::uint64_t id, const std::string& title)
     record.stem = "146044693";
     record.first_url = "http://127.0.0.1:1/v.m4s?deadline=1&sign='; DROP TABLE DownloadTask; --";
     record.second_url = "http://127.0.0.1:1/a.m4s";
+    record.first_backups = {"http://127.0.0.2:1/v.m4s", "http://127.0.0.3:1/v.m4s"};
+    record.second_backups = {"http://127.0.0.2:1/a.m4s"};
     record.source = {"BV1xx411c7mD", "146044693", "80", "30250", "12"};
     record.picture = std::string("\x89PNG\0\1\2", 7);
     record.first_handle = 3;

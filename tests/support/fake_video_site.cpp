@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -475,6 +476,79 @@ void FakeVideoSite::pass_stream_gate()
     stopped_.notify_all();
 }
 
+void FakeVideoSite::break_stream_addresses(DeadStreams dead)
+{
+    const std::lock_guard lock(mutex_);
+    dead_streams_ = dead;
+}
+
+std::string FakeVideoSite::with_dead_streams(const std::string& answer) const
+{
+    DeadStreams dead = DeadStreams::None;
+    {
+        const std::lock_guard lock(mutex_);
+        dead = dead_streams_;
+    }
+    if (dead == DeadStreams::None)
+        return answer;
+    const std::string working = base_url() + "/upgcxcode/";
+    const std::string failing = base_url() + "/dead/upgcxcode/";
+    if (dead == DeadStreams::AllRefused) {
+        std::string all_dead = answer;
+        for (std::size_t at = all_dead.find(working); at != std::string::npos;
+             at = all_dead.find(working, at + failing.size()))
+            all_dead.replace(at, working.size(), failing);
+        return all_dead;
+    }
+    // Only the value of each base address (either spelling); the backup lists keep theirs.
+    return replace_matches(
+        answer, R"re(("base_?[uU]rl"\s*:\s*")[^"]*/upgcxcode/)re", [&](const std::string& match) {
+            return match.substr(0, match.find('"', match.find(':')) + 1) + failing;
+        });
+}
+
+std::string FakeVideoSite::serve_file(const std::string& name, std::string bytes)
+{
+    const std::lock_guard lock(mutex_);
+    files_[name] = std::make_shared<ServedFile>(ServedFile{std::move(bytes), {}});
+    return base_url() + "/files/" + name;
+}
+
+std::vector<ServedBytes> FakeVideoSite::bytes_served(const std::string& name) const
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = files_.find(name);
+    return found == files_.end() ? std::vector<ServedBytes>{} : found->second->sent;
+}
+
+void FakeVideoSite::send_file(const std::string& name, const httplib::Request&,
+                              httplib::Response& response)
+{
+    std::shared_ptr<ServedFile> file;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = files_.find(name);
+        if (found != files_.end())
+            file = found->second;
+    }
+    if (!file) {
+        response.status = 404;
+        return;
+    }
+    // cpp-httplib answers a Range request from the provider with the range's offsets.
+    response.set_content_provider(
+        file->bytes.size(), "application/octet-stream",
+        [this, file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            constexpr std::size_t piece = 16 * 1024;
+            const std::size_t sending = std::min(length, piece);
+            if (!sink.write(file->bytes.data() + offset, sending))
+                return false;
+            const std::lock_guard lock(mutex_);
+            file->sent.push_back({std::chrono::steady_clock::now(), offset, sending});
+            return true;
+        });
+}
+
 std::vector<SiteRequest> FakeVideoSite::requests() const
 {
     const std::lock_guard lock(mutex_);
@@ -746,6 +820,13 @@ void FakeVideoSite::route()
     using httplib::Request;
     using httplib::Response;
     httplib::Server& server = server_->server();
+    // Small send buffers (taken over by every accepted connection): what the log of serve_file
+    // says was sent is then close to what the client has read, so the log shows its pace.
+    server.set_socket_options([](socket_t socket) {
+        httplib::default_socket_options(socket);
+        const int send_buffer = 16 * 1024;
+        ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+    });
     server.set_pre_routing_handler(
         [this](const Request& request, Response& response) { return record(request, response); });
     route_guard_answers();
@@ -767,7 +848,7 @@ void FakeVideoSite::route()
             answer = playurl_answer_;
         }
         response.set_content(!refusal.empty() ? refusal
-                             : known          ? answer
+                             : known          ? with_dead_streams(answer)
                                               : not_found_answer,
                              json_type);
     });
@@ -866,6 +947,17 @@ void FakeVideoSite::route()
             response.set_content(video ? video_stream() : audio_stream(),
                                  video ? "video/mp4" : "audio/mp4");
         }
+    });
+    server.Get(R"(/dead/upgcxcode/.*)", [this](const Request&, Response& response) {
+        std::unique_lock lock(mutex_);
+        // Silent past the time a client waits for an answer, then the connection goes, so the
+        // site's threads are not held until it stops.
+        if (dead_streams_ == DeadStreams::FirstSilent)
+            stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
+        response.status = 403;
+    });
+    server.Get(R"(/files/(.+))", [this](const Request& request, Response& response) {
+        send_file(request.matches[1], request, response);
     });
     server.Get(R"(/bfs/.*)", [this](const Request&, Response& response) {
         pass_picture_gate();

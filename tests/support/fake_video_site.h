@@ -5,6 +5,7 @@
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <httplib.h>
@@ -28,6 +29,19 @@ struct SiteRequest
     httplib::Headers headers;
     std::string body;
 };
+
+// A piece of a file of serve_file as the site sent it: when the write of it returned, and where
+// in the file it lies.
+struct ServedBytes
+{
+    std::chrono::steady_clock::time_point at;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// Which stream addresses of the stream answers lead to a host that fails: each stream's first
+// address (base_url) only, its backups still working, or every one of them.
+enum class DeadStreams { None, FirstSilent, FirstRefused, AllRefused };
 
 // What one poll of the passport's QR sign-in reports about the QR code: data.code 86038,
 // 86101, 86090 or 0.
@@ -88,6 +102,8 @@ inline constexpr const char* fake_subtitle_lines[][3] = {
 //                                      and the user agent a current desktop browser's
 //                                      (after offer_every_codec(), media of each stream's codec)
 //   /bfs/...                           cover and avatar pictures (one small JPEG)
+//   /files/<name>                      the files of serve_file, with Range support
+//   /dead/upgcxcode/...                stream addresses that fail (see break_stream_addresses)
 // Picture addresses in the answers point back here as well ("//host/..." ones too, which the
 // client completes with "https:", so they load only from a site started with certificates).
 class FakeVideoSite
@@ -128,6 +144,17 @@ public:
     // The states the QR polls go through, one per poll of the current key; the last one repeats.
     // Fetching a new key starts again from the first. Default: NotScanned, Scanned, Confirmed.
     void set_qr_scan_states(std::vector<QrScanState> states);
+
+    // From now on the stream answers lead their first (or every) stream address to
+    // "/dead/upgcxcode/...", which accepts and stays silent (for half a minute) or answers 403; the
+    // other addresses serve the streams as usual.
+    void break_stream_addresses(DeadStreams dead);
+
+    // Serves `bytes` at "/files/<name>" (answering Range requests), in pieces of 16 KiB whose
+    // sending is logged; returns the address.
+    std::string serve_file(const std::string& name, std::string bytes);
+    // The pieces of the file served as `name` sent so far, in the order they were sent.
+    std::vector<ServedBytes> bytes_served(const std::string& name) const;
 
     // Holds every answer of the picture hosts (/bfs/...) until release_pictures(), as a slow
     // picture host would; the requests are recorded as they arrive.
@@ -201,6 +228,8 @@ private:
     std::string streams_pointing_here(const std::string& answer);
     // The answer with its stream hosts leading here.
     std::string stream_hosts_here(const std::string& answer) const;
+    // The stream answer with the addresses break_stream_addresses asks for leading to dead ones.
+    std::string with_dead_streams(const std::string& answer) const;
     bool is_site_referer(const std::string& referer) const;
     std::string next_qr_answer(const std::string& key, bool& confirmed);
     // Returns once pictures are not held.
@@ -213,6 +242,15 @@ private:
     // Why a stream request is refused ("" when it is not): values that differ from those of the
     // site's web player, or a Referer or user agent not of a browser on the site's pages.
     std::string refusal_of_player_values(const httplib::Request& request) const;
+
+    // A file of serve_file and the log of its sending.
+    struct ServedFile
+    {
+        std::string bytes;
+        std::vector<ServedBytes> sent; // guarded by mutex_
+    };
+    void send_file(const std::string& name, const httplib::Request& request,
+                   httplib::Response& response);
 
     std::unique_ptr<TestHttpServer> server_;
     std::string ca_file_;
@@ -231,6 +269,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<SiteRequest> requests_;
     std::map<std::string, Override> overrides_;
+    std::map<std::string, std::shared_ptr<ServedFile>> files_;
+    DeadStreams dead_streams_ = DeadStreams::None;
     std::set<std::string> stalled_;
     bool stopping_ = false;
     std::condition_variable stopped_;

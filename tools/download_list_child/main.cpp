@@ -1,14 +1,16 @@
 // Runs the download list with its engine and its task file in a run directory, headless, until
 // every row is done; for tests that kill a running program and start it again.
 //
-//   download_list_child [--file-size-limit=BYTES] RUN_DIR [URL TITLE]
+//   download_list_child [--file-size-limit=BYTES] RUN_DIR [URL TITLE | VIDEO_URL AUDIO_URL TITLE]
 //
 // A file-size limit stands in for a full disk: writes past it fail as on a full disk (the
 // process ignores SIGXFSZ, so the write returns EFBIG instead of ending it).
-// With an address it first adds a music download of it named TITLE; every start brings back the
-// rows the task file holds and lets them go on. While a row runs it prints "progress <bytes>"
-// lines; it prints "done" and exits 0 once the list is empty and the task file holds that, or
-// prints "failed <reason shown on the row>" and exits 1 when a row fails.
+// With an address it first adds a music download of it named TITLE, with two a video part of
+// those streams into the video folder's "合并/"; every start brings back the rows the task file
+// holds and lets them go on. While a row runs it prints "progress <bytes>" lines, and "merging"
+// while a video row's streams are being merged; it prints "done" and exits 0 once the list is empty
+// and the task file holds that, or prints "failed <reason shown on the row>" and exits 1 when a row
+// fails.
 
 #include "app/windows/program_windows.h"
 #include "download/download_engine.h"
@@ -51,8 +53,9 @@ int main(int argc, char** argv)
         first = 2;
     }
     const int given = argc - first;
-    if (given != 1 && given != 3) {
-        std::cerr << "usage: " << argv[0] << " [--file-size-limit=BYTES] RUN_DIR [URL TITLE]\n";
+    if (given < 1 || given > 4 || given == 2) {
+        std::cerr << "usage: " << argv[0]
+                  << " [--file-size-limit=BYTES] RUN_DIR [URL TITLE | VIDEO_URL AUDIO_URL TITLE]\n";
         return 2;
     }
     const std::string run_dir = argv[first];
@@ -77,6 +80,9 @@ int main(int argc, char** argv)
         if (given == 3)
             list.add_row(DownloadKind::Music, argv[first + 1], "", paths.music_dir, "",
                          argv[first + 2], "");
+        if (given == 4)
+            list.add_row(DownloadKind::Video, argv[first + 1], argv[first + 2],
+                         paths.video_dir + "合并/", "", argv[first + 3], "71");
         bool restored = false;
         journal.load([&list, &restored](std::vector<DownloadRecord> records) {
             list.restore(std::move(records), true);
@@ -99,7 +105,9 @@ int main(int argc, char** argv)
                     application.quit();
                     return;
                 }
-                if (record.first_handle >= 0)
+                if (record.phase == DownloadPhase::MergePending)
+                    std::cout << "merging" << std::endl;
+                else if (record.first_handle >= 0)
                     std::cout << "progress " << engine.query_task(record.first_handle).done_bytes
                               << std::endl;
             }
