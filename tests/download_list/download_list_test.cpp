@@ -319,7 +319,7 @@ TEST_F(DownloadListPageTest, APartWhoseStreamsChangedSizeOnTheSiteFailsWithItsOw
     open();
     new_tips();
     parse(single_part_video);
-    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280"};
+    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280", "7"};
     const std::string longer(256 * 1024, '\x5a');
     const std::string folder = paths().video_dir + "变了/";
     list().add_video_part(source,
