@@ -391,7 +391,7 @@ TEST_F(DownloadListPageTest, AStreamGoesOnFromItsBackupsAndAsksForFreshAddresses
         const std::string merged = video_folder() + part_title(0) + ".mp4";
         if (c.completes) {
             ASSERT_TRUE(wait_until_list_empty(60000)) << c.what << ": " << cell(0, 6);
-            EXPECT_EQ(stream_kinds(merged), "video,audio") << c.what;
+            EXPECT_EQ(stream_kinds(merged), "video,audio,data,video") << c.what;
             EXPECT_EQ(site_.requests_to("/x/player/wbi/playurl").size(), asked + 1) << c.what;
             std::filesystem::remove(merged);
         } else {

@@ -33,7 +33,8 @@ TEST(JsonDocFixtures, EveryFixtureParses)
         EXPECT_GT(stop, 0u) << entry.path();
         ++parsed;
     }
-    EXPECT_EQ(parsed, 15);
+    // The recorded answers are all there (more may be added).
+    EXPECT_GE(parsed, 15);
 }
 
 TEST(JsonDocFixtures, RealPaths)

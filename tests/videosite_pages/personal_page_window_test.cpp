@@ -8,6 +8,8 @@ TEST_F(SitePagesTest, QrSignInFillsTheProfileInTheWindow)
     Application& app = open();
     app.main_window()->navigate(1);
     PersonalPage& page = *app.main_window()->personal_page();
+    // Opening the page looks for a saved sign-in on a worker; the file is saved once it has looked.
+    ASSERT_TRUE(wait_until([&page] { return !page.loading(); }, 20000));
     click("按钮_个人资料_保存信息"); // nothing signed in yet: an empty cookie text is saved too
     EXPECT_EQ(new_tips(), Texts{"CooKies 保存成功"});
     page.start_qr_sign_in();
