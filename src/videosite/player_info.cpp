@@ -1,20 +1,9 @@
 #include "videosite/player_info.h"
 
 #include "data/json_doc.h"
-
-#include <charconv>
+#include "videosite/answer_seconds.h"
 
 namespace {
-
-// A number of seconds as written in the answer ("12" or "12.5", or the same as text); 0 for
-// anything else. Read without the locale, which may want a comma.
-double seconds_at(const JsonDoc& answer, const std::string& path)
-{
-    const std::string text = answer.get_text(path);
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return error == std::errc() && seconds >= 0 ? seconds : 0;
-}
 
 std::string indexed(const std::string& array_path, int index)
 {

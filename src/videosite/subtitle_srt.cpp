@@ -1,20 +1,13 @@
 #include "videosite/subtitle_srt.h"
 
 #include "data/json_doc.h"
+#include "videosite/answer_seconds.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-double seconds_in(const std::string& text)
-{
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return error == std::errc() && std::isfinite(seconds) ? std::max(seconds, 0.0) : 0;
-}
 
 // A subtitle line may not hold an empty line: that would end its entry.
 std::string without_blank_lines(std::string text)
@@ -47,8 +40,8 @@ std::string srt_of_subtitle(const std::string& subtitle_file)
     const int entries = file.count("body");
     for (int i = 0; i < entries; ++i) {
         const std::string entry = "body[" + std::to_string(i) + "]";
-        const double from = seconds_in(file.get_text(entry + ".from"));
-        const double to = std::max(from, seconds_in(file.get_text(entry + ".to")));
+        const double from = seconds_at(file, entry + ".from");
+        const double to = std::max(from, seconds_at(file, entry + ".to"));
         srt += std::to_string(i + 1) + "\n" + srt_time(from) + " --> " + srt_time(to) + "\n" +
                without_blank_lines(file.get_text(entry + ".content")) + "\n\n";
     }
