@@ -2,9 +2,9 @@
 
 #include "download/sqlite_statement.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
-#include <sstream>
 #include <system_error>
 
 namespace {
@@ -51,10 +51,11 @@ std::string joined_lines(const std::vector<std::string>& lines)
 std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty())
-            lines.push_back(line);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            lines.emplace_back(text, start, end - start);
+        start = end + 1;
     }
     return lines;
 }
@@ -114,6 +115,10 @@ DownloadTaskStore::~DownloadTaskStore()
 std::vector<DownloadRecord> DownloadTaskStore::records() const
 {
     std::vector<DownloadRecord> records;
+    // Sized once: a long list is not moved over and over as it grows.
+    SqliteStatement count(db_, "SELECT COUNT(*) FROM DownloadTask");
+    if (count.step() == SQLITE_ROW)
+        records.reserve(static_cast<std::size_t>(count.integer(0)));
     SqliteStatement select(db_,
                            std::string("SELECT ") + columns + " FROM DownloadTask ORDER BY id");
     while (select.step() == SQLITE_ROW)
