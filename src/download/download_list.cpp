@@ -74,7 +74,7 @@ ListRow new_row(const DownloadRecord& record)
     row.cells = {"", record.shown_title, "0B/0B", "等待中", "", "", "任务详情：正在创建任务"};
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
         row.colors.push_back({cell, grey});
-    row.pictures.push_back({picture_cell, record.picture});
+    row.pictures.push_back({picture_cell, record.picture.bytes()});
     return row;
 }
 
@@ -815,7 +815,7 @@ void DownloadList::record(int row)
     }
     HistoryEntry entry;
     entry.name = task.record.title;
-    entry.picture = task.record.picture;
+    entry.picture = task.record.picture.bytes();
     entry.type = static_cast<int>(task.record.phase);
     entry.extension = task.record.phase == DownloadPhase::Merged
                           ? merged_file_extension(task.record.source)
