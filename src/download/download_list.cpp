@@ -74,7 +74,7 @@ ListRow new_row(const DownloadRecord& record)
     row.cells = {"", record.shown_title, "0B/0B", "等待中", "", "", "任务详情：正在创建任务"};
     for (int cell : {size_cell, status_cell, detail_cell, delete_button, open_button, pause_button})
         row.colors.push_back({cell, grey});
-    row.pictures.push_back({picture_cell, record.picture});
+    row.pictures.push_back({picture_cell, record.picture.bytes()});
     return row;
 }
 
@@ -148,6 +148,14 @@ const char* folder_problem(const std::string& folder)
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return folder_read_only_text;
     return nullptr;
+}
+
+// Whether the row's download fetches now: not queued, paused, failed, checked or done.
+bool fetching(const DownloadTask& task)
+{
+    const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
+                             task.record.phase == DownloadPhase::StreamsRunning;
+    return downloading && !task.check && !task.paused && !task.queued;
 }
 
 } // namespace
@@ -326,6 +334,7 @@ void DownloadList::add_task(DownloadRecord record,
 void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
 {
     std::erase_if(records, [this](const DownloadRecord& record) { return row_of(record.id) >= 0; });
+    tasks_.reserve(tasks_.size() + records.size());
     // The rows are added at once and the list is drawn once, after the last.
     std::vector<ListRow> rows;
     rows.reserve(records.size());
@@ -335,18 +344,21 @@ void DownloadList::restore(std::vector<DownloadRecord> records, bool resume)
     const int first = list_.add_rows(std::move(rows));
     // Rows share few folders: each is checked once.
     std::map<std::string, const char*> problems;
+    int running = running_count();
     for (std::size_t i = 0; first >= 0 && i < records.size(); ++i) {
         const auto [found, added] = problems.try_emplace(records[i].folder, nullptr);
         if (added)
             found->second = folder_problem(records[i].folder);
-        restore_row(first + static_cast<int>(i), std::move(records[i]), resume, found->second);
+        restore_row(first + static_cast<int>(i), std::move(records[i]), resume,
+                    running >= running_limit_, found->second);
+        running += fetching(tasks_.back()) ? 1 : 0;
     }
     list_.unlock_update();
     if (!tasks_.empty())
         start_monitor();
 }
 
-void DownloadList::restore_row(int row, DownloadRecord record, bool resume,
+void DownloadList::restore_row(int row, DownloadRecord record, bool resume, bool queue_full,
                                const char* folder_problem)
 {
     // The handles of the run that wrote the record mean nothing to this engine.
@@ -357,21 +369,18 @@ void DownloadList::restore_row(int row, DownloadRecord record, bool resume,
     add_task(std::move(record), {});
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.paused = !resume;
-    task.queued = resume && running_count() >= running_limit_;
     switch (phase) {
     case DownloadPhase::MusicRunning:
     case DownloadPhase::StreamsRunning:
     case DownloadPhase::StreamFailed:
         if (folder_problem) {
             fail(row, folder_problem);
-        } else if (task.record.kind == DownloadKind::Music) {
-            create_music_tasks(row);
-        } else if (task.record.source.video_id.empty()) {
-            create_video_tasks(row);
+        } else if (resume && queue_full) {
+            task.queued = true;
+            task.tasks_due = true;
+            show(row, status_cell, queued_status);
         } else {
-            // The addresses of the last run have likely expired: the part gets fresh ones first.
-            set_phase(row, DownloadPhase::StreamsRunning);
-            refresh_addresses(row);
+            create_restored_tasks(row);
         }
         break;
     case DownloadPhase::Failed:
@@ -385,6 +394,20 @@ void DownloadList::restore_row(int row, DownloadRecord record, bool resume,
         // A merge that was due runs again; a finished download is recorded.
         set_phase(row, phase);
         break;
+    }
+}
+
+void DownloadList::create_restored_tasks(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.tasks_due = false;
+    if (task.record.kind == DownloadKind::Music) {
+        create_music_tasks(row);
+    } else if (task.record.source.video_id.empty()) {
+        create_video_tasks(row);
+    } else {
+        set_phase(row, DownloadPhase::StreamsRunning);
+        refresh_addresses(row);
     }
 }
 
@@ -792,7 +815,7 @@ void DownloadList::record(int row)
     }
     HistoryEntry entry;
     entry.name = task.record.title;
-    entry.picture = task.record.picture;
+    entry.picture = task.record.picture.bytes();
     entry.type = static_cast<int>(task.record.phase);
     entry.extension = task.record.phase == DownloadPhase::Merged
                           ? merged_file_extension(task.record.source)
@@ -934,6 +957,12 @@ void DownloadList::toggle_pause(int row)
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     if (task.refreshing)
         return;
+    // A queued row the user starts runs at once, ahead of the queue.
+    if (task.tasks_due) {
+        start_row(row);
+        visit(row);
+        return;
+    }
     std::vector<int> handles;
     const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
                              task.record.phase == DownloadPhase::StreamsRunning ||
@@ -987,26 +1016,31 @@ void DownloadList::set_limits(int running, int speed_kib)
 
 int DownloadList::running_count() const
 {
-    return static_cast<int>(
-        std::count_if(tasks_.begin(), tasks_.end(), [](const DownloadTask& task) {
-            const bool downloading = task.record.phase == DownloadPhase::MusicRunning ||
-                                     task.record.phase == DownloadPhase::StreamsRunning;
-            return downloading && !task.check && !task.paused && !task.queued;
-        }));
+    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), fetching));
 }
 
 void DownloadList::start_queued()
 {
-    for (DownloadTask& task : tasks_) {
-        if (running_count() >= running_limit_)
-            return;
-        if (!task.queued)
+    int running = running_count();
+    for (std::size_t row = 0; row < tasks_.size() && running < running_limit_; ++row) {
+        if (!tasks_[row].queued)
             continue;
-        task.queued = false;
-        for (int handle : {task.record.first_handle, task.record.second_handle}) {
-            if (handle >= 1)
-                engine_.start_task(handle);
-        }
+        start_row(static_cast<int>(row));
+        ++running;
+    }
+}
+
+void DownloadList::start_row(int row)
+{
+    DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
+    task.queued = false;
+    if (task.tasks_due) {
+        create_restored_tasks(row);
+        return;
+    }
+    for (int handle : {task.record.first_handle, task.record.second_handle}) {
+        if (handle >= 1)
+            engine_.start_task(handle);
     }
 }
 

@@ -58,8 +58,11 @@ struct DownloadTask
     bool refreshed = false;
     // The streams stay paused once created (a restored row while resuming at start is off).
     bool paused = false;
-    // Waits, "排队中", for fewer downloads to run; its tasks are created but not started.
+    // Waits, "排队中", for fewer downloads to run; its tasks are not started.
     bool queued = false;
+    // Restored while the queue was full: its engine tasks are created, and a video part of the
+    // site gets its fresh addresses, only when it starts.
+    bool tasks_due = false;
 };
 
 // The download list "列表框_下载列表" of the download page and its one-second monitor
@@ -162,8 +165,14 @@ private:
     // Appends the record's task; its row is there already.
     void add_task(DownloadRecord record, std::function<void(const std::string& file)> on_finished);
     // Gives the task of a restored row (added as `row`) what its phase needs to go on; an
-    // unfinished download whose folder has a problem (see folder_problem) fails with it.
-    void restore_row(int row, DownloadRecord record, bool resume, const char* folder_problem);
+    // unfinished download whose folder has a problem (see folder_problem) fails with it, and one
+    // that has to wait in the queue keeps only its record until it starts.
+    // `queue_full`: as many rows fetch as the limit allows.
+    void restore_row(int row, DownloadRecord record, bool resume, bool queue_full,
+                     const char* folder_problem);
+    // Creates the engine tasks of a restored unfinished download; a video part of the site first
+    // asks for fresh addresses, as those of the last run have likely expired.
+    void create_restored_tasks(int row);
     // Writes the row's record to the journal.
     void keep(int row);
     // Creates and starts (unless the row stays paused) the engine task of one stream.
@@ -176,10 +185,12 @@ private:
     // new task goes on from the bytes on disk.
     void replace_stream_tasks(int row);
     void start_monitor();
-    // Rows fetching now (not queued, paused, failed or done).
+    // Rows fetching now.
     int running_count() const;
     // Starts queued rows, in order, while fewer than the limit run.
     void start_queued();
+    // Lets a queued row fetch: its tasks start, or are created now when they were due.
+    void start_row(int row);
     void show_header(std::int64_t bytes_per_second);
     DownloadOutcome create_music_tasks(int row);
     DownloadOutcome create_video_tasks(int row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "download/picture_bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,7 +66,7 @@ struct DownloadRecord
     // Empty for music.
     VideoPartSource source;
     // The row's picture bytes (cover or music picture), recorded with the history entry.
-    std::string picture;
+    PictureBytes picture;
     // The music or the video stream, and the audio stream; below 1 when creation failed.
     int first_handle = -1;
     int second_handle = -1;

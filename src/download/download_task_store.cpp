@@ -2,9 +2,9 @@
 
 #include "download/sqlite_statement.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
-#include <sstream>
 #include <system_error>
 
 namespace {
@@ -51,15 +51,18 @@ std::string joined_lines(const std::vector<std::string>& lines)
 std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty())
-            lines.push_back(line);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            lines.emplace_back(text, start, end - start);
+        start = end + 1;
     }
     return lines;
 }
 
-DownloadRecord record_of(const SqliteStatement& row)
+// `previous`: the picture of the record read before, whose bytes a record of the same picture
+// shares.
+DownloadRecord record_of(const SqliteStatement& row, const PictureBytes& previous)
 {
     DownloadRecord record;
     record.id = static_cast<std::uint64_t>(row.integer(0));
@@ -71,7 +74,8 @@ DownloadRecord record_of(const SqliteStatement& row)
     record.first_url = row.text(6);
     record.second_url = row.text(7);
     record.source = {row.text(8), row.text(9), row.text(10), row.text(11), row.text(17)};
-    record.picture = row.text(12);
+    std::string picture = row.text(12);
+    record.picture = picture == previous.bytes() ? previous : PictureBytes(std::move(picture));
     record.phase = static_cast<DownloadPhase>(row.integer(13));
     record.first_total = row.integer(14);
     record.second_total = row.integer(15);
@@ -114,10 +118,15 @@ DownloadTaskStore::~DownloadTaskStore()
 std::vector<DownloadRecord> DownloadTaskStore::records() const
 {
     std::vector<DownloadRecord> records;
+    // Sized once: a long list is not moved over and over as it grows.
+    SqliteStatement count(db_, "SELECT COUNT(*) FROM DownloadTask");
+    if (count.step() == SQLITE_ROW)
+        records.reserve(static_cast<std::size_t>(count.integer(0)));
     SqliteStatement select(db_,
                            std::string("SELECT ") + columns + " FROM DownloadTask ORDER BY id");
     while (select.step() == SQLITE_ROW)
-        records.push_back(record_of(select));
+        records.push_back(
+            record_of(select, records.empty() ? PictureBytes() : records.back().picture));
     return records;
 }
 
@@ -138,7 +147,7 @@ bool DownloadTaskStore::save(const DownloadRecord& record)
     insert.bind(10, record.source.cid);
     insert.bind(11, record.source.video_quality);
     insert.bind(12, record.source.audio_quality);
-    insert.bind_blob(13, record.picture);
+    insert.bind_blob(13, record.picture.bytes());
     insert.bind(14, static_cast<std::int64_t>(record.phase));
     insert.bind(15, record.first_total);
     insert.bind(16, record.second_total);

@@ -358,6 +358,51 @@ TEST_F(DownloadListPageTest, APartWhoseStreamsChangedSizeOnTheSiteFailsWithItsOw
     EXPECT_FALSE(exists(folder + "temp"));
 }
 
+// With one download at a time, a restored video part that waits in the queue asks the site for
+// fresh addresses when it starts (its turn comes, or the user starts it), not with the restore.
+TEST_F(DownloadListPageTest, ARestoredPartWaitingInTheQueueAsksForFreshAddressesWhenItStarts)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280", "7"};
+    list().set_limits(1, 0);
+    const std::string folders[] = {paths().video_dir + "一/", paths().video_dir + "二/",
+                                   paths().video_dir + "三/"};
+    for (int row = 0; row < 3; ++row) {
+        const std::string n = std::to_string(row);
+        list().add_video_part(source,
+                              streams_.serve("/held_video" + n, FakeVideoSite::video_stream(),
+                                             Fault::HeldAfterAQuarter),
+                              streams_.serve("/held_audio" + n, FakeVideoSite::audio_stream(),
+                                             Fault::HeldAfterAQuarter),
+                              folders[row], "", "排队");
+    }
+    write_file(paths().config_dir + "Settings.ini", "[Download]\nMaxRunning=1\n");
+    const std::string playurl = "/x/player/wbi/playurl";
+    const std::size_t asked = site_.requests_to(playurl).size();
+    site_.hold_stream_answers();
+
+    restart();
+    ASSERT_TRUE(wait_until([this] { return site_.stream_answers_held() == 1; }, 20000));
+    let_the_monitor_tick();
+    let_the_monitor_tick();
+    EXPECT_EQ(site_.requests_to(playurl).size(), asked + 1);
+    EXPECT_EQ(cell(1, 3), "排队中");
+    EXPECT_EQ(cell(2, 3), "排队中");
+    // Started by the user ahead of the queue, the second asks at once; the third waits its turn.
+    click_row_button(1, 9);
+    ASSERT_TRUE(wait_until([this] { return site_.stream_answers_held() == 2; }, 20000));
+    let_the_monitor_tick();
+    EXPECT_EQ(site_.requests_to(playurl).size(), asked + 2);
+
+    site_.pass_stream_answers(3);
+    ASSERT_TRUE(wait_until_list_empty(30000)) << (rows() > 0 ? cell(0, 6) : "");
+    EXPECT_EQ(site_.requests_to(playurl).size(), asked + 3);
+    for (const std::string& folder : folders)
+        EXPECT_EQ(stream_kinds(folder + "排队.mp4"), "video,audio") << folder;
+}
+
 // A part's streams come with backup addresses: a first address that never answers or refuses
 // gives way to them without asking the site again; only when every address fails are fresh ones
 // asked for, once.
