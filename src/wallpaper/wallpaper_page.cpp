@@ -111,11 +111,10 @@ void WallpaperPage::show_categories(CategoryLoad load)
         tips_.show_failure(load.unreached ? unreached_text : categories_unread_text);
         return;
     }
-    // The box holds only its first entry until now, so it still shows the newest wallpapers, as
-    // the grid does.
+    // The box held only its first entry until now, so it still shows the newest wallpapers, as
+    // the grid does, and the page reached stays the one the grid shows.
     categories_ = std::move(load.categories);
     view_.show_categories(categories_);
-    start_ = 1;
 }
 
 void WallpaperPage::choose_category(int entry)

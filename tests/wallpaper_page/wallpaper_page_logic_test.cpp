@@ -290,9 +290,14 @@ TEST_F(WallpaperPageLogic, TheMenuActsOnTheChosenWallpaperOfThePageShown)
 TEST_F(WallpaperPageLogic, AChosenCategoryLoadsItsFirstPageAndAVisitKeepsIt)
 {
     ASSERT_TRUE(load([this] { page_.preload(); }));
-    ASSERT_TRUE(list_categories());
     ASSERT_TRUE(load([this] { menus_.run(PopupMenu::Wallpaper, next_page_item); }));
-    ASSERT_EQ(page_.start(), 28);
+    // Categories listed after a first visit that could not list them leave the page the grid
+    // shows as it is.
+    ASSERT_TRUE(list_categories());
+    EXPECT_EQ(page_.start(), 28);
+    ASSERT_TRUE(load([this] { menus_.run(PopupMenu::Wallpaper, next_page_item); }));
+    EXPECT_EQ(page_.start(), 28);
+    EXPECT_EQ(view_.statuses.back(), "当前 第 2 页 已加载到最底");
 
     ASSERT_TRUE(load([this] { view_.choose_entry(10); }));
     const auto asked = list_requests().back().params;
