@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
+#include "app/views/qt_wallpaper_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
@@ -22,6 +23,7 @@
 #include "services/workers.h"
 #include "ui_HomePage.h"
 #include "ui_MusicPage.h"
+#include "ui_WallpaperPage.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/personal_page.h"
@@ -177,8 +179,11 @@ void MainWindow::create_pages()
                                                       std::move(song.completed));
                        }},
         MusicPlaces{music_service(app_.endpoints()), paths.music_dir});
+    wallpaper_view_ = std::make_unique<QtWallpaperView>(
+        *app_.kit().forms().page_form<Ui::WallpaperPage>("页面_壁纸"));
     wallpaper_page_ = std::make_unique<WallpaperPage>(
-        kit, tips, app_.workers(), app_.wallpaper_catalog(), *menu_commands_,
+        *wallpaper_view_, *wallpaper_view_, kit, tips, app_.workers(), app_.wallpaper_catalog(),
+        *menu_commands_,
         WallpaperFolders{paths.wallpaper_dir, paths.data_dir + "DesktopWallpaper/"},
         paths.config_dir + "Wallpaper.ini");
 }

@@ -17,6 +17,7 @@ class PersonalPage;
 class PreviewPlayer;
 class QtHomeView;
 class QtMusicView;
+class QtWallpaperView;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<PersonalPage> personal_page_;
+    std::unique_ptr<QtWallpaperView> wallpaper_view_;
     std::unique_ptr<WallpaperPage> wallpaper_page_;
     std::unique_ptr<HistoryList> history_list_;
     // Outlive the list, which writes to them.

@@ -10,7 +10,20 @@ MenuCommands::MenuCommands(UiKit& kit, std::string icon_dir, std::string menu_sk
 bool MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries,
                           MenuPopup popup)
 {
-    if (menus_.contains(menu) || lists_.contains(&list))
+    if (lists_.contains(&list) || !create(menu, std::move(entries)))
+        return false;
+    lists_.insert(&list);
+    list.on_right_click([this, menu, popup](int row) {
+        if (popup.rows_only && row < 0)
+            return;
+        pop_up(menu, popup.settle_ms);
+    });
+    return true;
+}
+
+bool MenuCommands::create(PopupMenu menu, std::vector<MenuEntry> entries)
+{
+    if (menus_.contains(menu))
         return false;
     std::vector<MenuItem> items;
     for (const MenuEntry& entry : entries) {
@@ -19,19 +32,18 @@ bool MenuCommands::create(PopupMenu menu, RowListView& list, std::vector<MenuEnt
         items.push_back({icon, entry.title});
     }
     menus_[menu] = std::move(entries);
-    lists_.insert(&list);
     MenuStyle style;
     style.skin = menu_skin_;
-    const int number = static_cast<int>(menu);
-    kit_.create_menu(number, items, style, [this, menu](int, int item) { run(menu, item); });
-    list.on_right_click([this, number, popup](int row) {
-        if (popup.rows_only && row < 0)
-            return;
-        if (popup.settle_ms > 0)
-            kit_.wait_pumping(popup.settle_ms);
-        kit_.popup_menu(number);
-    });
+    kit_.create_menu(static_cast<int>(menu), items, style,
+                     [this, menu](int, int item) { run(menu, item); });
     return true;
+}
+
+void MenuCommands::pop_up(PopupMenu menu, int settle_ms) const
+{
+    if (settle_ms > 0)
+        kit_.wait_pumping(settle_ms);
+    kit_.popup_menu(static_cast<int>(menu));
 }
 
 void MenuCommands::run(PopupMenu menu, int item) const

@@ -47,6 +47,11 @@ public:
     // False, changing nothing, when the menu or the list has one already.
     bool create(PopupMenu menu, RowListView& list, std::vector<MenuEntry> entries,
                 MenuPopup popup = {});
+    // Creates `menu` from `entries` for a list whose page pops it up itself (pop_up). False,
+    // changing nothing, when the menu exists already.
+    bool create(PopupMenu menu, std::vector<MenuEntry> entries);
+    // Pops `menu` up at the mouse, after handling window events for `settle_ms` first.
+    void pop_up(PopupMenu menu, int settle_ms = 0) const;
 
     // Runs the command of item `item` of `menu`, as a click on it does; a separator, an entry
     // without a command or an item out of range does nothing.

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "kit/kit_types.h"
 #include "services/loader.h"
-#include "wallpaper/kit_rotation_view.h"
 #include "wallpaper/rotation_controls.h"
 #include "wallpaper/wallpaper_actions.h"
 #include "wallpaper/wallpaper_catalog.h"
 #include "wallpaper/wallpaper_rotation.h"
+#include "wallpaper/wallpaper_view.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class ComboBoxView;
-class IconListView;
-class LabelView;
 class MenuCommands;
+class RotationView;
 class Tips;
 class UiKit;
 class Workers;
@@ -38,7 +35,7 @@ struct WallpaperLoadSteps
     // The list came: the page's wallpapers, in the grid's order.
     std::function<void(std::vector<Wallpaper> listed)> listed;
     // The tile of wallpaper `index` (from 0), in order.
-    std::function<void(int index, ListRow tile)> tile;
+    std::function<void(int index, WallpaperTile tile)> tile;
     // The thumbnail of tile `index`, when one came.
     std::function<void(int index, std::string thumbnail)> thumbnail;
 };
@@ -52,20 +49,22 @@ struct CategoryLoad
 };
 
 // The wallpaper page: the catalogue as a grid of 27 thumbnails a page, the newest wallpapers or
-// those of the category chosen in the combo box. Each page is loaded on a worker thread under the
-// loader lock, tile by tile with a progress text; the grid's pop-up menu previews, downloads and
-// sets the selected wallpaper and moves between pages.
+// those of the category chosen in the box, shown through its WallpaperView, with the rotation's
+// controls (a RotationView). Each page is loaded on the wallpaper catalogue's queue, tile by tile
+// with a progress text; the grid's pop-up menu previews, downloads and sets the chosen wallpaper
+// and moves between pages. The page keeps the categories, the chosen category, the page reached
+// and its wallpapers itself.
 class WallpaperPage
 {
 public:
-    // Sets up the grid's tiles and pop-up menu and registers the page's event handlers; the
-    // rotation keeps its settings in the INI file `rotation_settings`.
-    WallpaperPage(UiKit& kit, Tips& tips, Workers& workers, const WallpaperCatalog& catalog,
-                  MenuCommands& menus, WallpaperFolders folders,
-                  std::string rotation_settings = {});
+    // Sets up the grid's pop-up menu and registers the page's event handlers; the rotation keeps
+    // its settings in the INI file `rotation_settings`.
+    WallpaperPage(WallpaperView& view, RotationView& rotation_view, UiKit& kit, Tips& tips,
+                  Workers& workers, const WallpaperCatalog& catalog, MenuCommands& menus,
+                  WallpaperFolders folders, std::string rotation_settings = {});
 
-    // The navigation's visit of the page: the categories are fetched into the combo box while
-    // it holds none of them yet (on a worker), and its first entry is selected.
+    // The navigation's visit of the page: the categories are fetched into the box while it holds
+    // none of them yet (on a worker); the box keeps the category the grid shows.
     void visit();
     // Loads the page at the current start on a worker; a load still running is stopped. A list
     // that cannot be read says so in the status text and in a tip.
@@ -86,31 +85,32 @@ public:
     WallpaperRotation& rotation() { return rotation_; }
 
 private:
-    void create_tile_layout();
     void create_menu(MenuCommands& menus);
     void show_categories(CategoryLoad load);
+    void choose_category(int entry);
+    void request_menu(int tile);
     void begin_load(bool tell_failure);
     // The steps of a page load, applied to the grid and the page's wallpapers.
     WallpaperLoadSteps load_steps();
     void finish_load(WallpaperPageLoad load, bool tell_failure);
-    // The catalogue category of the combo box's current entry; -1 for the newest wallpapers.
-    int chosen_category() const;
-    // The wallpaper of the grid's selected tile; null when none is selected.
+    // The wallpaper of the grid's current tile; null when none is current.
     const Wallpaper* selected() const;
     std::string page_text() const;
 
+    WallpaperView& view_;
+    MenuCommands& menus_;
     Tips& tips_;
     const WallpaperCatalog& catalog_;
-    ComboBoxView& categories_box_;
-    IconListView& grid_;
-    LabelView& status_;
     WallpaperActions actions_;
     WallpaperRotation rotation_;
-    KitRotationView rotation_view_;
     RotationControls rotation_controls_;
     int start_ = 1;
     std::vector<Wallpaper> wallpapers_;
     std::vector<WallpaperCategory> categories_;
+    // The catalogue category of the box's chosen entry; -1 for the newest wallpapers.
+    int category_ = -1;
+    // The grid's current tile; -1 when none is current.
+    int chosen_ = -1;
     bool categories_loading_ = false;
     Loader page_load_;
     Loader category_load_;

@@ -91,3 +91,17 @@ TEST_F(MenuCommandsTest, AMenuForRowsOnlyIgnoresClicksOnEmptySpace)
     kit_.fake(wallpaper_list).right_click(2);
     EXPECT_EQ(kit_.popped_menus(), std::vector<int>{4});
 }
+
+TEST_F(MenuCommandsTest, AMenuWithoutAListPopsUpWhenItsPageAsks)
+{
+    EXPECT_TRUE(menus_.create(PopupMenu::Wallpaper, {{"预览壁纸", "", record("预览壁纸")}}));
+    EXPECT_FALSE(menus_.create(PopupMenu::Wallpaper, {{"下一页", "", record("下一页")}}));
+    EXPECT_FALSE(menus_.create(PopupMenu::Wallpaper, kit_.row_list(wallpaper_list),
+                               {{"下一页", "", record("下一页")}}));
+    kit_.fake(wallpaper_list).right_click(0);
+    EXPECT_TRUE(kit_.popped_menus().empty());
+    menus_.pop_up(PopupMenu::Wallpaper);
+    EXPECT_EQ(kit_.popped_menus(), std::vector<int>{4});
+    kit_.click_menu(4, 0);
+    EXPECT_EQ(ran_, std::vector<std::string>{"预览壁纸"});
+}

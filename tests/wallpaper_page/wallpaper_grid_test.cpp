@@ -1,6 +1,9 @@
 #include "wallpaper_page_fixture.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace wallpaper_ui;
 
@@ -131,4 +134,22 @@ TEST_F(WallpaperPageTest, ATileWhoseThumbnailFailsKeepsItsResolution)
     EXPECT_EQ(kit_->row_list(grid).cell_picture(1, 0), "");
     EXPECT_EQ(resolution(1), "3840x2160");
     EXPECT_FALSE(kit_->row_list(grid).cell_picture(2, 0).empty());
+}
+
+TEST_F(WallpaperPageTest, TheRotationControlsTurnItOnAndKeepItsIntervalWithinBounds)
+{
+    open();
+    app_->main_window()->navigate(3);
+    auto* check_box = widget<QCheckBox>("复选框_自动更换壁纸");
+    auto* interval = widget<QLineEdit>("编辑框_更换间隔");
+    ASSERT_NE(check_box, nullptr);
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(interval->text(), "30");
+
+    QTest::mouseClick(check_box, Qt::LeftButton);
+    EXPECT_TRUE(page().rotation().settings().enabled);
+    interval->setText("3");
+    QTest::keyClick(interval, Qt::Key_Return);
+    EXPECT_EQ(page().rotation().settings().interval_minutes, 5);
+    EXPECT_EQ(interval->text(), "5");
 }

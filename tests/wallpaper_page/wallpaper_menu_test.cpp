@@ -1,9 +1,12 @@
 #include "data/file_paths.h"
+#include "kit/qt/icon_list.h"
 #include "support/fake_programs.h"
 #include "support/tips_on_screen.h"
 #include "wallpaper_page_fixture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -195,4 +198,37 @@ TEST_F(WallpaperMenuTest, SettingTheWallpaperClosesThePreview)
     menu(set_wallpaper);
     EXPECT_FALSE(page().actions().preview_open());
     EXPECT_EQ(tips_after_waiting(), Texts{"壁纸设置成功"});
+}
+
+TEST_F(WallpaperMenuTest, ARightClickOnATileChoosesItAndPopsTheMenuUp)
+{
+    catalogue_.set_wallpaper_count(2);
+    open();
+    // The grid is laid out once its page shows.
+    app_->main_window()->navigate(3);
+    ASSERT_TRUE(
+        wait_until([this] { return kit_->combo_box(categories_box).item_count() == 19; }, 20000));
+    const auto shown_menu = []() -> QMenu* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                return shown;
+        }
+        return nullptr;
+    };
+    auto* tiles = widget<IconList>(grid);
+    ASSERT_NE(tiles, nullptr);
+    QWidget* area = tiles->viewport();
+    QTest::mousePress(area, Qt::RightButton, {}, area->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_EQ(shown_menu(), nullptr) << "empty space";
+
+    QTest::mousePress(area, Qt::RightButton, {},
+                      tiles->visualRect(tiles->model()->index(1, 0)).center());
+    QMenu* popped = shown_menu();
+    ASSERT_NE(popped, nullptr);
+    EXPECT_EQ(popped->actions().at(download)->text(), "下载壁纸");
+    EXPECT_EQ(kit_->row_list(grid).current_row(), 1);
+    popped->close();
+    menu(download);
+    EXPECT_EQ(tips_after_waiting(), Texts{"壁纸下载成功"});
+    EXPECT_EQ(read_file(wallpaper_dir() + "2.jpg"), FakeWallpaperCatalogue::picture(2));
 }
