@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
+#include "app/views/qt_video_parse_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
@@ -22,6 +23,7 @@
 #include "services/workers.h"
 #include "ui_HomePage.h"
 #include "ui_MusicPage.h"
+#include "ui_VideoSitePage.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
 #include "videosite/personal_page.h"
@@ -146,8 +148,11 @@ void MainWindow::create_pages()
     download_tasks_->load([&downloads, resume](std::vector<DownloadRecord> records) {
         downloads.restore(std::move(records), resume);
     });
+    video_parse_view_ = std::make_unique<QtVideoParseView>(
+        *app_.kit().forms().page_form<Ui::VideoSitePage>("页面_视频"),
+        read_file(paths.kernel_skin_dir + "ChoiceboxEx.ex").value_or(""));
     video_parse_page_ = std::make_unique<VideoParsePage>(
-        kit, tips, site, app_.workers(), *menu_commands_,
+        *video_parse_view_, kit, tips, site, app_.workers(),
         VideoPartDownloads{[&downloads](const std::string& title, const std::string& folder) {
                                return downloads.has_row(title, folder);
                            },
@@ -156,7 +161,9 @@ void MainWindow::create_pages()
                                    part.source, part.video_url, part.audio_url, part.folder,
                                    part.cover, part.title, part.video_backups, part.audio_backups);
                            }},
-        paths);
+        paths.video_dir);
+    menu_commands_->create(PopupMenu::VideoParts, kit.column_list("列表框_视频解析"),
+                           video_parse_page_->menu_entries());
     personal_page_ = std::make_unique<PersonalPage>(
         kit, tips, app_.workers(), site, app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});

@@ -17,6 +17,7 @@ class PersonalPage;
 class PreviewPlayer;
 class QtHomeView;
 class QtMusicView;
+class QtVideoParseView;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
     std::unique_ptr<SearchPage> search_page_;
+    std::unique_ptr<QtVideoParseView> video_parse_view_;
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<PersonalPage> personal_page_;
