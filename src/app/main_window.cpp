@@ -4,6 +4,7 @@
 #include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
 #include "app/views/qt_video_parse_view.h"
+#include "app/views/qt_video_search_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
 #include "download/download_list.h"
@@ -167,9 +168,16 @@ void MainWindow::create_pages()
     personal_page_ = std::make_unique<PersonalPage>(
         kit, tips, app_.workers(), site, app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
+    video_search_view_ = std::make_unique<QtVideoSearchView>(
+        *app_.kit().forms().page_form<Ui::VideoSitePage>("页面_视频"));
     search_page_ = std::make_unique<SearchPage>(
-        kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
-        SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
+        *video_search_view_, kit, tips, app_.workers(), site, paths.icon_dir,
+        SearchHandOver{*video_site_tabs_,
+                       [this](const std::string& bvid) { video_parse_page_->parse_video(bvid); },
+                       [this](const std::string& bvid) { cover_page_->parse_cover(bvid); },
+                       [this](const std::string& bvid) { comment_page_->parse_comments(bvid); }});
+    menu_commands_->create(PopupMenu::SearchResults, kit.icon_list("列表框_视频搜索_结果"),
+                           search_page_->menu_entries());
     music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"));
     preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
                                                       app_.workers(), *music_list_);

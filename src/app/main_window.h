@@ -18,6 +18,7 @@ class PreviewPlayer;
 class QtHomeView;
 class QtMusicView;
 class QtVideoParseView;
+class QtVideoSearchView;
 class SearchPage;
 class TabsView;
 class ToolbarView;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<QtHomeView> home_view_;
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
+    std::unique_ptr<QtVideoSearchView> video_search_view_;
     std::unique_ptr<SearchPage> search_page_;
     std::unique_ptr<QtVideoParseView> video_parse_view_;
     std::unique_ptr<VideoParsePage> video_parse_page_;
