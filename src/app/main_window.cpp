@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
+#include "app/views/qt_video_parse_view.h"
+#include "app/views/qt_video_search_view.h"
 #include "app/views/qt_wallpaper_view.h"
 #include "app/window_skins.h"
 #include "data/file_paths.h"
@@ -23,6 +25,7 @@
 #include "services/workers.h"
 #include "ui_HomePage.h"
 #include "ui_MusicPage.h"
+#include "ui_VideoSitePage.h"
 #include "ui_WallpaperPage.h"
 #include "videosite/comment_page.h"
 #include "videosite/cover_page.h"
@@ -148,8 +151,11 @@ void MainWindow::create_pages()
     download_tasks_->load([&downloads, resume](std::vector<DownloadRecord> records) {
         downloads.restore(std::move(records), resume);
     });
+    video_parse_view_ = std::make_unique<QtVideoParseView>(
+        *app_.kit().forms().page_form<Ui::VideoSitePage>("页面_视频"),
+        read_file(paths.kernel_skin_dir + "ChoiceboxEx.ex").value_or(""));
     video_parse_page_ = std::make_unique<VideoParsePage>(
-        kit, tips, site, app_.workers(), *menu_commands_,
+        *video_parse_view_, kit, tips, site, app_.workers(),
         VideoPartDownloads{[&downloads](const std::string& title, const std::string& folder) {
                                return downloads.has_row(title, folder);
                            },
@@ -158,13 +164,22 @@ void MainWindow::create_pages()
                                    part.source, part.video_url, part.audio_url, part.folder,
                                    part.cover, part.title, part.video_backups, part.audio_backups);
                            }},
-        paths);
+        paths.video_dir);
+    menu_commands_->create(PopupMenu::VideoParts, kit.column_list("列表框_视频解析"),
+                           video_parse_page_->menu_entries());
     personal_page_ = std::make_unique<PersonalPage>(
         kit, tips, app_.workers(), site, app_.site_account(), app_.endpoints().passport,
         PersonalPageFiles{paths.config_dir + "UserData.db", paths.icon_dir, paths.kernel_skin_dir});
+    video_search_view_ = std::make_unique<QtVideoSearchView>(
+        *app_.kit().forms().page_form<Ui::VideoSitePage>("页面_视频"));
     search_page_ = std::make_unique<SearchPage>(
-        kit, tips, app_.workers(), site, *menu_commands_, paths.icon_dir,
-        SearchHandOver{*video_site_tabs_, *video_parse_page_, *cover_page_, *comment_page_});
+        *video_search_view_, kit, tips, app_.workers(), site, paths.icon_dir,
+        SearchHandOver{*video_site_tabs_,
+                       [this](const std::string& bvid) { video_parse_page_->parse_video(bvid); },
+                       [this](const std::string& bvid) { cover_page_->parse_cover(bvid); },
+                       [this](const std::string& bvid) { comment_page_->parse_comments(bvid); }});
+    menu_commands_->create(PopupMenu::SearchResults, kit.icon_list("列表框_视频搜索_结果"),
+                           search_page_->menu_entries());
     music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"));
     preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
                                                       app_.workers(), *music_list_);

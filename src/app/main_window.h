@@ -17,6 +17,8 @@ class PersonalPage;
 class PreviewPlayer;
 class QtHomeView;
 class QtMusicView;
+class QtVideoParseView;
+class QtVideoSearchView;
 class QtWallpaperView;
 class SearchPage;
 class TabsView;
@@ -73,7 +75,9 @@ private:
     std::unique_ptr<QtHomeView> home_view_;
     std::unique_ptr<HomePage> home_page_;
     std::unique_ptr<CommentPage> comment_page_;
+    std::unique_ptr<QtVideoSearchView> video_search_view_;
     std::unique_ptr<SearchPage> search_page_;
+    std::unique_ptr<QtVideoParseView> video_parse_view_;
     std::unique_ptr<VideoParsePage> video_parse_page_;
     std::unique_ptr<CoverPage> cover_page_;
     std::unique_ptr<PersonalPage> personal_page_;

@@ -3,11 +3,8 @@
 #include "data/file_paths.h"
 #include "data/text_helpers.h"
 #include "download/download_outcome.h"
-#include "kit/window_kit.h"
 #include "videosite/part_extras.h"
 #include "videosite/part_stream_requests.h"
-#include "videosite/video_parse_page.h"
-#include "videosite/video_site_client.h"
 
 #include <memory>
 
@@ -26,37 +23,34 @@ struct DownloadBatch
     std::vector<DownloadOutcome> outcomes;
 };
 
-// Hands the parts in `rows` of the parsed video to the list: those with a row for the same title
-// and folder are refused at once, without a request; the others' streams are asked of the site on
-// its work queue and each part is added when its answer arrives. One tip tells what became of
-// them all, once every answer is in.
-void download_parts(const VideoDownloadContext& context, const std::vector<int>& rows)
+} // namespace
+
+void download_parts(const VideoDownloadContext& context, const ChosenVideo& video,
+                    const std::vector<VideoPart>& parts)
 {
-    const VideoParsePage& page = context.page;
     // Without a parsed video there is nothing to download, as when no part is chosen.
-    if (page.current_video_id().empty() || page.current_first_cid().empty()) {
+    if (video.video_id.empty() || video.info.cid.empty()) {
         show_outcome_tip(context.tips, outcome_tip(DownloadOutcome::NoVideo));
         return;
     }
     auto batch = std::make_shared<DownloadBatch>();
-    batch->folder = context.video_dir + title_folder_name(page.video_title()) + "/";
-    batch->cover = page.cover_picture();
-    batch->source = {page.current_video_id(), "", std::to_string(page.selected_video_quality()),
-                     std::to_string(page.audio_quality_id()),
-                     std::to_string(page.selected_codec())};
+    batch->folder = context.video_dir + title_folder_name(video.info.title) + "/";
+    batch->cover = video.cover;
+    batch->source = {video.video_id, "", std::to_string(video.quality), std::to_string(video.audio),
+                     std::to_string(video.codec)};
     PartStreamBatch streams{batch->source.video_id,
                             batch->source.video_quality,
                             batch->source.audio_quality,
                             batch->source.codec,
                             {}};
-    for (const int row : rows) {
-        std::string title = safe_file_name(page.row_title(row));
+    for (const VideoPart& part : parts) {
+        std::string title = safe_file_name(part.title);
         if (context.downloads.listed(title, batch->folder)) {
             batch->outcomes.push_back(DownloadOutcome::TaskExists);
             continue;
         }
         batch->titles.push_back(std::move(title));
-        batch->cids.push_back(page.row_cid(row));
+        batch->cids.push_back(part.cid);
     }
     streams.cids = batch->cids;
     if (streams.cids.empty()) {
@@ -66,8 +60,8 @@ void download_parts(const VideoDownloadContext& context, const std::vector<int>&
     // The subtitles, cover, tags and chapters are written before the part is listed, so its
     // merge finds them.
     const std::string bvid = batch->source.video_id;
-    PartExtras extras{page.chosen_subtitles(), batch->cover,
-                      video_tags(page.video_info(), context.site.web_base() + "/video/" + bvid)};
+    PartExtras extras{video.subtitles, batch->cover,
+                      video_tags(video.info, context.site.web_base() + "/video/" + bvid)};
     streams.prepare_part = [extras = std::move(extras), bvid, folder = batch->folder,
                             titles = batch->titles,
                             cids = batch->cids](const VideoSiteClient& site, std::size_t part) {
@@ -91,35 +85,4 @@ void download_parts(const VideoDownloadContext& context, const std::vector<int>&
                                      std::move(source)}));
         },
         [batch, &tips = context.tips] { show_outcome_tip(tips, batch_tip(batch->outcomes)); });
-}
-
-} // namespace
-
-std::vector<MenuEntry> video_download_entries(VideoDownloadContext context)
-{
-    ColumnListView& parts = context.parts;
-    const auto shared = std::make_shared<const VideoDownloadContext>(std::move(context));
-    const auto this_part = [shared, &parts] {
-        std::vector<int> rows;
-        if (parts.current_row() >= 0)
-            rows.push_back(parts.current_row());
-        download_parts(*shared, rows);
-    };
-    const auto ticked_parts = [shared, &parts] {
-        std::vector<int> rows;
-        for (int row = 0; row < parts.row_count(); ++row) {
-            if (parts.row_checked(row))
-                rows.push_back(row);
-        }
-        download_parts(*shared, rows);
-    };
-    const auto all_parts = [shared, &parts] {
-        std::vector<int> rows;
-        for (int row = 0; row < parts.row_count(); ++row)
-            rows.push_back(row);
-        download_parts(*shared, rows);
-    };
-    return {{"下载此项", "Video/Menu/Down.png", this_part},
-            {"下载选中", "Video/Menu/Current.png", ticked_parts},
-            {"下载全部", "Video/Menu/DownAll.png", all_parts}};
 }

@@ -2,17 +2,15 @@
 
 #include "download/download_outcome.h"
 #include "download/download_record.h"
-#include "services/menu_commands.h"
+#include "videosite/video_parse_view.h"
+#include "videosite/video_site_client.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class ColumnListView;
 class PartStreamRequests;
 class Tips;
-class VideoParsePage;
-class VideoSiteClient;
 
 // One part handed to the download list: its two streams, the folder and title of the merged
 // file, the cover picture and the part's cid.
@@ -38,24 +36,36 @@ struct VideoPartDownloads
     std::function<DownloadOutcome(const VideoPartDownload& part)> add;
 };
 
-// What the download commands of the parts list work with: the page's parsed video and its parts
-// list, the site that resolves a part's streams and the requests that ask it, where the parts go
-// and the folder the merged files go to (video_dir + the video's title).
+// The parsed video as a download command takes it when it runs: its number (BV form; empty
+// without one), what the site said of it (no cid after a failed lookup), its cover, the streams
+// and subtitles chosen.
+struct ChosenVideo
+{
+    std::string video_id;
+    VideoInfo info;
+    std::string cover;
+    int quality = 0;
+    int codec = 0;
+    int audio = 0;
+    std::vector<std::string> subtitles;
+};
+
+// What the download commands work with: the site that resolves a part's streams and the requests
+// that ask it, the tips, where the parts go and the folder the merged files go to (video_dir +
+// the video's title).
 struct VideoDownloadContext
 {
     PartStreamRequests& requests;
-    ColumnListView& parts;
     Tips& tips;
     const VideoSiteClient& site;
     VideoPartDownloads downloads;
-    const VideoParsePage& page;
     std::string video_dir;
 };
 
-// The download entries of the parts list's pop-up menu: "下载此项" (the current part), "下载选中"
-// (every ticked part, in list order) and "下载全部" (every part, in list order). Each takes the
-// page's video, the chosen qualities, codec and the cover as they are when it runs, asks the site
-// for the parts' streams on the video-site work queue and hands each part to the list as its answer
-// arrives; one tip tells what became of them all (created, already there, failed, or nothing
-// chosen) once the last answer is in.
-std::vector<MenuEntry> video_download_entries(VideoDownloadContext context);
+// Hands `parts` of `video` to the download list, in their order: those with a row for the same
+// title and folder are refused at once, without a request; the others' streams are asked of the
+// site on the video-site work queue and each part is added when its answer arrives. One tip tells
+// what became of them all (created, already there, failed, or nothing chosen) once the last
+// answer is in.
+void download_parts(const VideoDownloadContext& context, const ChosenVideo& video,
+                    const std::vector<VideoPart>& parts);
