@@ -180,11 +180,11 @@ void MainWindow::create_pages()
                        [this](const std::string& bvid) { comment_page_->parse_comments(bvid); }});
     menu_commands_->create(PopupMenu::SearchResults, kit.icon_list("列表框_视频搜索_结果"),
                            search_page_->menu_entries());
-    music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"));
-    preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
-                                                      app_.workers(), *music_list_);
     music_view_ =
         std::make_unique<QtMusicView>(*app_.kit().forms().page_form<Ui::MusicPage>("页面_音乐"));
+    music_list_ = std::make_unique<MusicList>(kit.column_list("列表框_音乐解析"), *music_view_);
+    preview_player_ = std::make_unique<PreviewPlayer>(kit, tips, app_.audio_engine(),
+                                                      app_.workers(), *music_list_);
     music_page_ = std::make_unique<MusicPage>(
         *music_view_, kit, tips, app_.workers(), *menu_commands_, *music_list_,
         MusicPageLinks{[this](int row) { preview_player_->play_row(row); },

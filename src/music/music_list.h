@@ -1,19 +1,19 @@
 #pragma once
 
+#include "music/music_results_view.h"
 #include "music/music_track.h"
 
 #include <vector>
 
 class ColumnListView;
 
-// The music page's results: the tracks as plain records, and the list control drawn from them.
-// The page and the preview player read tracks from here, never from the control's cells. Call
-// every member on the window thread.
+// The music page's results: the tracks as plain records, shown by the results view, and the list
+// control that tells which row the user chose. The page and the preview player read tracks from
+// here, never from the list. Call every member on the window thread.
 class MusicList
 {
 public:
-    // Sets up the list's columns: the picture, "音乐名称" and "作者".
-    explicit MusicList(ColumnListView& list);
+    MusicList(ColumnListView& list, MusicResultsView& view);
 
     ColumnListView& control() { return list_; }
 
@@ -36,5 +36,6 @@ public:
 
 private:
     ColumnListView& list_;
+    MusicResultsView& view_;
     std::vector<MusicTrack> tracks_;
 };

@@ -18,8 +18,9 @@ namespace {
 
 constexpr const char* hint = "音乐地址/音乐名称/音乐ID";
 
-// Records what the page shows on the form and keeps its handlers, so the test acts as the user.
-class RecordingMusicView : public MusicView
+// Records what the page shows on the form and in the results list and keeps its handlers, so
+// the test acts as the user.
+class RecordingMusicView : public MusicView, public MusicResultsView
 {
 public:
     struct Input
@@ -49,8 +50,16 @@ public:
         input_focus = std::move(handler);
     }
 
+    void show_from(int first, const std::vector<MusicTrack>& tracks) override
+    {
+        shown_titles.resize(static_cast<std::size_t>(first));
+        for (const MusicTrack& track : tracks)
+            shown_titles.push_back(track.title);
+    }
+
     std::vector<std::string> sources;
     std::vector<std::string> kinds;
+    std::vector<std::string> shown_titles;
     std::vector<Input> inputs;
     std::vector<bool> search_enabled;
     std::function<void(MusicSearchForm)> search;
@@ -113,8 +122,8 @@ protected:
     Tips tips_{kit_, ""};
     Workers workers_;
     MenuCommands menus_{kit_, "", ""};
-    MusicList list_{kit_.column_list("列表框_音乐解析")};
     RecordingMusicView view_;
+    MusicList list_{kit_.column_list("列表框_音乐解析"), view_};
     std::shared_ptr<RecordingMusicService> service_ = std::make_shared<RecordingMusicService>();
     std::vector<int> played_;
     MusicPage page_{view_,
@@ -189,6 +198,7 @@ TEST_F(MusicPageLogic, ASearchRunningBlocksAnotherAndTheNextPageContinuesTheSear
     ASSERT_TRUE(wait_search_done());
     EXPECT_EQ(service_->queries().size(), 1u);
     EXPECT_EQ(list_.size(), 1);
+    EXPECT_EQ(view_.shown_titles, std::vector<std::string>{"歌1"});
 
     page_.start_search(page_.current_page() + 1); // "继续加载"
     ASSERT_TRUE(wait_search_done());
@@ -198,6 +208,7 @@ TEST_F(MusicPageLogic, ASearchRunningBlocksAnotherAndTheNextPageContinuesTheSear
     EXPECT_EQ(next.page, 2);
     EXPECT_EQ(list_.size(), 2);
     EXPECT_EQ(list_.track(1).title, "歌2");
+    EXPECT_EQ(view_.shown_titles, (std::vector<std::string>{"歌1", "歌2"}));
 }
 
 } // namespace

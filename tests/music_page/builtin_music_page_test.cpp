@@ -53,7 +53,7 @@ TEST_F(BuiltinMusicPageTest, SearchPlayWithTheLyricLineAndDownloadWithTheLyric)
     EXPECT_EQ(cell(0, 1), "富士山下");
     EXPECT_EQ(cell(0, 2), "陈奕迅");
     EXPECT_EQ(tracks().track(0).address, audio.url("song.mp3"));
-    EXPECT_FALSE(list().cell_picture(0, 0).empty());
+    EXPECT_TRUE(shows_picture(0));
     save_screenshot(window(), "music_page_builtin");
 
     // Played, the line being sung shows under the title.
@@ -101,6 +101,9 @@ TEST_F(BuiltinMusicPageTest, AClosedSourceAndAPaidSongSayWhyAndTheRowStays)
     ASSERT_TRUE(wait_tip("音乐解析完毕"));
     ASSERT_EQ(rows(), 30);
     EXPECT_EQ(tracks().track(0).unavailable, "付费音乐，无法试听和下载");
+    // The song is greyed.
+    EXPECT_EQ(shown_color(0, 1), 0xFFA0A0A0u);
+    EXPECT_EQ(shown_color(0, 2), 0xFFA0A0A0u);
     double_click_row(0);
     ASSERT_TRUE(wait_tip("付费音乐，无法试听和下载"));
     EXPECT_EQ(player().channel(), 0u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/views/music_results_model.h"
 #include "music/music_list.h"
 #include "music/music_page.h"
 #include "music/preview_player.h"
@@ -9,6 +10,7 @@
 #include "support/main_window_test.h"
 #include "support/test_audio.h"
 
+#include <QIcon>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
@@ -56,8 +58,26 @@ protected:
     PreviewPlayer& player() { return *app_->main_window()->preview_player(); }
     MusicList& tracks() { return *app_->main_window()->music_list(); }
     ColumnListView& list() { return kit_->column_list(music_list); }
-    int rows() { return list().row_count(); }
-    std::string cell(int row, int cell) { return list().cell_text(row, cell); }
+    // What the results list shows.
+    static const QAbstractItemModel& shown_list()
+    {
+        return *window()->findChild<QTreeView*>(QString::fromUtf8(music_list))->model();
+    }
+    int rows() { return shown_list().rowCount(); }
+    std::string cell(int row, int column)
+    {
+        return shown_list().index(row, column).data().toString().toStdString();
+    }
+    // The text colour of a cell.
+    QRgb shown_color(int row, int column)
+    {
+        return shown_list().index(row, column).data(Qt::ForegroundRole).value<QColor>().rgba();
+    }
+    // The row shows a picture in its first cell.
+    bool shows_picture(int row)
+    {
+        return !shown_list().index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull();
+    }
     std::string input_text() { return kit_->edit_box(input_box).text(); }
 
     // Types `text` into the input box as the user does: focus first, which clears the hint.

@@ -59,9 +59,11 @@ TEST_F(MusicPageTest, PageOneFillsTheListAndContinuingAppendsTheNextPage)
     ASSERT_EQ(rows(), 10);
     EXPECT_EQ(cell(0, 1), "寻水的鱼");
     EXPECT_EQ(cell(0, 2), "杨尘");
+    EXPECT_EQ(shown_color(0, 1), 0xFF000000u);
+    EXPECT_EQ(shown_list().index(9, 1).data(MusicResultsModel::record_role), 9);
     EXPECT_NE(tracks().track(0).address.find("/hosts/antiserver.kuwo.cn/anti.s"),
               std::string::npos);
-    EXPECT_FALSE(list().cell_picture(0, 0).empty());
+    EXPECT_TRUE(shows_picture(0));
     save_screenshot(window(), "music_page_results");
 
     menu(0, 3); // 继续加载

@@ -1,5 +1,7 @@
 #include "app/views/qt_music_view.h"
 
+#include "app/views/music_results_model.h"
+#include "kit/qt/column_list.h"
 #include "kit/qt/control_style.h"
 #include "ui_MusicPage.h"
 
@@ -10,6 +12,11 @@ namespace {
 
 constexpr Argb hint_color = 0xFFC0C0C0;
 constexpr Argb typed_color = 0xFF000000;
+
+constexpr std::pair<int, int> column_widths[] = {{MusicResultsModel::Picture, 60},
+                                                 {MusicResultsModel::Title, 500},
+                                                 {MusicResultsModel::Author, 200}};
+constexpr int picture_side = 32;
 
 void fill(QComboBox* box, const std::vector<std::string>& entries)
 {
@@ -24,8 +31,13 @@ void fill(QComboBox* box, const std::vector<std::string>& entries)
 
 QtMusicView::QtMusicView(const Ui::MusicPage& form)
     : sources_(form.组合框_音乐解析_解析接口), kinds_(form.组合框_音乐解析_解析类型),
-      input_(form.编辑框_音乐解析_Input), search_button_(form.按钮_音乐解析_解析)
+      input_(form.编辑框_音乐解析_Input), search_button_(form.按钮_音乐解析_解析),
+      list_(form.列表框_音乐解析), results_(new MusicResultsModel(list_))
 {
+    list_->setModel(results_);
+    list_->setIconSize(QSize(picture_side, picture_side));
+    for (const auto& [column, width] : column_widths)
+        list_->setColumnWidth(column, width);
     input_->installEventFilter(this);
     connect(search_button_, &QPushButton::clicked, this, [this] {
         if (search_)
@@ -62,6 +74,12 @@ void QtMusicView::on_search(std::function<void(MusicSearchForm)> handler)
 void QtMusicView::on_input_focus(std::function<void(bool gained, const std::string& text)> handler)
 {
     input_focus_ = std::move(handler);
+}
+
+void QtMusicView::show_from(int first, const std::vector<MusicTrack>& tracks)
+{
+    if (results_)
+        results_->show_from(first, tracks);
 }
 
 bool QtMusicView::eventFilter(QObject* watched, QEvent* event)

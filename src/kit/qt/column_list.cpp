@@ -67,7 +67,7 @@ void ColumnList::clear_rows()
 
 int ColumnList::row_count() const
 {
-    return model_->rowCount();
+    return model()->rowCount();
 }
 
 int ColumnList::current_row() const
@@ -79,13 +79,13 @@ int ColumnList::current_row() const
 // As a tree widget's current item: the row becomes the only selected one; -1 clears both.
 void ColumnList::set_current_row(int row)
 {
-    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::ClearAndSelect |
-                                                                 QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
 }
 
 void ColumnList::scroll_to_row(int row)
 {
-    const QModelIndex target = model_->index(row, 0);
+    const QModelIndex target = model()->index(row, 0);
     if (target.isValid()) {
         scrollTo(target);
     }

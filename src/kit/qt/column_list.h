@@ -11,9 +11,11 @@ class ColumnListDelegate;
 class ColumnListModel;
 
 // A column list: the view the window kit makes for each tree widget of the window definitions,
-// used as a flat table over a model of its own. Columns are made by the program; a column of
-// width 0 is hidden but keeps its cells. Each column shows its pictures at its own size; each row
-// has its own height and, when row checks are on, a check box drawn in its first cell.
+// used as a flat table over a model of its own, or over a page's own model of its records set in
+// its place (the current row, scrolling and the row count then follow that model). Columns are made
+// by the program; a column of width 0 is hidden but keeps its cells. Each column shows its pictures
+// at its own size; each row has its own height and, when row checks are on, a check box drawn in
+// its first cell.
 class ColumnList : public QTreeView, public RowListWidget
 {
     Q_OBJECT
