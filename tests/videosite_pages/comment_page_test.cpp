@@ -2,6 +2,7 @@
 #include "site_pages_fixture.h"
 #include "support/fake_programs.h"
 #include "videosite/site_answers.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -139,6 +140,9 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：25");
     EXPECT_EQ(new_tips(), Texts{"弹幕解析完成"});
     EXPECT_TRUE(kit_->button(parse_button).enabled());
+    app_->main_window()->navigate(1);
+    app_->main_window()->video_site_tabs().show(4);
+    save_screenshot(window(), "comment_page");
 }
 
 TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
