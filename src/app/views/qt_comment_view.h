@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class ColumnList;
+class CommentListModel;
 class QGroupBox;
 class QLabel;
 
@@ -36,6 +37,8 @@ protected:
 private:
     QPointer<QLabel> title_;
     QPointer<QGroupBox> count_frame_;
-    QPointer<ColumnList> comments_;
+    QPointer<ColumnList> list_;
+    // The list's rows: the comments' records.
+    QPointer<CommentListModel> comments_;
     std::function<void()> count_hover_;
 };
