@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/windows/program_windows.h"
 #include "kit/qt/qt_ui_kit.h"
+#include "ui_VideoSitePage.h"
 #include "videosite/comment_page.h"
 #include "videosite/video_site_tabs.h"
 
@@ -121,7 +122,10 @@ int main(int argc, char** argv)
             page.show_comments(file);
             QApplication::processEvents();
         });
-        listed = kit.row_list("列表框_弹幕解析").row_count();
+        listed = kit.forms()
+                     .page_form<Ui::VideoSitePage>("页面_视频")
+                     ->列表框_弹幕解析->model()
+                     ->rowCount();
         const double scan_ms = best_ms([&] { pcre2_scan(file); });
 
         std::printf("comment file: %d comments, %.2f MB\n", comments, double(file.size()) / 1e6);

@@ -14,6 +14,7 @@
 #include "services/tips.h"
 #include "support/test_certificates.h"
 #include "support/test_http_server.h"
+#include "ui_VideoSitePage.h"
 #include "videosite/video_site_tabs.h"
 
 #include <QAbstractButton>
@@ -51,7 +52,6 @@ constexpr const char* keyword_box = "编辑框_视频搜索_关键字";
 constexpr const char* search_results_list = "列表框_视频搜索_结果";
 constexpr const char* comment_address = "编辑框_弹幕解析_地址";
 constexpr const char* comment_button = "按钮_弹幕解析_解析";
-constexpr const char* comment_list = "列表框_弹幕解析";
 constexpr const char* history_list = "列表框_历史任务";
 
 std::string jpeg(int width, int height)
@@ -234,7 +234,10 @@ int main(int argc, char** argv)
             },
             [&] { return kit.row_list(history_list).row_count() == history_entries; });
         complete = kit.row_list(search_results_list).row_count() == search_results &&
-                   kit.row_list(comment_list).row_count() == comments;
+                   kit.forms()
+                           .page_form<Ui::VideoSitePage>("页面_视频")
+                           ->列表框_弹幕解析->model()
+                           ->rowCount() == comments;
         window.navigate(0);
     }
     fs::remove_all(run_dir);

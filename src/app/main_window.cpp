@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "app/views/qt_comment_view.h"
+#include "app/views/qt_cover_view.h"
 #include "app/views/qt_home_view.h"
 #include "app/views/qt_music_view.h"
 #include "app/views/qt_video_parse_view.h"
@@ -123,8 +125,14 @@ void MainWindow::create_pages()
                                             app_.picture_text_items());
     home_page_->show();
     home_page_->on_quick_start([this](MainPage page) { navigate(static_cast<int>(page)); });
-    comment_page_ = std::make_unique<CommentPage>(kit, paths, tips, site, app_.workers());
-    cover_page_ = std::make_unique<CoverPage>(kit, tips, site, app_.workers(), paths.cover_dir);
+    const Ui::VideoSitePage& site_form =
+        *app_.kit().forms().page_form<Ui::VideoSitePage>("页面_视频");
+    comment_view_ = std::make_unique<QtCommentView>(site_form, tips);
+    comment_page_ =
+        std::make_unique<CommentPage>(*comment_view_, kit, paths.barrage_dir, site, app_.workers());
+    cover_view_ = std::make_unique<QtCoverView>(site_form, tips);
+    cover_page_ =
+        std::make_unique<CoverPage>(*cover_view_, kit, site, app_.workers(), paths.cover_dir);
     download_tasks_ = std::make_unique<DownloadTaskJournal>(kit, app_.workers(),
                                                             download_task_file(paths.config_dir));
     download_list_ = std::make_unique<DownloadList>(

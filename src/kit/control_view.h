@@ -33,12 +33,8 @@ public:
     virtual void lock_update() = 0;
     virtual void unlock_update() = 0;
     virtual void redraw() = 0;
-    // A transient note at the control's top-left corner.
-    virtual void show_tip_box(const TipBox& tip) = 0;
 
     virtual void on_click(std::function<void()> handler) = 0;
     virtual void on_key_up(std::function<void(int key)> handler) = 0;
     virtual void on_focus(std::function<void(bool gained)> handler) = 0;
-    // State 1 when the mouse enters the control, 0 when it leaves.
-    virtual void on_hover(std::function<void(int state)> handler) = 0;
 };

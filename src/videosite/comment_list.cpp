@@ -12,9 +12,7 @@ namespace {
 // One comment of the site's file: its moment in the video (seconds), its colour (decimal
 // 0xRRGGBB), its sending time (Unix seconds) and its text.
 constexpr const char* comment_pattern = R"(<d p=.*?(\d*\.\d*).*?(\d{4,8}).*?(\d{10}).*?>(.*?)</d>)";
-constexpr int comment_row_height = 32;
-constexpr int text_column = 1;
-constexpr Argb black = 0xFF000000;
+constexpr std::uint32_t black = 0xFF000000;
 
 // Far beyond any file the site serves (a few thousand comments, well under a megabyte), and
 // small enough that listing it holds the window for a moment only. Larger files are refused.
@@ -31,16 +29,16 @@ long long whole_seconds(std::string_view moment)
 }
 
 // The comment's colour, opaque; white comments are shown black so they can be read on the list.
-Argb comment_color(std::string_view decimal)
+std::uint32_t comment_color(std::string_view decimal)
 {
     if (decimal == "16777215")
         return black;
     unsigned long value = 0;
     std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-    return 0xFF000000u | static_cast<Argb>(value & 0xFFFFFFu);
+    return 0xFF000000u | static_cast<std::uint32_t>(value & 0xFFFFFFu);
 }
 
-// At most one comment per "d" element of the file: room for the rows, counted before matching.
+// At most one comment per "d" element of the file: room for the records, counted before matching.
 std::size_t element_count(std::string_view file)
 {
     std::size_t count = 0;
@@ -49,18 +47,11 @@ std::size_t element_count(std::string_view file)
     return count;
 }
 
-// The row of one comment: its moment, its text in its colour and its sending time. The cells
-// are moved in one by one, since a braced list would copy each text once more.
-ListRow comment_row(const RegexMatcher::Match& comment)
+// The record of one comment: its moment, its text, its colour and its sending time.
+Comment comment_of(const RegexMatcher::Match& comment)
 {
-    ListRow row;
-    row.cells.reserve(3);
-    row.cells.push_back(duration_text(whole_seconds(comment.group(1))));
-    row.cells.emplace_back(comment.group(4));
-    row.cells.push_back(unix_time_text(comment.group(3)));
-    row.height = comment_row_height;
-    row.colors.push_back({text_column, comment_color(comment.group(2))});
-    return row;
+    return {duration_text(whole_seconds(comment.group(1))), std::string(comment.group(4)),
+            comment_color(comment.group(2)), unix_time_text(comment.group(3))};
 }
 
 } // namespace
@@ -70,12 +61,13 @@ CommentList list_comments(std::string comment_file)
     if (comment_file.size() > max_comment_file_bytes)
         return {};
     CommentList list;
-    list.rows.reserve(std::min(element_count(comment_file), std::size_t{max_listed_comments} + 1));
+    list.comments.reserve(
+        std::min(element_count(comment_file), std::size_t{max_listed_comments} + 1));
     RegexMatcher comments;
-    // Each match becomes its row at once; the matches themselves are not kept.
+    // Each match becomes its record at once; the matches themselves are not kept.
     const bool ran =
         comments.scan(comment_pattern, comment_file, [&list](const RegexMatcher::Match& comment) {
-            list.rows.push_back(comment_row(comment));
+            list.comments.push_back(comment_of(comment));
             return list.count() <= max_listed_comments;
         });
     // A file the pattern cannot run on (not UTF-8, runaway backtracking) or with too many
@@ -83,7 +75,7 @@ CommentList list_comments(std::string comment_file)
     if (!ran || list.count() > max_listed_comments)
         return {};
     // The file's last comment comes first.
-    std::reverse(list.rows.begin(), list.rows.end());
+    std::reverse(list.comments.begin(), list.comments.end());
     list.file = std::move(comment_file);
     return list;
 }

@@ -2,31 +2,30 @@
 
 #include "services/load_error.h"
 #include "services/loader.h"
+#include "videosite/cover_view.h"
 
 #include <string>
 
-class ButtonView;
-class EditBoxView;
-class LabelView;
-class PictureView;
-class Tips;
 class UiKit;
 class VideoSiteClient;
 class Workers;
 
 // Page 3 of the video-site tab: shows a video's cover at full size with its title, description,
 // upload time and author, saves the cover under the cover folder in a folder named after the
-// title, and opens that folder.
+// title, and shows the saved cover in the file manager. It shows all this through its CoverView
+// and keeps the video it shows, so saving writes what was fetched.
 class CoverPage
 {
 public:
-    // Registers the page's event handlers; covers are saved under `cover_dir` (ending in "/").
-    CoverPage(UiKit& kit, Tips& tips, const VideoSiteClient& site, Workers& workers,
+    // Shows the input's hint and registers the page's event handlers; covers are saved under
+    // `cover_dir` (ending in "/"). The kit carries the lookups' results to the window thread.
+    CoverPage(CoverView& view, UiKit& kit, const VideoSiteClient& site, Workers& workers,
               std::string cover_dir);
 
-    // Looks the address input up, as a click on the parse button does: the lookup and the
-    // pictures are fetched on a worker and shown when they arrive, the button disabled meanwhile.
-    void parse();
+    // Looks `input` up (a video page address or a video number, as typed): the lookup and the
+    // pictures are fetched on a worker and shown when they arrive, the button disabled meanwhile;
+    // ignored while a lookup runs.
+    void parse(const std::string& input);
     // Puts `input` into the address input (black) and looks it up; ignored while a lookup runs.
     void parse_cover(const std::string& input);
     // Writes the shown cover into its file; writes nothing when no cover is shown.
@@ -40,16 +39,11 @@ public:
     std::string cover_file() const;
 
 private:
-    // What a lookup found.
+    // What a lookup found: what the page shows, and the file name of the cover's address.
     struct Lookup
     {
-        std::string cover;
+        CoverVideo video;
         std::string cover_name;
-        std::string description;
-        std::string upload_time;
-        std::string title;
-        std::string avatar;
-        std::string author;
     };
 
     // Runs on a worker: the "view" answer for the text as typed (a video page address or a
@@ -58,25 +52,16 @@ private:
     static Loaded<Lookup> look_up(const VideoSiteClient& site, const std::string& text,
                                   const LoadRun& run);
     std::string title_folder() const;
-    // Shows what the lookup found; a failed one clears the page, so the last video does not look
-    // like the answer and nothing is left to save.
-    // Shows the lookup, or clears the page when it failed.
-    void show_lookup(const Loaded<Lookup>& loaded);
+    // Shows the lookup, or clears the page when it failed, so the last video does not look like
+    // the answer and nothing is left to save.
+    void show_lookup(Loaded<Lookup> loaded);
 
-    Tips& tips_;
+    CoverView& view_;
     const VideoSiteClient& site_;
     std::string cover_dir_;
     bool parsing_ = false;
-    EditBoxView& address_input_;
-    ButtonView& parse_button_;
-    PictureView& cover_;
-    EditBoxView& description_;
-    LabelView& upload_time_;
-    LabelView& title_;
-    PictureView& avatar_;
-    LabelView& author_;
-    // Its tag holds the cover's file name.
-    ButtonView& save_button_;
+    // The video shown; empty after a failed lookup.
+    Lookup shown_;
     // Last, so a lookup still running is stopped before the rest of the page goes away.
     Loader loader_;
 };

@@ -83,10 +83,8 @@ std::vector<MenuEntry> VideoParsePage::menu_entries()
 
 void VideoParsePage::swap_hint(bool focus_gained, const std::string& text)
 {
-    if (focus_gained && text == video_input_hint)
-        view_.show_input("", false);
-    else if (!focus_gained && text.empty())
-        view_.show_input(video_input_hint, true);
+    if (const auto shown = text_after_focus(focus_gained, text, video_input_hint))
+        view_.show_input(shown->text, shown->hint);
 }
 
 void VideoParsePage::parse_video(const std::string& input)

@@ -80,18 +80,6 @@ TEST_F(KitEvents, FocusChangesSwapTheHint)
     EXPECT_EQ(kit().focused_control(), "按钮_解析");
 }
 
-TEST_F(KitEvents, HoverReportsEnterAndLeave)
-{
-    std::vector<int> states;
-    kit().control("分组框_弹出提示").on_hover([&](int state) { states.push_back(state); });
-    auto* box = widget<QWidget>("分组框_弹出提示");
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)));
-    QApplication::sendEvent(box, &enter);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(box, &leave);
-    EXPECT_EQ(states, (std::vector<int>{1, 0}));
-}
-
 TEST_F(KitEvents, RowClicksAndDoubleClicksOfAnIconList)
 {
     IconListView& downloads = kit().icon_list("列表框_下载列表");

@@ -1,5 +1,6 @@
 // Windows, named timers, movement tasks, clones and notes of the Qt window kit.
 #include "app/windows/program_windows.h"
+#include "kit/qt/tip_box.h"
 #include "kit_fixture.h"
 #include "ui_HomePage.h"
 #include "ui_MusicPage.h"
@@ -222,9 +223,8 @@ TEST_F(KitWindows, ClonesOfTheTipTemplateAreIndependentNamedControls)
 
 TEST_F(KitWindows, TipBoxShowsAtTheControlAndGoesAway)
 {
-    kit()
-        .control("按钮_解析")
-        .show_tip_box({"弹幕最多可获取1000条", 135, 24, 10, 0xFFD3D3D3, 0xFF000000});
+    tip_box::show(widget<QWidget>("按钮_解析"),
+                  {"弹幕最多可获取1000条", 135, 24, 10, 0xFFD3D3D3, 0xFF000000});
     QLabel* note = nullptr;
     for (auto* label : window_->findChildren<QLabel*>()) {
         if (label->text() == "弹幕最多可获取1000条") {
@@ -247,7 +247,7 @@ TEST_F(KitWindows, TipBoxShowsAtTheControlAndGoesAway)
 TEST_F(KitWindows, ALongTipBoxGrowsToItsTextInsideTheWindow)
 {
     const std::string text = "已添加到下载列表，其中有12个已经存在，1个已经存在";
-    kit().control("按钮_解析").show_tip_box({text, 135, 24, 1000, 0xFFD3D3D3, 0xFF000000});
+    tip_box::show(widget<QWidget>("按钮_解析"), {text, 135, 24, 1000, 0xFFD3D3D3, 0xFF000000});
     QLabel* note = nullptr;
     for (auto* label : window_->findChildren<QLabel*>()) {
         if (label->text() == QString::fromStdString(text)) {

@@ -41,11 +41,6 @@ void FakeControl::key_up(int key)
     fire(on_key_up_, key);
 }
 
-void FakeControl::hover(int state)
-{
-    fire(on_hover_, state);
-}
-
 void FakeControl::focus(bool gained)
 {
     fire(on_focus_, gained);
@@ -128,12 +123,6 @@ int FakeControl::update_locks() const
 {
     const Lock hold(lock_);
     return update_locks_;
-}
-
-std::string FakeControl::last_tip() const
-{
-    const Lock hold(lock_);
-    return tip_;
 }
 
 std::vector<FakeControl::ToolbarButton> FakeControl::toolbar_buttons() const
@@ -245,12 +234,6 @@ void FakeControl::unlock_update()
 
 void FakeControl::redraw() {}
 
-void FakeControl::show_tip_box(const TipBox& tip)
-{
-    const Lock hold(lock_);
-    tip_ = tip.text;
-}
-
 void FakeControl::on_click(std::function<void()> handler)
 {
     const Lock hold(lock_);
@@ -267,12 +250,6 @@ void FakeControl::on_focus(std::function<void(bool gained)> handler)
 {
     const Lock hold(lock_);
     on_focus_ = std::move(handler);
-}
-
-void FakeControl::on_hover(std::function<void(int state)> handler)
-{
-    const Lock hold(lock_);
-    on_hover_ = std::move(handler);
 }
 
 // Texts, pictures, values.

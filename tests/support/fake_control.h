@@ -54,7 +54,6 @@ public:
     // What a test does as the user. Each fires the page's handler, if any, on the calling thread.
     void click();
     void key_up(int key);
-    void hover(int state);
     void focus(bool gained);
     // Chooses a combo box item, a tab page or a list row, which becomes current.
     void choose(int index);
@@ -75,7 +74,6 @@ public:
     std::string skin() const;
     // The titles of a column list's columns.
     std::vector<std::string> column_titles() const;
-    std::string last_tip() const;
     std::vector<ToolbarButton> toolbar_buttons() const;
     void destroy();
 
@@ -94,11 +92,9 @@ public:
     void lock_update() override;
     void unlock_update() override;
     void redraw() override;
-    void show_tip_box(const TipBox& tip) override;
     void on_click(std::function<void()> handler) override;
     void on_key_up(std::function<void(int key)> handler) override;
     void on_focus(std::function<void(bool gained)> handler) override;
-    void on_hover(std::function<void(int state)> handler) override;
 
     std::string text() const override;
     void set_text(const std::string& text) override;
@@ -191,7 +187,6 @@ private:
     std::recursive_mutex& lock_;
     std::string name_;
     std::string& focused_;
-    std::string tip_;
     bool exists_ = true;
     KitRect rect_;
     bool visible_ = true;
@@ -216,7 +211,6 @@ private:
     std::function<void()> on_click_;
     std::function<void(int)> on_key_up_;
     std::function<void(bool)> on_focus_;
-    std::function<void(int)> on_hover_;
     std::function<void(int)> on_selection_;
     std::function<void(int)> on_value_;
     std::function<void(int)> on_right_click_;

@@ -2,6 +2,7 @@
 #include "site_pages_fixture.h"
 #include "support/fake_programs.h"
 #include "videosite/site_answers.h"
+#include "videosite/video_site_tabs.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,18 +89,25 @@ protected:
         ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     }
 
+    // What the comment list shows.
+    static const QAbstractItemModel& shown_list()
+    {
+        return *window()->findChild<QTreeView*>(QString::fromUtf8(comment_list))->model();
+    }
+    static int listed() { return shown_list().rowCount(); }
+    static std::string cell(int row, int column)
+    {
+        return shown_list().index(row, column).data().toString().toStdString();
+    }
     // The text colour a comment row shows.
     static QRgb shown_color(int row)
     {
-        const auto* list = window()->findChild<QTreeView*>(QString::fromUtf8(comment_list));
-        return list->model()->index(row, 1).data(Qt::ForegroundRole).value<QColor>().rgba();
+        return shown_list().index(row, 1).data(Qt::ForegroundRole).value<QColor>().rgba();
     }
 
     std::vector<std::string> row(int index) const
     {
-        return {kit_->row_list(comment_list).cell_text(index, 0),
-                kit_->row_list(comment_list).cell_text(index, 1),
-                kit_->row_list(comment_list).cell_text(index, 2)};
+        return {cell(index, 0), cell(index, 1), cell(index, 2)};
     }
 
     std::filesystem::path barrage_dir() const { return app_->paths().barrage_dir; }
@@ -122,7 +130,7 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     parse(fixture_video);
 
     using Row = std::vector<std::string>;
-    ASSERT_EQ(kit_->row_list(comment_list).row_count(), 25);
+    ASSERT_EQ(listed(), 25);
     EXPECT_EQ(row(0), (Row{"09:52", "这是这个游戏最震撼的几幕之一", "2018-03-01 21:54:49"}));
     EXPECT_EQ(row(1),
               (Row{"20:46", "不如走到面前用扫射   基本全中  伤害爆表", "2018-02-28 22:18:34"}));
@@ -130,8 +138,7 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     auto expected = comment_texts(fixture_text("danmaku_short_25.xml"));
     std::reverse(expected.begin(), expected.end());
     for (int index = 0; index < 25; ++index) {
-        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 1), expected[index])
-            << "row " << index;
+        EXPECT_EQ(cell(index, 1), expected[index]) << "row " << index;
         // Every comment of the file is white, which is listed black.
         EXPECT_EQ(shown_color(index), 0xFF000000u) << "row " << index;
     }
@@ -139,6 +146,9 @@ TEST_F(CommentPageTest, FixtureListsInReverseFileOrderWithTimes)
     EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：25");
     EXPECT_EQ(new_tips(), Texts{"弹幕解析完成"});
     EXPECT_TRUE(kit_->button(parse_button).enabled());
+    app_->main_window()->navigate(1);
+    app_->main_window()->video_site_tabs().show(4);
+    save_screenshot(window(), "comment_page");
 }
 
 TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
@@ -166,14 +176,13 @@ TEST_F(CommentPageTest, CommentsShowTheirColoursAndMoments)
     parse(fixture_video);
 
     const int count = static_cast<int>(std::size(cases));
-    ASSERT_EQ(kit_->row_list(comment_list).row_count(), count);
+    ASSERT_EQ(listed(), count);
     for (int n = 0; n < count; ++n) {
         const Case& c = cases[n];
         const int index = count - 1 - n;
-        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 1), c.name);
-        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 0), c.moment_text) << c.name;
-        EXPECT_EQ(kit_->row_list(comment_list).cell_text(index, 2), "2020-09-13 20:26:40")
-            << c.name;
+        EXPECT_EQ(cell(index, 1), c.name);
+        EXPECT_EQ(cell(index, 0), c.moment_text) << c.name;
+        EXPECT_EQ(cell(index, 2), "2020-09-13 20:26:40") << c.name;
         EXPECT_EQ(shown_color(index), c.shown) << c.name;
     }
 }
@@ -212,7 +221,7 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
         site_.answer_with("/x/web-interface/view", good_view);
         site_.answer_with(comment_path, fixture_text("danmaku_short_25.xml"), "text/xml");
         parse(fixture_video);
-        ASSERT_EQ(kit_->row_list(comment_list).row_count(), 25) << c.name;
+        ASSERT_EQ(listed(), 25) << c.name;
         new_tips();
 
         if (!c.view_answer.empty())
@@ -220,7 +229,7 @@ TEST_F(CommentPageTest, FailuresEndEmptyWithTheButtonEnabled)
         if (!c.comment_answer.empty())
             site_.answer_with(comment_path, c.comment_answer, "text/xml");
         parse(c.input);
-        EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0) << c.name;
+        EXPECT_EQ(listed(), 0) << c.name;
         EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：0") << c.name;
         EXPECT_EQ(new_tips(), Texts{"未获取到弹幕"}) << c.name;
         EXPECT_TRUE(kit_->button(parse_button).enabled()) << c.name;
@@ -236,7 +245,7 @@ TEST_F(CommentPageTest, FailedTransfersOfTheFileListAndSaveNothing)
     for (const auto& [name, fault] : cases) {
         site_.answer_faultily(comment_path, fault, file);
         parse(fixture_video);
-        EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0) << name;
+        EXPECT_EQ(listed(), 0) << name;
         EXPECT_EQ(new_tips(), Texts{"未获取到弹幕"}) << name;
         click("按钮_弹幕解析_保存");
         EXPECT_EQ(new_tips(), Texts{"没有可保存的弹幕"}) << name;
@@ -249,7 +258,7 @@ TEST_F(CommentPageTest, NumbersWrittenAsStringsStillList)
     site_.answer_with("/x/web-interface/view", numbers_as_strings(fixture_text("view.json")));
     open();
     parse(fixture_video);
-    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 25);
+    EXPECT_EQ(listed(), 25);
 }
 
 TEST_F(CommentPageTest, SavesTheFileAsUtf8IntoAFolderNamedAfterTheTitle)
@@ -336,13 +345,13 @@ TEST_F(CommentPageTest, EnterParsesOnlyWhileTheButtonIsEnabled)
     kit_->button(parse_button).set_enabled(false);
     press_enter();
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 0u);
-    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 0);
+    EXPECT_EQ(listed(), 0);
 
     kit_->button(parse_button).set_enabled(true);
     press_enter();
     ASSERT_TRUE(wait_until([this] { return kit_->button(parse_button).enabled(); }, 20000));
     EXPECT_EQ(site_.requests_to("/x/web-interface/view").size(), 1u);
-    EXPECT_EQ(kit_->row_list(comment_list).row_count(), 25);
+    EXPECT_EQ(listed(), 25);
 }
 
 TEST_F(CommentPageTest, TenThousandCommentsList)
@@ -350,9 +359,9 @@ TEST_F(CommentPageTest, TenThousandCommentsList)
     site_.answer_with(comment_path, numbered_comments(10000), "text/xml");
     open();
     parse(fixture_video);
-    ASSERT_EQ(kit_->row_list(comment_list).row_count(), 10000);
-    EXPECT_EQ(kit_->row_list(comment_list).cell_text(0, 1), "弹幕 &amp; 第9999条");
-    EXPECT_EQ(kit_->row_list(comment_list).cell_text(0, 0), "166:39");
-    EXPECT_EQ(kit_->row_list(comment_list).cell_text(9999, 1), "弹幕 &amp; 第0条");
+    ASSERT_EQ(listed(), 10000);
+    EXPECT_EQ(cell(0, 1), "弹幕 &amp; 第9999条");
+    EXPECT_EQ(cell(0, 0), "166:39");
+    EXPECT_EQ(cell(9999, 1), "弹幕 &amp; 第0条");
     EXPECT_EQ(kit_->group_box(count_frame).text(), "弹幕数量：10000");
 }

@@ -109,7 +109,7 @@ TEST_F(CoverPageTest, CoverOfAVideoNumberOrPageAddressShowsAndSavesUnderItsTitle
         EXPECT_TRUE(kit_->picture_box("图片框_封面解析_作者头像").picture() ==
                     FakeVideoSite::picture())
             << c.name;
-        EXPECT_EQ(kit_->button("按钮_封面解析_保存").tag(),
+        EXPECT_EQ(std::filesystem::path(page().cover_file()).filename(),
                   "ea0dd34bf41e23a68175680a00e3358cd249105f.jpg")
             << c.name;
         EXPECT_EQ(kit_->label("标签_封面解析_上传时间").text(), "2020-01-28 19:51:03") << c.name;

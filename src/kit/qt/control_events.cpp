@@ -54,11 +54,6 @@ void ControlEvents::on_focus(QWidget* control, std::function<void(bool gained)> 
     handlers_of(control).focus = std::move(handler);
 }
 
-void ControlEvents::on_hover(QWidget* control, IndexHandler handler)
-{
-    handlers_of(control).hover = std::move(handler);
-}
-
 void ControlEvents::on_selection_changed(QWidget* control, IndexHandler handler)
 {
     handlers_of(control).selection = std::move(handler);
@@ -190,12 +185,6 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
 bool ControlEvents::filter_control(QWidget* control, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Enter:
-        fire(control, &Handlers::hover, 1);
-        break;
-    case QEvent::Leave:
-        fire(control, &Handlers::hover, 0);
-        break;
     case QEvent::FocusIn:
         fire(control, &Handlers::focus, true);
         break;

@@ -20,7 +20,6 @@ public:
     void on_click(QWidget* control, Action handler);
     void on_key_up(QWidget* control, IndexHandler handler);
     void on_focus(QWidget* control, std::function<void(bool gained)> handler);
-    void on_hover(QWidget* control, IndexHandler handler);
     void on_selection_changed(QWidget* control, IndexHandler handler);
     void on_value_changed(QWidget* control, IndexHandler handler);
     void on_right_click(QWidget* list, IndexHandler handler);
@@ -53,7 +52,6 @@ private:
         Action click;
         IndexHandler key_up;
         std::function<void(bool)> focus;
-        IndexHandler hover;
         IndexHandler selection;
         IndexHandler value;
         IndexHandler right_click;

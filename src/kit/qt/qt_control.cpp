@@ -2,7 +2,6 @@
 
 #include "kit/qt/control_events.h"
 #include "kit/qt/control_style.h"
-#include "kit/qt/tip_box.h"
 #include "kit/qt/window_set.h"
 
 namespace {
@@ -99,11 +98,6 @@ void QtControl::redraw()
     with([](QWidget* target) { target->update(); });
 }
 
-void QtControl::show_tip_box(const TipBox& tip)
-{
-    with([&](QWidget* anchor) { tip_box::show(anchor, tip); });
-}
-
 void QtControl::on_click(std::function<void()> handler)
 {
     with([&](QWidget* target) { events().on_click(target, std::move(handler)); });
@@ -117,9 +111,4 @@ void QtControl::on_key_up(std::function<void(int key)> handler)
 void QtControl::on_focus(std::function<void(bool gained)> handler)
 {
     with([&](QWidget* target) { events().on_focus(target, std::move(handler)); });
-}
-
-void QtControl::on_hover(std::function<void(int state)> handler)
-{
-    with([&](QWidget* target) { events().on_hover(target, std::move(handler)); });
 }

@@ -52,12 +52,10 @@ public:
     void lock_update() override;
     void unlock_update() override;
     void redraw() override;
-    void show_tip_box(const TipBox& tip) override;
 
     void on_click(std::function<void()> handler) override;
     void on_key_up(std::function<void(int key)> handler) override;
     void on_focus(std::function<void(bool gained)> handler) override;
-    void on_hover(std::function<void(int state)> handler) override;
 
 protected:
     QWidget* widget() const;
