@@ -403,7 +403,7 @@ void DownloadList::create_restored_tasks(int row)
     task.tasks_due = false;
     if (task.record.kind == DownloadKind::Music) {
         create_music_tasks(row);
-    } else if (task.record.source.video_id.empty()) {
+    } else if (task.record.source.video_id.empty() || task.paused) {
         create_video_tasks(row);
     } else {
         set_phase(row, DownloadPhase::StreamsRunning);
@@ -986,6 +986,9 @@ void DownloadList::toggle_pause(int row)
     task.paused = running;
     // A queued row the user starts runs at once, ahead of the queue.
     task.queued = false;
+    // Addresses refused after a pause (they expire) may be refreshed once more.
+    if (!running)
+        task.refreshed = false;
     for (int handle : unfinished) {
         if (running)
             engine_.stop_task(handle, false);
@@ -1034,6 +1037,7 @@ void DownloadList::start_row(int row)
 {
     DownloadTask& task = tasks_[static_cast<std::size_t>(row)];
     task.queued = false;
+    task.refreshed = false;
     if (task.tasks_due) {
         create_restored_tasks(row);
         return;

@@ -54,7 +54,8 @@ struct DownloadTask
     std::function<void(const std::string& file)> on_finished;
     // The site is being asked for fresh stream addresses; the streams wait for the answer.
     bool refreshing = false;
-    // Fresh addresses were asked for once in this run: a second refusal fails the row.
+    // Fresh addresses were asked for since the row last started (its start, its turn in the
+    // queue or the user's resume): a refusal of those fails the row instead of asking again.
     bool refreshed = false;
     // The streams stay paused once created (a restored row while resuming at start is off).
     bool paused = false;
@@ -128,8 +129,9 @@ public:
     // and the total speed.
     void set_limits(int running, int speed_kib);
 
-    // Where video rows get fresh stream addresses: before a restored part resumes, and once when
-    // its stream host answers 403 or 404 (signed addresses expire). `fetch` runs on `queue`.
+    // Where video rows get fresh stream addresses: before a restored part resumes at start, and
+    // once per start of the row (a resume hours later gets its own) when its stream host answers
+    // 403 or 404 (signed addresses expire). `fetch` runs on `queue`.
     // Without it such a row fails with "视频地址已失效".
     void fetch_addresses_with(WorkQueue queue, AddressFetch fetch);
 
@@ -170,8 +172,9 @@ private:
     // `queue_full`: as many rows fetch as the limit allows.
     void restore_row(int row, DownloadRecord record, bool resume, bool queue_full,
                      const char* folder_problem);
-    // Creates the engine tasks of a restored unfinished download; a video part of the site first
-    // asks for fresh addresses, as those of the last run have likely expired.
+    // Creates the engine tasks of a restored unfinished download; a video part of the site that
+    // starts now first asks for fresh addresses, as those of the last run have likely expired. A
+    // paused one waits on the addresses it has and asks only when its resumed streams are refused.
     void create_restored_tasks(int row);
     // Writes the row's record to the journal.
     void keep(int row);

@@ -11,8 +11,10 @@
 #include "support/fake_programs.h"
 #include "support/scoped_environment.h"
 #include "support/test_audio.h"
+#include "support/test_paths.h"
 #include "videosite/player_request.h"
 #include "videosite/video_parse_page.h"
+#include "xl/xl_records.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -401,6 +403,97 @@ TEST_F(DownloadListPageTest, ARestoredPartWaitingInTheQueueAsksForFreshAddresses
     EXPECT_EQ(site_.requests_to(playurl).size(), asked + 3);
     for (const std::string& folder : folders)
         EXPECT_EQ(stream_kinds(folder + "排队.mp4"), "video,audio") << folder;
+}
+
+// The site's stream answer with every stream address (backups too) leading to `server`, which
+// serves the part's streams there, padded so that a quarter holds several blocks.
+std::string stream_answer_served_by(StreamServer& server, Fault fault)
+{
+    const std::string answer = std::regex_replace(
+        read_file(fixture_path("playurl_dash.json")).value_or(""),
+        std::regex(R"(https://[a-z0-9.-]+\.bilivideo\.(?:com|cn)(?::\d+)?)"), server.base_url());
+    JsonDoc playurl;
+    playurl.parse(answer);
+    const std::string padding(256 * 1024, '\0');
+    for (const auto& [kind, bytes] :
+         {std::pair{std::string("data.dash.video"), FakeVideoSite::video_stream() + padding},
+          std::pair{std::string("data.dash.audio"), FakeVideoSite::audio_stream() + padding}}) {
+        for (int i = 0; i < playurl.count(kind); ++i) {
+            const std::string stream = kind + "[" + std::to_string(i) + "].";
+            std::vector<std::string> urls{playurl.get_text(stream + "baseUrl")};
+            for (int j = 0; j < playurl.count(stream + "backupUrl"); ++j)
+                urls.push_back(playurl.get_text(stream + "backupUrl[" + std::to_string(j) + "]"));
+            for (const std::string& url : urls) {
+                const std::string path = url.substr(server.base_url().size());
+                server.serve(path.substr(0, path.find('?')), bytes, fault);
+            }
+        }
+    }
+    return answer;
+}
+
+// Signed addresses expire while a part waits paused. Left paused at start, a restored part asks
+// the site nothing until the user resumes it; its refused addresses then get fresh ones, and
+// after another pause long enough for those to expire too, the next resume refreshes again.
+TEST_F(DownloadListPageTest, APausedPartRefreshesItsExpiredAddressesAtEachResume)
+{
+    open();
+    new_tips();
+    parse(single_part_video);
+    const VideoPartSource source{single_part_video, page().row_cid(0), "64", "30280", "7"};
+    // Three hosts, one per set of addresses: the last run's, the first and the second fresh ones.
+    StreamServer hosts[3];
+    const std::string padding(256 * 1024, '\0');
+    const std::string folder = paths().video_dir + "暂停过期/";
+    list().add_video_part(
+        source,
+        hosts[0].serve("/video", FakeVideoSite::video_stream() + padding, Fault::HeldAfterAQuarter),
+        hosts[0].serve("/audio", FakeVideoSite::audio_stream() + padding, Fault::HeldAfterAQuarter),
+        folder, "", "暂停过期");
+    const auto a_quarter_is_on_disk = [&] {
+        const DownloadRecord row = record(0);
+        for (int handle : {row.first_handle, row.second_handle}) {
+            if (app_->download_engine().query_task(handle).done_bytes <
+                static_cast<std::int64_t>(padding.size() / 4))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(wait_until(a_quarter_is_on_disk, 20000)) << cell(0, 6);
+    write_file(paths().config_dir + "Settings.ini", "[Download]\nResumeAtStart=0\n");
+    const std::string playurl = "/x/player/wbi/playurl";
+    const std::size_t asked = site_.requests_to(playurl).size();
+
+    restart([&] { hosts[0].refuse_all(); });
+    ASSERT_TRUE(wait_until([this] { return rows() == 1 && button_checked(0, 9); }, 5000));
+    let_the_monitor_tick();
+    let_the_monitor_tick();
+    EXPECT_EQ(site_.requests_to(playurl).size(), asked);
+
+    site_.answer_with(playurl, stream_answer_served_by(hosts[1], Fault::HeldAfterAQuarter));
+    click_row_button(0, 9);
+    // On the first fresh addresses the streams run, held after the bytes they had.
+    const auto both_streams_download = [&] {
+        const DownloadRecord row = record(0);
+        for (int handle : {row.first_handle, row.second_handle}) {
+            if (app_->download_engine().query_task(handle).state != xl::state_downloading)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(wait_until(
+        [&] { return site_.requests_to(playurl).size() == asked + 1 && both_streams_download(); },
+        20000))
+        << cell(0, 6);
+    click_row_button(0, 9);
+    ASSERT_TRUE(wait_until([this] { return button_checked(0, 9); }, 5000)) << cell(0, 6);
+
+    hosts[1].refuse_all();
+    site_.answer_with(playurl, stream_answer_served_by(hosts[2], Fault::None));
+    click_row_button(0, 9);
+    ASSERT_TRUE(wait_until_list_empty(30000)) << (rows() > 0 ? cell(0, 6) : "");
+    EXPECT_EQ(site_.requests_to(playurl).size(), asked + 2);
+    EXPECT_EQ(stream_kinds(folder + "暂停过期.mp4"), "video,audio");
 }
 
 // A part's streams come with backup addresses: a first address that never answers or refuses

@@ -59,6 +59,13 @@ public:
 
     void open_gate() { gate_open_ = true; }
 
+    // From now on every request is answered 403, as a stream host does once its signed addresses
+    // have expired.
+    void refuse_all() { refusing_ = true; }
+
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    std::string base_url() const { return server_.base_url(); }
+
     // The Range header of every request for `path` ("" when the whole file was asked for).
     std::vector<std::string> ranges(const std::string& path) const
     {
@@ -83,6 +90,10 @@ private:
         bool first = false;
         {
             const std::lock_guard lock(mutex_);
+            if (refusing_) {
+                response.status = 403;
+                return;
+            }
             const auto found = streams_.find(request.path);
             if (found == streams_.end()) {
                 response.status = 404;
@@ -135,6 +146,7 @@ private:
     static constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
     std::atomic<bool> gate_open_{false};
+    std::atomic<bool> refusing_{false};
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Stream>> streams_;
     TestHttpServer server_;
