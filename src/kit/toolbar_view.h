@@ -16,7 +16,6 @@ public:
     virtual void delete_buttons() = 0;
     virtual int button_count() const = 0;
     virtual std::string button_title(int button) const = 0;
-    virtual void set_button_title(int button, const std::string& title) = 0;
     virtual void set_button_width(int button, int width) = 0;
     virtual void set_button_text_color(int button, Argb color) = 0;
     virtual bool button_enabled(int button) const = 0;

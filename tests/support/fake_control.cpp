@@ -420,14 +420,6 @@ std::string FakeControl::button_title(int button) const
     return has(buttons_, button) ? at(buttons_, button).title : std::string();
 }
 
-void FakeControl::set_button_title(int button, const std::string& title)
-{
-    const Lock hold(lock_);
-    if (has(buttons_, button)) {
-        at(buttons_, button).title = title;
-    }
-}
-
 void FakeControl::set_button_width(int button, int width)
 {
     const Lock hold(lock_);

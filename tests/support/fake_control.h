@@ -128,7 +128,6 @@ public:
     void delete_buttons() override;
     int button_count() const override;
     std::string button_title(int button) const override;
-    void set_button_title(int button, const std::string& title) override;
     void set_button_width(int button, int width) override;
     void set_button_text_color(int button, Argb color) override;
     bool button_enabled(int button) const override;

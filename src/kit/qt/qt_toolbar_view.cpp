@@ -38,12 +38,6 @@ std::string QtToolbarView::button_title(int button) const
     });
 }
 
-void QtToolbarView::set_button_title(int button, const std::string& title)
-{
-    with_button(button,
-                [&](QAbstractButton* target) { target->setText(QString::fromStdString(title)); });
-}
-
 void QtToolbarView::set_button_width(int button, int width)
 {
     with([&](QWidget* frame) { Toolbar::of(frame)->set_width(button, width); });
