@@ -104,6 +104,8 @@ TEST(Workers, AFullServiceLeavesTheOthersTheirThreads)
     workers.set_parallel(WorkService::VideoSite, 3);
     for (int number = 1; number <= 6; ++number)
         workers.submit(WorkService::VideoSite, nullptr, held.job(number));
+    // The held service takes its three threads; the jobs start on them in their own time.
+    ASSERT_TRUE(wait_until([&] { return held.started().size() == 3u; }));
     free.open();
     workers.submit(WorkService::WallpaperCatalog, nullptr, free.job(1));
     ASSERT_TRUE(wait_until([&] { return free.finished() == 1; }));
