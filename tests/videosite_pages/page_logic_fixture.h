@@ -32,6 +32,19 @@ inline ShownTips failure_tip(const std::string& text)
     return {{false, text}};
 }
 
+// The texts of the tips the fake kit showed after the first `read`, oldest first; `read` moves
+// past them.
+inline std::vector<std::string> tips_shown_since(FakeKit& kit, int& read)
+{
+    std::vector<std::string> texts;
+    for (;; ++read) {
+        const std::string text = kit.fake("分组框_弹出提示_copy" + std::to_string(read + 1)).text();
+        if (text.empty())
+            return texts;
+        texts.push_back(text);
+    }
+}
+
 // Records what a lookup page shows on the controls every such page has (`View` is the page's
 // view) and keeps its handlers, so the test acts as the user.
 template <typename View> class RecordingLookupView : public View

@@ -1,6 +1,7 @@
 // The video parse page's logic against a recording view and the fake video site: what a parse
 // shows, how failures and the risk control end, the user's choice of streams and subtitles, the
 // tick commands, and which parts and streams the download commands hand over.
+#include "page_logic_fixture.h"
 #include "services/tips.h"
 #include "services/workers.h"
 #include "support/fake_kit.h"
@@ -20,7 +21,6 @@ constexpr const char* view_path = "/x/web-interface/view";
 constexpr const char* playurl_path = "/x/player/wbi/playurl";
 constexpr const char* single_part_video = "BV117411r7R1";
 constexpr const char* multipart_video = "BV17x411w7KC";
-constexpr const char* tip_template = "分组框_弹出提示";
 
 // Records what the page shows and keeps its handlers, so the test acts as the user.
 class RecordingVideoParseView : public VideoParseView
@@ -129,18 +129,7 @@ protected:
     }
 
     // The texts of the tips shown since the last call, oldest first.
-    Texts new_tips()
-    {
-        Texts texts;
-        for (;; ++tips_read_) {
-            const std::string text =
-                kit_.fake(std::string(tip_template) + "_copy" + std::to_string(tips_read_ + 1))
-                    .text();
-            if (text.empty())
-                return texts;
-            texts.push_back(text);
-        }
-    }
+    Texts new_tips() { return tips_shown_since(kit_, tips_read_); }
 
     // Runs the pop-up menu's entry titled `title` and waits until its parts are handed over.
     bool run_menu(const std::string& title)

@@ -1,6 +1,7 @@
 // The video search page's logic against a recording view and the fake video site: what a search
 // shows, the covers and their progress, failures, paging through the last search and page jumps.
 #include "net/web_fetch.h"
+#include "page_logic_fixture.h"
 #include "services/tips.h"
 #include "services/workers.h"
 #include "support/fake_kit.h"
@@ -17,7 +18,6 @@ namespace {
 using Texts = std::vector<std::string>;
 
 constexpr const char* search_path = "/x/web-interface/wbi/search/all/v2";
-constexpr const char* tip_template = "分组框_弹出提示";
 constexpr const char* hint = "请输入关键字";
 
 // Records what the page shows and keeps its handlers, so the test acts as the user.
@@ -99,18 +99,7 @@ protected:
     }
 
     // The texts of the tips shown since the last call, oldest first.
-    Texts new_tips()
-    {
-        Texts texts;
-        for (;; ++tips_read_) {
-            const std::string text =
-                kit_.fake(std::string(tip_template) + "_copy" + std::to_string(tips_read_ + 1))
-                    .text();
-            if (text.empty())
-                return texts;
-            texts.push_back(text);
-        }
-    }
+    Texts new_tips() { return tips_shown_since(kit_, tips_read_); }
 
     void menu(const std::string& title)
     {
